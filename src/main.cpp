@@ -1,0 +1,5 @@
+#include <iostream>
+
+#include "dialogue.hpp"
+
+int main() { return oildrop::run_dialogue(std::cin, std::cout); }

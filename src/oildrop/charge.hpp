@@ -1,0 +1,56 @@
+// The charge of one oil drop from its balancing voltage and fall time.
+//
+// This is the calculator's arithmetic on its own, free of any console, so
+// that other programs (and the tests) can use it without the dialogue.
+
+#ifndef OILDROP_CHARGE_HPP
+#define OILDROP_CHARGE_HPP
+
+#include <cstdint>
+
+namespace oildrop {
+
+// The apparatus and fluid constants of the balancing-method formula, folded
+// into two numbers calibrated for volts, seconds and coulombs.
+inline constexpr double charge_constant = 6.636e-15;
+inline constexpr double correction_coefficient = 0.0253;
+
+// The reference charge by which a drop's charge is counted, in coulombs.
+inline constexpr double elementary_charge = 1.602e-19;
+
+// The results for one drop.
+struct charge_result {
+  double electric_charge;  // the drop's charge, in coulombs
+  std::int32_t number;     // electric_charge as a whole number of elementary charges
+  double electron;         // electric_charge / number, in coulombs
+};
+
+// Returns the charge of a drop that hangs still at `voltage` volts and falls
+// the fixed distance in `time` seconds:
+//
+//   electric_charge = charge_constant
+//       / (voltage * [time * (1 + correction_coefficient * sqrt(time))]^1.5)
+//
+// evaluated in double precision in one fixed order (each reciprocal formed
+// before it is scaled, the power taken with std::pow), so the result is the
+// same to the bit wherever the program is built.
+//
+// `number` is electric_charge / elementary_charge + 0.5 truncated toward zero:
+// the nearest whole number for a positive charge, an exact half going up.
+// `electron` is electric_charge divided by that count.
+//
+// Any pair of doubles is accepted and nothing is reported:
+// - a charge below half an elementary charge gives number 0, and electron is
+//   then the IEEE quotient by zero (infinity, or NaN for a zero charge);
+// - a negative voltage gives a negative charge, counted by the same rule
+//   (-1.97 elementary charges gives -1, and a positive electron);
+// - zero voltage or zero time gives an infinite charge, a negative time or a
+//   NaN input gives NaN; such values pass through unchanged;
+// - where the count is not finite or does not fit 32 bits (more than about
+//   2^31 elementary charges) number is 0 as well, with electron the IEEE
+//   quotient by zero.
+charge_result compute_charge(double voltage, double time);
+
+}  // namespace oildrop
+
+#endif  // OILDROP_CHARGE_HPP

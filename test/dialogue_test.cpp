@@ -1,0 +1,230 @@
+#include "dialogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts as the console shows them, in GBK.
+const std::string voltage_prompt = "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9" "voltage=";  // 平衡电压
+const std::string time_prompt = "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4" "time=";  // 下落时间
+const std::string charge_label = "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=";  // 电荷电压
+const std::string number_label = "\xb5\xe7\xd7\xd3\xca\xfd" "number=";  // 电子数
+const std::string electron_label = "\xb5\xe7\xba\xc9\xd6\xb5" "electron=";  // 电荷值
+
+// What one finished drop writes, from its first prompt to its empty line.
+std::string cycle(const std::string& electric_charge, const std::string& number,
+                  const std::string& electron) {
+  return voltage_prompt + time_prompt + charge_label + electric_charge + "\n" + number_label +
+         number + "\n" + electron_label + electron + "\n\n";
+}
+
+const std::string drop_200_20 = cycle("3.15867e-19", "2", "1.57933e-19");
+
+struct session_case {
+  std::string name;
+  std::string input;
+  std::string output;
+  int status;
+};
+
+void PrintTo(const session_case& session, std::ostream* out) { *out << session.name; }
+
+class Dialogue : public testing::TestWithParam<session_case> {};
+
+TEST_P(Dialogue, WritesThisAndEnds) {
+  const session_case& session = GetParam();
+  std::istringstream input(session.input);
+  std::ostringstream output;
+  const int status = oildrop::run_dialogue(input, output);
+  EXPECT_EQ(session.output, output.str());
+  EXPECT_EQ(session.status, status);
+}
+
+std::string case_name(const testing::TestParamInfo<session_case>& info) { return info.param.name; }
+
+// The worked drops, one number a line, spelled out byte for byte.
+const std::string golden_session =
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
+    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=3.15867e-19\n"
+    "\xb5\xe7\xd7\xd3\xca\xfdnumber=2\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=1.57933e-19\n"
+    "\n"
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
+    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=4.44017e-19\n"
+    "\xb5\xe7\xd7\xd3\xca\xfdnumber=3\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=1.48006e-19\n"
+    "\n"
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
+    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=2.56767e-18\n"
+    "\xb5\xe7\xd7\xd3\xca\xfdnumber=16\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=1.60479e-19\n"
+    "\n"
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
+    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=2.09953e-20\n"
+    "\xb5\xe7\xd7\xd3\xca\xfdnumber=0\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=inf\n"
+    "\n"
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
+    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=-3.15867e-19\n"
+    "\xb5\xe7\xd7\xd3\xca\xfdnumber=-1\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=3.15867e-19\n"
+    "\n"
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage=";
+
+const std::vector<session_case> sessions = {
+    {"WorkedDrops", "200\n20\n100\n25\n300\n4\n1000\n40\n-200\n20\n", golden_session, 0},
+    {"BothNumbersOnOneLine", "200 20\n", drop_200_20 + voltage_prompt, 0},
+    {"SeveralDropsOnOneLine", "200 20 100 25 200 20\n",
+     drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + drop_200_20 + voltage_prompt, 0},
+    {"CrLfLineBreaks", "200\r\n20\r\n100\r\n25\r\n",
+     drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + voltage_prompt, 0},
+    {"BlankLinesAndTabs", "\n\n\t200\t\n\n  20  \n\n", drop_200_20 + voltage_prompt, 0},
+    {"NoFinalLineBreak", "200 20", drop_200_20 + voltage_prompt, 0},
+    {"SignsFractionsExponents", "+2e2 2.0E+1\n", drop_200_20 + voltage_prompt, 0},
+    {"ZeroVoltage", "0 20\n", cycle("inf", "0", "inf") + voltage_prompt, 0},
+    {"ZeroTime", "-200 0\n", cycle("-inf", "0", "-inf") + voltage_prompt, 0},
+    {"LargestCount", "1.8362904414779384e-07 20\n",
+     cycle("3.44027e-10", "2147483647", "1.602e-19") + voltage_prompt, 0},
+    {"AboveLargestCount", "1.836290441477938e-07 20\n",
+     cycle("3.44027e-10", "0", "inf") + voltage_prompt, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, Dialogue, testing::ValuesIn(sessions), case_name);
+
+// Every way the input can give out, and where the dialogue stops for it.
+const std::vector<session_case> endings = {
+    {"NoInput", "", voltage_prompt, 0},
+    {"OnlyWhiteSpace", " \n\t\r\n\n", voltage_prompt, 0},
+    {"EndAfterVoltage", "200", voltage_prompt + time_prompt, 1},
+    {"EndAfterVoltageAndWhiteSpace", "200\n \n", voltage_prompt + time_prompt, 1},
+    {"LettersForVoltage", "abc\n", voltage_prompt, 1},
+    {"LettersForTime", "200\nabc\n", voltage_prompt + time_prompt, 1},
+    {"UnitAfterVoltage", "200V\n20\n", voltage_prompt + time_prompt, 1},
+    {"LettersAfterDrop", "200 20 x\n", drop_200_20 + voltage_prompt, 1},
+    {"NulForVoltage", std::string("\0\n", 2), voltage_prompt, 1},
+    {"NulForTime", std::string("200 \0 20\n", 9), voltage_prompt + time_prompt, 1},
+    {"LoneSignAtEnd", "200 20\n-", drop_200_20 + voltage_prompt, 1},
+    {"LoneExponentAtEnd", "1e", voltage_prompt, 1},
+    {"VoltageTooLargeForDouble", "1e400 20\n", voltage_prompt, 1},
+    {"HighBytes", "\xc6\xbd\n", voltage_prompt, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Endings, Dialogue, testing::ValuesIn(endings), case_name);
+
+TEST(DialogueNan, PrintsNanForNegativeTime) {
+  std::istringstream input("200 -20\n");
+  std::ostringstream output;
+  EXPECT_EQ(0, oildrop::run_dialogue(input, output));
+  // Whether a NaN shows a sign is the C library's choice.
+  const std::string text = output.str();
+  const std::string unsigned_nan =
+      cycle("nan", "0", "nan") + voltage_prompt;
+  const std::string signed_nan = cycle("-nan", "0", "-nan") + voltage_prompt;
+  EXPECT_TRUE(text == unsigned_nan || text == signed_nan) << text;
+}
+
+// Input that never ends: "200 20 " over and over. Counts what was taken.
+class endless_drops : public std::streambuf {
+ public:
+  std::size_t taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override {
+    setg(drop_, drop_, drop_ + sizeof drop_ - 1);
+    taken_ += sizeof drop_ - 1;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  char drop_[8] = "200 20 ";
+  std::size_t taken_ = 0;
+};
+
+// Output that takes `capacity` bytes and then fails, either at once (a
+// closed pipe) or only when flushed (a full disk behind a buffer).
+class failing_output : public std::streambuf {
+ public:
+  failing_output(std::size_t capacity, bool fails_on_flush)
+      : capacity_(capacity), fails_on_flush_(fails_on_flush) {}
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+      return traits_type::not_eof(c);
+    }
+    if (written_ == capacity_) {
+      full_ = true;
+      if (!fails_on_flush_) {
+        return traits_type::eof();
+      }
+    } else {
+      ++written_;
+    }
+    return c;
+  }
+  int sync() override { return full_ ? -1 : 0; }
+
+ private:
+  std::size_t capacity_;
+  bool fails_on_flush_;
+  std::size_t written_ = 0;
+  bool full_ = false;
+};
+
+struct failure_case {
+  std::string name;
+  std::size_t capacity;
+  bool fails_on_flush;
+  std::size_t taken;  // input a dialogue that stops at once has read by then
+};
+
+void PrintTo(const failure_case& failure, std::ostream* out) { *out << failure.name; }
+
+class DialogueOutputFailure : public testing::TestWithParam<failure_case> {};
+
+// However much got out, the dialogue stops with status 2 before it reads
+// another drop, although the input would go on for ever.
+TEST_P(DialogueOutputFailure, StopsWithStatus2) {
+  const failure_case& failure = GetParam();
+  endless_drops drops;
+  std::istream input(&drops);
+  failing_output sink(failure.capacity, failure.fails_on_flush);
+  std::ostream output(&sink);
+  EXPECT_EQ(2, oildrop::run_dialogue(input, output));
+  EXPECT_EQ(failure.taken, drops.taken());
+}
+
+// One read of the input takes a whole "200 20 " (7 bytes): the first drop
+// needs one, and a second would mean the dialogue read on after the failure.
+const std::size_t one_cycle = drop_200_20.size();
+const std::size_t in_results = voltage_prompt.size() + time_prompt.size() + 5;
+const std::vector<failure_case> failures = {
+    {"AtFirstPrompt", 0, false, 0},
+    {"InFirstPrompt", 3, false, 0},
+    {"AtTimePrompt", voltage_prompt.size(), false, 7},
+    {"InResults", in_results, false, 7},
+    {"AtEmptyLine", one_cycle - 1, false, 7},
+    {"AtSecondPrompt", one_cycle, false, 7},
+    {"FlushAtFirstPrompt", 0, true, 0},
+    {"FlushInResults", in_results, true, 7},
+    {"FlushAtSecondPrompt", one_cycle, true, 7},
+};
+
+std::string failure_name(const testing::TestParamInfo<failure_case>& info) {
+  return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Failures, DialogueOutputFailure, testing::ValuesIn(failures),
+                         failure_name);
+
+}  // namespace

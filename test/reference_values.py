@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Prints the expected bits of compute_charge for the rows of charge_test.cpp.
+
+Each step of the formula is evaluated as IEEE double arithmetic would do it,
+but independently of the C++ code: exact rational arithmetic rounded once to
+the nearest double per step, and the power b**1.5 taken to 60 digits and
+rounded once. A C++ build that reorders a step, fuses a multiply-add or
+replaces the power by b * sqrt(b) disagrees with these values.
+
+It also searches the voltages at which the count leaves the 32-bit range, for
+the edge rows.
+"""
+import math
+from decimal import Decimal, getcontext
+from fractions import Fraction
+
+getcontext().prec = 60
+
+CHARGE_CONSTANT = 6.636e-15
+CORRECTION_COEFFICIENT = 0.0253
+ELEMENTARY_CHARGE = 1.602e-19
+
+
+def rounded(exact):
+    return float(exact)  # Fraction -> float rounds to nearest, ties to even
+
+
+def exact(value):
+    return Fraction(value)
+
+
+def charge_and_x(voltage, time):
+    a = rounded(exact(rounded(1 / exact(voltage))) * exact(CHARGE_CONSTANT))
+    s = math.sqrt(time)  # IEEE square root is correctly rounded
+    inner = rounded(exact(rounded(exact(s) * exact(CORRECTION_COEFFICIENT))) + 1)
+    b = rounded(exact(inner) * exact(time))
+    p = float(Decimal(b) * Decimal(b).sqrt())
+    electric_charge = rounded(exact(rounded(1 / exact(p))) * exact(a))
+    x = rounded(exact(rounded(exact(electric_charge) / exact(ELEMENTARY_CHARGE))) + exact(0.5))
+    return electric_charge, x
+
+
+def record(voltage, time):
+    electric_charge, x = charge_and_x(voltage, time)
+    number = math.trunc(x) if -(2**31) - 1 < x < 2**31 else 0
+    if number == 0:  # the IEEE quotient by zero
+        electron = math.copysign(math.inf, electric_charge)
+    else:
+        electron = rounded(exact(electric_charge) / number)
+    return electric_charge, number, electron
+
+
+def boundary(time, inside, outside, is_inside):
+    """Adjacent voltages, the first with x inside the 32-bit range."""
+    while math.nextafter(inside, outside) != outside:
+        middle = (inside + outside) / 2
+        if is_inside(charge_and_x(middle, time)[1]):
+            inside = middle
+        else:
+            outside = middle
+    return inside, outside
+
+
+def row(voltage, time):
+    electric_charge, number, electron = record(voltage, time)
+    print(f"{{{voltage.hex()}, {time.hex()}, {electric_charge.hex()}, {number}, {electron.hex()}}},"
+          f"  // {voltage!r}, {time!r}: {electric_charge!r}, {number}, {electron!r}")
+
+
+for voltage, time in [(200.0, 20.0), (100.0, 25.0), (300.0, 4.0), (1000.0, 40.0), (-200.0, 20.0),
+                      (102.0, 17.2)]:
+    row(voltage, time)
+
+time = 20.0
+high = 2.0**31  # x must stay below this
+low = -(2.0**31) - 1  # and above this
+inside, outside = boundary(time, 1e-6, 1e-8, lambda x: x < high)
+print("positive edge:")
+row(inside, time)
+row(outside, time)
+inside, outside = boundary(time, -1e-6, -1e-8, lambda x: x > low)
+print("negative edge:")
+row(inside, time)
+row(outside, time)
