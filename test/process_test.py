@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
 """The built calculator as a process: through pipes, through a terminal, and
-with output that cannot be written. OILDROP_PROGRAM names the program."""
+with output that cannot be written. OILDROP_PROGRAM names the program, and
+OILDROP_EMULATOR what runs it where it was built for another system (Wine
+for Windows). Exits with 77 when every test asked for was skipped."""
 import os
-import pty
+import re
 import select
 import signal
 import subprocess
+import sys
 import time
 import unittest
 
 PROGRAM = os.environ.get("OILDROP_PROGRAM", "")
+EMULATOR = os.environ.get("OILDROP_EMULATOR", "")
+COMMAND = ([EMULATOR] if EMULATOR else []) + [PROGRAM]
+WINDOWS = PROGRAM.lower().endswith(".exe")
+# How long a program may take to stop once its output fails: Wine needs a
+# few seconds of its own to start.
+STOP_SECONDS = 15 if EMULATOR else 1
 
 VOLTAGE = "平衡电压voltage=".encode("gbk")
 TIME = "下落时间time=".encode("gbk")
@@ -21,8 +30,17 @@ ELECTRON = "电荷值electron=".encode("gbk")
 RESULTS_200_20 = CHARGE + b"3.15867e-19\n" + NUMBER + b"2\n" + ELECTRON + b"1.57933e-19\n\n"
 
 
+def on_platform(text):
+    """The dialogue as this platform writes it: Windows ends lines with CR LF."""
+    return text.replace(b"\n", b"\r\n") if WINDOWS else text
+
+
+def three_digit_exponents(text):
+    return re.sub(rb"e([+-])(\d\d)(?!\d)", rb"e\g<1>0\2", text)
+
+
 def run(stdin_bytes):
-    return subprocess.run([PROGRAM], input=stdin_bytes, capture_output=True, timeout=30)
+    return subprocess.run(COMMAND, input=stdin_bytes, capture_output=True, timeout=60)
 
 
 def read_until(fd, expected, timeout=10.0):
@@ -44,7 +62,17 @@ def nothing_arrives(fd, seconds=0.3):
     return not select.select([fd], [], [], seconds)[0]
 
 
-class PipedSession(unittest.TestCase):
+class DialogueTestCase(unittest.TestCase):
+    def assertDialogue(self, expected, actual):
+        """Byte for byte, with the platform's line breaks; the Windows runtime
+        may write exponents with three digits (3.15867e-019)."""
+        expected = on_platform(expected)
+        if WINDOWS and actual == three_digit_exponents(expected):
+            return
+        self.assertEqual(expected, actual)
+
+
+class PipedSession(DialogueTestCase):
     def test_worked_drops_byte_for_byte(self):
         typed = b"200\n20\n100\n25\n300\n4\n1000\n40\n-200\n20\n"
         expected = (
@@ -56,12 +84,12 @@ class PipedSession(unittest.TestCase):
             + VOLTAGE
         )
         result = run(typed)
-        self.assertEqual(expected, result.stdout)
+        self.assertDialogue(expected, result.stdout)
         self.assertEqual(b"", result.stderr)
         self.assertEqual(0, result.returncode)
 
     def test_each_prompt_shows_before_its_input(self):
-        with subprocess.Popen([PROGRAM], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+        with subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE) as program:
             out = program.stdout.fileno()
             self.assertEqual(VOLTAGE, read_until(out, VOLTAGE))
@@ -72,13 +100,14 @@ class PipedSession(unittest.TestCase):
             self.assertTrue(nothing_arrives(out), "wrote on before the time was typed")
             program.stdin.write(b"20\n")
             program.stdin.flush()
-            self.assertEqual(RESULTS_200_20 + VOLTAGE, read_until(out, VOLTAGE))
+            self.assertDialogue(RESULTS_200_20 + VOLTAGE, read_until(out, VOLTAGE))
             program.stdin.close()
-            self.assertEqual(0, program.wait(timeout=10))
+            self.assertEqual(0, program.wait(timeout=30))
             self.assertEqual(b"", program.stdout.read())
             self.assertEqual(b"", program.stderr.read())
 
 
+@unittest.skipIf(WINDOWS, "a Windows console program is not run on a pseudo-terminal")
 class Terminal(unittest.TestCase):
     """Typed at a terminal, which echoes the input and ends lines with CR LF."""
 
@@ -87,7 +116,7 @@ class Terminal(unittest.TestCase):
         the screen and the exit status."""
         master, slave = os.openpty()
         try:
-            program = subprocess.Popen([PROGRAM], stdin=slave, stdout=slave, stderr=slave)
+            program = subprocess.Popen(COMMAND, stdin=slave, stdout=slave, stderr=slave)
             os.close(slave)
             slave = -1
             screen = read_until(master, VOLTAGE)
@@ -124,7 +153,7 @@ class Terminal(unittest.TestCase):
         self.assertEqual(0, status)
 
 
-class Endings(unittest.TestCase):
+class Endings(DialogueTestCase):
     def test_each_ending_gives_its_status(self):
         one_drop = VOLTAGE + TIME + RESULTS_200_20
         cases = [
@@ -141,49 +170,58 @@ class Endings(unittest.TestCase):
         for typed, written, status in cases:
             with self.subTest(typed=typed):
                 result = run(typed)
-                self.assertEqual(written, result.stdout)
+                self.assertDialogue(written, result.stdout)
                 self.assertEqual(b"", result.stderr)
                 self.assertEqual(status, result.returncode)
 
 
-class OutputFailure(unittest.TestCase):
-    """Output that fails stops the program with status 2 even though the
-    input (`yes`) never ends."""
+def run_with_endless_input(test, stdout, ignore_sigpipe):
+    """Runs the program on `yes` drops with output to `stdout`; it must stop
+    of itself, without writing to standard error. Returns its status."""
+    drops = subprocess.Popen(["yes", "200 20"], stdout=subprocess.PIPE)
+    try:
+        setup = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignore_sigpipe else None
+        with subprocess.Popen(COMMAND, stdin=drops.stdout, stdout=stdout, stderr=subprocess.PIPE,
+                              preexec_fn=setup) as program:
+            try:
+                status = program.wait(timeout=STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                test.fail(f"still running {STOP_SECONDS} s after its output failed")
+            test.assertEqual(b"", program.stderr.read())
+        return status
+    finally:
+        drops.kill()
+        drops.wait()
+        drops.stdout.close()
 
-    def run_endless(self, stdout, ignore_sigpipe=False):
-        drops = subprocess.Popen(["yes", "200 20"], stdout=subprocess.PIPE)
-        try:
-            setup = (lambda: signal.signal(signal.SIGPIPE, signal.SIG_IGN)) if ignore_sigpipe else None
-            with subprocess.Popen([PROGRAM], stdin=drops.stdout, stdout=stdout,
-                                  stderr=subprocess.PIPE, preexec_fn=setup) as program:
-                try:
-                    status = program.wait(timeout=1)
-                except subprocess.TimeoutExpired:
-                    program.kill()
-                    self.fail("still running a second after its output failed")
-                self.assertEqual(b"", program.stderr.read())
-            return status
-        finally:
-            drops.kill()
-            drops.wait()
-            drops.stdout.close()
 
-    def test_full_disk(self):
-        with open("/dev/full", "wb") as full:
-            status = self.run_endless(full)
-        self.assertEqual(2, status)
-
-    def test_closed_pipe_with_sigpipe_ignored(self):
+class ClosedPipe(unittest.TestCase):
+    def test_stops_with_status_2(self):
+        """The reader has gone. With SIGPIPE ignored (and on Windows, which
+        has none) only the failed write can stop the program."""
         reader, writer = os.pipe()
         os.close(reader)
         try:
-            status = self.run_endless(writer, ignore_sigpipe=True)
+            status = run_with_endless_input(self, writer, ignore_sigpipe=True)
         finally:
             os.close(writer)
         self.assertEqual(2, status)
 
 
+@unittest.skipIf(WINDOWS, "/dev/full is a device of Linux")
+class FullDisk(unittest.TestCase):
+    def test_stops_with_status_2(self):
+        with open("/dev/full", "wb") as full:
+            status = run_with_endless_input(self, full, ignore_sigpipe=False)
+        self.assertEqual(2, status)
+
+
 if __name__ == "__main__":
     if not PROGRAM:
-        raise SystemExit("OILDROP_PROGRAM must name the program to test")
-    unittest.main()
+        sys.exit("OILDROP_PROGRAM must name the program to test")
+    result = unittest.main(exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.testsRun == len(result.skipped):
+        sys.exit(77)
