@@ -1,0 +1,187 @@
+// Feeds arbitrary bytes to the dialogue as its input and checks what must
+// hold for any input: it returns 0 or 1, and what it wrote is a whole number
+// of cycles of the fixed form, then the prompts of the drop it stopped in,
+// with no more cycles than the input had numbers for.
+
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "dialogue.hpp"
+
+namespace {
+
+// 平衡电压voltage=, 下落时间time=, 电荷电压electric_charge=, 电子数number=, 电荷值electron=
+const std::string voltage_prompt = "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9" "voltage=";
+const std::string time_prompt = "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4" "time=";
+const std::string charge_label = "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=";
+const std::string number_label = "\xb5\xe7\xd7\xd3\xca\xfd" "number=";
+const std::string electron_label = "\xb5\xe7\xba\xc9\xd6\xb5" "electron=";
+
+[[noreturn]] void fail(const char* what, const std::string& output) {
+  std::fprintf(stderr, "%s\noutput was:\n%s\n", what, output.c_str());
+  std::abort();
+}
+
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Reads the text of one result up to its line break.
+class transcript {
+ public:
+  explicit transcript(std::string text) : text_(std::move(text)) {}
+
+  bool at_end() const { return at_ == text_.size(); }
+
+  void expect(const std::string& piece, const char* what) {
+    if (text_.compare(at_, piece.size(), piece) != 0) {
+      fail(what, text_);
+    }
+    at_ += piece.size();
+  }
+
+  std::string line() {
+    const std::size_t end = text_.find('\n', at_);
+    if (end == std::string::npos) {
+      fail("result line without a line break", text_);
+    }
+    std::string value = text_.substr(at_, end - at_);
+    at_ = end + 1;
+    return value;
+  }
+
+  [[noreturn]] void fail_here(const char* what) const { fail(what, text_); }
+
+ private:
+  std::string text_;
+  std::size_t at_ = 0;
+};
+
+// A double as the stream writes it by default: inf or nan with an optional
+// sign, or -?d[.ddd][e±dd…] with six significant digits at most and no
+// trailing zero in the fraction.
+bool is_default_double(const std::string& text) {
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == '-') {
+    ++at;
+  }
+  const std::string rest = text.substr(at);
+  if (rest == "inf" || rest == "nan") {
+    return true;
+  }
+  std::size_t significant = 0;
+  bool leading = true;
+  std::size_t digits = 0;
+  for (; at < text.size() && is_digit(text[at]); ++at, ++digits) {
+    leading = leading && text[at] == '0';
+    significant += leading ? 0 : 1;
+  }
+  if (digits == 0) {
+    return false;
+  }
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    std::size_t fraction = 0;
+    for (; at < text.size() && is_digit(text[at]); ++at, ++fraction) {
+      leading = leading && text[at] == '0';
+      significant += leading ? 0 : 1;
+    }
+    if (fraction == 0 || text[at - 1] == '0') {
+      return false;
+    }
+  }
+  if (significant > 6) {
+    return false;
+  }
+  if (at < text.size() && text[at] == 'e') {
+    ++at;
+    if (at == text.size() || (text[at] != '+' && text[at] != '-')) {
+      return false;
+    }
+    ++at;
+    std::size_t exponent = 0;
+    for (; at < text.size() && is_digit(text[at]); ++at, ++exponent) {
+    }
+    if (exponent < 2) {
+      return false;
+    }
+  }
+  return at == text.size();
+}
+
+// A 32-bit count in plain decimal.
+bool is_count(const std::string& text) {
+  const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::size_t digits = text.size() - start;
+  if (digits == 0 || digits > 10 || (digits > 1 && text[start] == '0')) {
+    return false;
+  }
+  for (std::size_t at = start; at < text.size(); ++at) {
+    if (!is_digit(text[at])) {
+      return false;
+    }
+  }
+  const long long value = std::stoll(text);
+  return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+// Every number the stream reads takes at least one whole run of digits, and
+// no two numbers share one, so the runs bound the numbers read.
+std::size_t digit_runs(const std::string& input) {
+  std::size_t runs = 0;
+  for (std::size_t at = 0; at < input.size(); ++at) {
+    if (is_digit(input[at]) && (at == 0 || !is_digit(input[at - 1]))) {
+      ++runs;
+    }
+  }
+  return runs;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string typed(reinterpret_cast<const char*>(data), size);
+  std::istringstream input(typed);
+  std::ostringstream output;
+  const int status = oildrop::run_dialogue(input, output);
+  if (status != 0 && status != 1) {
+    fail("status other than 0 or 1", output.str());
+  }
+
+  transcript written(output.str());
+  std::size_t cycles = 0;
+  for (;;) {
+    written.expect(voltage_prompt, "expected the voltage prompt");
+    if (written.at_end()) {
+      break;
+    }
+    written.expect(time_prompt, "expected the time prompt");
+    if (written.at_end()) {
+      if (status != 1) {
+        written.fail_here("stopped inside a drop with a status other than 1");
+      }
+      break;
+    }
+    written.expect(charge_label, "expected the charge label");
+    if (!is_default_double(written.line())) {
+      written.fail_here("malformed charge");
+    }
+    written.expect(number_label, "expected the number label");
+    if (!is_count(written.line())) {
+      written.fail_here("malformed count");
+    }
+    written.expect(electron_label, "expected the electron label");
+    if (!is_default_double(written.line())) {
+      written.fail_here("malformed electron");
+    }
+    written.expect("\n", "expected the empty line");
+    ++cycles;
+  }
+  if (2 * cycles > digit_runs(typed)) {
+    written.fail_here("more cycles than the input had numbers for");
+  }
+  return 0;
+}
