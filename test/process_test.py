@@ -8,7 +8,10 @@ import re
 import select
 import signal
 import subprocess
+import random
 import sys
+import tempfile
+import threading
 import time
 import unittest
 
@@ -16,6 +19,9 @@ PROGRAM = os.environ.get("OILDROP_PROGRAM", "")
 EMULATOR = os.environ.get("OILDROP_EMULATOR", "")
 COMMAND = ([EMULATOR] if EMULATOR else []) + [PROGRAM]
 WINDOWS = PROGRAM.lower().endswith(".exe")
+# AddressSanitizer keeps freed memory in quarantine, so the peak memory of a
+# sanitized build says nothing about the program's own.
+SANITIZED = bool(os.environ.get("OILDROP_SANITIZED"))
 # How long a program may take to stop once its output fails: Wine needs a
 # few seconds of its own to start.
 STOP_SECONDS = 15 if EMULATOR else 1
@@ -215,6 +221,96 @@ class FullDisk(unittest.TestCase):
         with open("/dev/full", "wb") as full:
             status = run_with_endless_input(self, full, ignore_sigpipe=False)
         self.assertEqual(2, status)
+
+
+def run_streamed(chunk, total):
+    """Feeds `total` bytes of `chunk` repeated to the program while counting
+    what it writes. Returns its status, its peak resident memory in KiB, the
+    first 4 KiB it wrote and how many bytes it wrote in all."""
+    # GNU time measures the program alone: a child of this script would be
+    # charged the script's own memory from before its exec.
+    with tempfile.NamedTemporaryFile("r") as report:
+        program = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", report.name] + COMMAND,
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                   stderr=subprocess.DEVNULL)
+
+        def feed():
+            try:
+                for _ in range(total // len(chunk)):
+                    program.stdin.write(chunk)
+                program.stdin.close()
+            except BrokenPipeError:  # it stopped reading; its status tells why
+                pass
+
+        feeder = threading.Thread(target=feed)
+        feeder.start()
+        head = program.stdout.read(4096)
+        written = len(head)
+        while block := program.stdout.read(1 << 20):
+            written += len(block)
+        feeder.join()
+        status = program.wait()
+        program.stdout.close()
+        return status, int(report.read().split()[-1]), head, written
+
+
+@unittest.skipIf(EMULATOR, "the memory of a program under an emulator is the emulator's")
+class ExtremeInput(DialogueTestCase):
+    """Input far beyond any experiment: the program must neither crash, nor
+    loop, nor let its memory grow with the length of the input."""
+
+    # One drop with long numbers, so that 100 MB is a million drops.
+    DROP = b"200." + b"0" * 40 + b" 20." + b"0" * 40 + b"\n"
+    CYCLE = VOLTAGE + TIME + RESULTS_200_20
+
+    @classmethod
+    def setUpClass(cls):
+        status, cls.small_peak, _, _ = run_streamed(cls.DROP, 1 << 20)
+        assert status == 0, status
+
+    def assertFlat(self, peak, slack_kib=1024):
+        """Called last: a sanitized build skips the memory bound."""
+        if SANITIZED:
+            self.skipTest("no memory bound in a sanitized build")
+        self.assertLessEqual(peak, self.small_peak + slack_kib,
+                             f"peak memory {peak} KiB, after 1 MB of drops {self.small_peak} KiB")
+
+    def test_hundred_megabytes_of_drops(self):
+        total = 100 << 20
+        status, peak, head, written = run_streamed(self.DROP, total)
+        drops = total // len(self.DROP)
+        self.assertEqual(0, status)
+        self.assertDialogue(self.CYCLE + self.CYCLE, head[: 2 * len(self.CYCLE)])
+        self.assertEqual(drops * len(on_platform(self.CYCLE)) + len(VOLTAGE), written)
+        self.assertFlat(peak)
+        self.assertLess(peak, 8 << 10, "peak memory in KiB")
+
+    def test_hundred_megabytes_of_white_space(self):
+        status, peak, head, written = run_streamed(b" \t\r\n" * 256, 100 << 20)
+        self.assertEqual((0, VOLTAGE, len(VOLTAGE)), (status, head, written))
+        self.assertFlat(peak)
+
+    def test_ten_megabyte_tokens(self):
+        digits = 10 << 20
+        # A number too large for a double, however many digits it has.
+        status, peak, head, _ = run_streamed(b"1" + b"0" * (digits - 1), digits)
+        self.assertEqual((1, VOLTAGE), (status, head))
+        # Leading zeros make a long but ordinary number.
+        result = run(b"0" * digits + b"200 20\n")
+        self.assertEqual(0, result.returncode)
+        self.assertDialogue(self.CYCLE + VOLTAGE, result.stdout)
+        # The stream keeps a number's digits while it reads them, so its
+        # memory follows the longest number, and only that.
+        self.assertFlat(peak, slack_kib=4 * digits // 1024)
+
+    def test_nul_bytes_and_noise(self):
+        for name, noise in [("NUL bytes", b"\0" * (1 << 20)),
+                            ("random bytes", random.Random(1).randbytes(1 << 20))]:
+            with self.subTest(name):
+                result = run(b"200 20\n" + noise)
+                self.assertEqual(1, result.returncode)
+                self.assertEqual(b"", result.stderr)
+                self.assertDialogue(self.CYCLE + VOLTAGE, result.stdout)
 
 
 if __name__ == "__main__":
