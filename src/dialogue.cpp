@@ -13,15 +13,25 @@ namespace {
 // hex escape would swallow the hex digits that follow it ("\xb9" "e...").
 
 // 平衡电压voltage=
-constexpr char voltage_prompt[] = "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9" "voltage=";
+constexpr char voltage_prompt[] =
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9"
+    "voltage=";
 // 下落时间time=
-constexpr char time_prompt[] = "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4" "time=";
+constexpr char time_prompt[] =
+    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4"
+    "time=";
 // 电荷电压electric_charge=
-constexpr char electric_charge_label[] = "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=";
+constexpr char electric_charge_label[] =
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
+    "electric_charge=";
 // 电子数number=
-constexpr char number_label[] = "\xb5\xe7\xd7\xd3\xca\xfd" "number=";
+constexpr char number_label[] =
+    "\xb5\xe7\xd7\xd3\xca\xfd"
+    "number=";
 // 电荷值electron=
-constexpr char electron_label[] = "\xb5\xe7\xba\xc9\xd6\xb5" "electron=";
+constexpr char electron_label[] =
+    "\xb5\xe7\xba\xc9\xd6\xb5"
+    "electron=";
 
 constexpr int input_ended = 0;
 constexpr int input_unreadable = 1;

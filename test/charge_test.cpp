@@ -34,13 +34,19 @@ std::string hex(double value) {
   return text.str();
 }
 
+std::uint64_t bits(double value) {
+  std::uint64_t representation = 0;
+  std::memcpy(&representation, &value, sizeof value);
+  return representation;
+}
+
 // Equal to the bit (so 0.0 and -0.0 differ), or both NaN: a NaN's sign and
 // payload are the processor's.
 testing::AssertionResult same_double(double expected, double actual) {
   if (std::isnan(expected) && std::isnan(actual)) {
     return testing::AssertionSuccess();
   }
-  if (std::memcmp(&expected, &actual, sizeof(double)) == 0) {
+  if (bits(expected) == bits(actual)) {
     return testing::AssertionSuccess();
   }
   return testing::AssertionFailure() << "expected " << hex(expected) << ", got " << hex(actual);
@@ -74,8 +80,7 @@ const std::vector<charge_case> worked_values = {
     // -3.158666359802676e-19: -1.97 + 0.5 truncates toward zero to -1
     {"Vminus200_T20", -200.0, 20.0, -0x1.74e8d53c11d4ep-62, -1, 0x1.74e8d53c11d4ep-62},
     // 7.852600688556564e-19, 5, 1.5705201377113127e-19
-    {"V102_T17_2_OrderOfOperations", 102.0, 17.2, 0x1.cf892583e8446p-61, 5,
-     0x1.72d41e032036bp-63},
+    {"V102_T17_2_OrderOfOperations", 102.0, 17.2, 0x1.cf892583e8446p-61, 5, 0x1.72d41e032036bp-63},
 };
 INSTANTIATE_TEST_SUITE_P(WorkedValues, ComputeCharge, testing::ValuesIn(worked_values), case_name);
 

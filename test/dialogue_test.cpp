@@ -10,14 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "dialogue_texts.hpp"
+
 namespace {
 
-// The texts as the console shows them, in GBK.
-const std::string voltage_prompt = "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9" "voltage=";  // 平衡电压
-const std::string time_prompt = "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4" "time=";  // 下落时间
-const std::string charge_label = "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=";  // 电荷电压
-const std::string number_label = "\xb5\xe7\xd7\xd3\xca\xfd" "number=";  // 电子数
-const std::string electron_label = "\xb5\xe7\xba\xc9\xd6\xb5" "electron=";  // 电荷值
+using oildrop_test::charge_label;
+using oildrop_test::electron_label;
+using oildrop_test::number_label;
+using oildrop_test::time_prompt;
+using oildrop_test::voltage_prompt;
 
 // What one finished drop writes, from its first prompt to its empty line.
 std::string cycle(const std::string& electric_charge, const std::string& number,
@@ -54,33 +55,43 @@ std::string case_name(const testing::TestParamInfo<session_case>& info) { return
 const std::string golden_session =
     "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
     "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=3.15867e-19\n"
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
+    "electric_charge=3.15867e-19\n"
     "\xb5\xe7\xd7\xd3\xca\xfdnumber=2\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=1.57933e-19\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5"
+    "electron=1.57933e-19\n"
     "\n"
     "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
     "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=4.44017e-19\n"
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
+    "electric_charge=4.44017e-19\n"
     "\xb5\xe7\xd7\xd3\xca\xfdnumber=3\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=1.48006e-19\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5"
+    "electron=1.48006e-19\n"
     "\n"
     "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
     "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=2.56767e-18\n"
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
+    "electric_charge=2.56767e-18\n"
     "\xb5\xe7\xd7\xd3\xca\xfdnumber=16\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=1.60479e-19\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5"
+    "electron=1.60479e-19\n"
     "\n"
     "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
     "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=2.09953e-20\n"
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
+    "electric_charge=2.09953e-20\n"
     "\xb5\xe7\xd7\xd3\xca\xfdnumber=0\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=inf\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5"
+    "electron=inf\n"
     "\n"
     "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
     "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=-3.15867e-19\n"
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
+    "electric_charge=-3.15867e-19\n"
     "\xb5\xe7\xd7\xd3\xca\xfdnumber=-1\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5" "electron=3.15867e-19\n"
+    "\xb5\xe7\xba\xc9\xd6\xb5"
+    "electron=3.15867e-19\n"
     "\n"
     "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage=";
 
@@ -128,8 +139,7 @@ TEST(DialogueNan, PrintsNanForNegativeTime) {
   EXPECT_EQ(0, oildrop::run_dialogue(input, output));
   // Whether a NaN shows a sign is the C library's choice.
   const std::string text = output.str();
-  const std::string unsigned_nan =
-      cycle("nan", "0", "nan") + voltage_prompt;
+  const std::string unsigned_nan = cycle("nan", "0", "nan") + voltage_prompt;
   const std::string signed_nan = cycle("-nan", "0", "-nan") + voltage_prompt;
   EXPECT_TRUE(text == unsigned_nan || text == signed_nan) << text;
 }
@@ -137,7 +147,7 @@ TEST(DialogueNan, PrintsNanForNegativeTime) {
 // Input that never ends: "200 20 " over and over. Counts what was taken.
 class endless_drops : public std::streambuf {
  public:
-  std::size_t taken() const { return taken_; }
+  [[nodiscard]] std::size_t taken() const { return taken_; }
 
  protected:
   int_type underflow() override {

@@ -16,16 +16,22 @@
 
 namespace {
 
+std::uint64_t bits(double value) {
+  std::uint64_t representation = 0;
+  std::memcpy(&representation, &value, sizeof value);
+  return representation;
+}
+
+// Equal to the bit, or both NaN.
 bool same_double(double expected, double actual) {
-  return (std::isnan(expected) && std::isnan(actual)) ||
-         std::memcmp(&expected, &actual, sizeof(double)) == 0;
+  return (std::isnan(expected) && std::isnan(actual)) || bits(expected) == bits(actual);
 }
 
 [[noreturn]] void fail(const char* what, double voltage, double time,
                        const oildrop::charge_result& result) {
-  std::fprintf(stderr, "%s for voltage %a, time %a: electric_charge %a, number %d, electron %a\n",
-               what, voltage, time, result.electric_charge, static_cast<int>(result.number),
-               result.electron);
+  (void)std::fprintf(
+      stderr, "%s for voltage %a, time %a: electric_charge %a, number %d, electron %a\n", what,
+      voltage, time, result.electric_charge, static_cast<int>(result.number), result.electron);
   std::abort();
 }
 
@@ -42,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const oildrop::charge_result result = oildrop::compute_charge(voltage, time);
 
-  const double whole =
-      std::trunc(result.electric_charge / oildrop::elementary_charge + 0.5);
+  const double whole = std::trunc(result.electric_charge / oildrop::elementary_charge + 0.5);
   const bool fits = whole >= std::numeric_limits<std::int32_t>::min() &&
                     whole <= std::numeric_limits<std::int32_t>::max();
   const double expected_number = fits ? whole : 0.0;

@@ -3,6 +3,7 @@
 // of cycles of the fixed form, then the prompts of the drop it stopped in,
 // with no more cycles than the input had numbers for.
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -10,20 +11,21 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 
+#include "../dialogue_texts.hpp"
 #include "dialogue.hpp"
 
 namespace {
 
-// 平衡电压voltage=, 下落时间time=, 电荷电压electric_charge=, 电子数number=, 电荷值electron=
-const std::string voltage_prompt = "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9" "voltage=";
-const std::string time_prompt = "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4" "time=";
-const std::string charge_label = "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9" "electric_charge=";
-const std::string number_label = "\xb5\xe7\xd7\xd3\xca\xfd" "number=";
-const std::string electron_label = "\xb5\xe7\xba\xc9\xd6\xb5" "electron=";
+using oildrop_test::charge_label;
+using oildrop_test::electron_label;
+using oildrop_test::number_label;
+using oildrop_test::time_prompt;
+using oildrop_test::voltage_prompt;
 
 [[noreturn]] void fail(const char* what, const std::string& output) {
-  std::fprintf(stderr, "%s\noutput was:\n%s\n", what, output.c_str());
+  (void)std::fprintf(stderr, "%s\noutput was:\n%s\n", what, output.c_str());
   std::abort();
 }
 
@@ -34,7 +36,7 @@ class transcript {
  public:
   explicit transcript(std::string text) : text_(std::move(text)) {}
 
-  bool at_end() const { return at_ == text_.size(); }
+  [[nodiscard]] bool at_end() const { return at_ == text_.size(); }
 
   void expect(const std::string& piece, const char* what) {
     if (text_.compare(at_, piece.size(), piece) != 0) {
@@ -60,40 +62,46 @@ class transcript {
   std::size_t at_ = 0;
 };
 
+// Moves `at` past the digits that stand there and returns how many.
+std::size_t take_digits(const std::string& text, std::size_t& at) {
+  const std::size_t start = at;
+  while (at < text.size() && is_digit(text[at])) {
+    ++at;
+  }
+  return at - start;
+}
+
+// The digits of a mantissa but its leading zeros.
+std::size_t significant_digits(const std::string& mantissa) {
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string::npos) {
+    return 0;
+  }
+  return static_cast<std::size_t>(
+      std::count_if(mantissa.begin() + static_cast<std::ptrdiff_t>(first), mantissa.end(),
+                    [](char c) { return is_digit(c); }));
+}
+
 // A double as the stream writes it by default: inf or nan with an optional
 // sign, or -?d[.ddd][e±dd…] with six significant digits at most and no
 // trailing zero in the fraction.
 bool is_default_double(const std::string& text) {
-  std::size_t at = 0;
-  if (at < text.size() && text[at] == '-') {
-    ++at;
-  }
-  const std::string rest = text.substr(at);
-  if (rest == "inf" || rest == "nan") {
+  std::size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+  const std::string magnitude = text.substr(at);
+  if (magnitude == "inf" || magnitude == "nan") {
     return true;
   }
-  std::size_t significant = 0;
-  bool leading = true;
-  std::size_t digits = 0;
-  for (; at < text.size() && is_digit(text[at]); ++at, ++digits) {
-    leading = leading && text[at] == '0';
-    significant += leading ? 0 : 1;
-  }
-  if (digits == 0) {
+  const std::size_t mantissa_start = at;
+  if (take_digits(text, at) == 0) {
     return false;
   }
   if (at < text.size() && text[at] == '.') {
     ++at;
-    std::size_t fraction = 0;
-    for (; at < text.size() && is_digit(text[at]); ++at, ++fraction) {
-      leading = leading && text[at] == '0';
-      significant += leading ? 0 : 1;
-    }
-    if (fraction == 0 || text[at - 1] == '0') {
+    if (take_digits(text, at) == 0 || text[at - 1] == '0') {
       return false;
     }
   }
-  if (significant > 6) {
+  if (significant_digits(text.substr(mantissa_start, at - mantissa_start)) > 6) {
     return false;
   }
   if (at < text.size() && text[at] == 'e') {
@@ -102,10 +110,7 @@ bool is_default_double(const std::string& text) {
       return false;
     }
     ++at;
-    std::size_t exponent = 0;
-    for (; at < text.size() && is_digit(text[at]); ++at, ++exponent) {
-    }
-    if (exponent < 2) {
+    if (take_digits(text, at) < 2) {
       return false;
     }
   }

@@ -1,0 +1,34 @@
+// The dialogue's texts as the console shows them, in GBK, spelled out apart
+// from the program's own so that a slip in either shows.
+
+#ifndef OILDROP_TEST_DIALOGUE_TEXTS_HPP
+#define OILDROP_TEST_DIALOGUE_TEXTS_HPP
+
+#include <string>
+
+namespace oildrop_test {
+
+// 平衡电压voltage=
+inline const std::string voltage_prompt =
+    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9"
+    "voltage=";
+// 下落时间time=
+inline const std::string time_prompt =
+    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4"
+    "time=";
+// 电荷电压electric_charge=
+inline const std::string charge_label =
+    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
+    "electric_charge=";
+// 电子数number=
+inline const std::string number_label =
+    "\xb5\xe7\xd7\xd3\xca\xfd"
+    "number=";
+// 电荷值electron=
+inline const std::string electron_label =
+    "\xb5\xe7\xba\xc9\xd6\xb5"
+    "electron=";
+
+}  // namespace oildrop_test
+
+#endif  // OILDROP_TEST_DIALOGUE_TEXTS_HPP
