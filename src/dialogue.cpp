@@ -9,9 +9,31 @@ namespace oildrop {
 
 namespace {
 
-// The texts, in GBK. Each literal is split after its last escape, since a
-// hex escape would swallow the hex digits that follow it ("\xb9" "e...").
-
+// The texts, in GBK unless the program was built for UTF-8 terminals. Each
+// literal is split after its last escape, since a hex escape would swallow
+// the hex digits that follow it ("\xb9" "e...").
+#if defined(OILDROP_UTF8_TEXTS)
+// 平衡电压voltage=
+constexpr char voltage_prompt[] =
+    "\xe5\xb9\xb3\xe8\xa1\xa1\xe7\x94\xb5\xe5\x8e\x8b"
+    "voltage=";
+// 下落时间time=
+constexpr char time_prompt[] =
+    "\xe4\xb8\x8b\xe8\x90\xbd\xe6\x97\xb6\xe9\x97\xb4"
+    "time=";
+// 电荷电压electric_charge=
+constexpr char electric_charge_label[] =
+    "\xe7\x94\xb5\xe8\x8d\xb7\xe7\x94\xb5\xe5\x8e\x8b"
+    "electric_charge=";
+// 电子数number=
+constexpr char number_label[] =
+    "\xe7\x94\xb5\xe5\xad\x90\xe6\x95\xb0"
+    "number=";
+// 电荷值electron=
+constexpr char electron_label[] =
+    "\xe7\x94\xb5\xe8\x8d\xb7\xe5\x80\xbc"
+    "electron=";
+#else
 // 平衡电压voltage=
 constexpr char voltage_prompt[] =
     "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9"
@@ -32,6 +54,7 @@ constexpr char number_label[] =
 constexpr char electron_label[] =
     "\xb5\xe7\xba\xc9\xd6\xb5"
     "electron=";
+#endif
 
 constexpr int input_ended = 0;
 constexpr int input_unreadable = 1;

@@ -51,49 +51,17 @@ TEST_P(Dialogue, WritesThisAndEnds) {
 
 std::string case_name(const testing::TestParamInfo<session_case>& info) { return info.param.name; }
 
-// The worked drops, one number a line, spelled out byte for byte.
+// The worked drops, one number a line, spelled out byte for byte, a cycle a
+// line.
+// clang-format off
 const std::string golden_session =
-    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
-    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
-    "electric_charge=3.15867e-19\n"
-    "\xb5\xe7\xd7\xd3\xca\xfdnumber=2\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5"
-    "electron=1.57933e-19\n"
-    "\n"
-    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
-    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
-    "electric_charge=4.44017e-19\n"
-    "\xb5\xe7\xd7\xd3\xca\xfdnumber=3\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5"
-    "electron=1.48006e-19\n"
-    "\n"
-    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
-    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
-    "electric_charge=2.56767e-18\n"
-    "\xb5\xe7\xd7\xd3\xca\xfdnumber=16\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5"
-    "electron=1.60479e-19\n"
-    "\n"
-    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
-    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
-    "electric_charge=2.09953e-20\n"
-    "\xb5\xe7\xd7\xd3\xca\xfdnumber=0\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5"
-    "electron=inf\n"
-    "\n"
-    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage="
-    "\xcf\xc2\xc2\xe4\xca\xb1\xbc\xe4time="
-    "\xb5\xe7\xba\xc9\xb5\xe7\xd1\xb9"
-    "electric_charge=-3.15867e-19\n"
-    "\xb5\xe7\xd7\xd3\xca\xfdnumber=-1\n"
-    "\xb5\xe7\xba\xc9\xd6\xb5"
-    "electron=3.15867e-19\n"
-    "\n"
-    "\xc6\xbd\xba\xe2\xb5\xe7\xd1\xb9voltage=";
+    voltage_prompt + time_prompt + charge_label + "3.15867e-19\n" + number_label + "2\n" + electron_label + "1.57933e-19\n\n" +
+    voltage_prompt + time_prompt + charge_label + "4.44017e-19\n" + number_label + "3\n" + electron_label + "1.48006e-19\n\n" +
+    voltage_prompt + time_prompt + charge_label + "2.56767e-18\n" + number_label + "16\n" + electron_label + "1.60479e-19\n\n" +
+    voltage_prompt + time_prompt + charge_label + "2.09953e-20\n" + number_label + "0\n" + electron_label + "inf\n\n" +
+    voltage_prompt + time_prompt + charge_label + "-3.15867e-19\n" + number_label + "-1\n" + electron_label + "3.15867e-19\n\n" +
+    voltage_prompt;
+// clang-format on
 
 const std::vector<session_case> sessions = {
     {"WorkedDrops", "200\n20\n100\n25\n300\n4\n1000\n40\n-200\n20\n", golden_session, 0},

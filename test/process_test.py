@@ -2,7 +2,7 @@
 """The built calculator as a process: through pipes, through a terminal, and
 with output that cannot be written. OILDROP_PROGRAM names the program, and
 OILDROP_EMULATOR what runs it where it was built for another system (Wine
-for Windows). Exits with 77 when every test asked for was skipped."""
+for Windows), OILDROP_TEXT_ENCODING the encoding it was built with. Exits with 77 when every test asked for was skipped."""
 import os
 import re
 import select
@@ -26,11 +26,13 @@ SANITIZED = bool(os.environ.get("OILDROP_SANITIZED"))
 # few seconds of its own to start.
 STOP_SECONDS = 15 if EMULATOR else 1
 
-VOLTAGE = "平衡电压voltage=".encode("gbk")
-TIME = "下落时间time=".encode("gbk")
-CHARGE = "电荷电压electric_charge=".encode("gbk")
-NUMBER = "电子数number=".encode("gbk")
-ELECTRON = "电荷值electron=".encode("gbk")
+# The program's texts are GBK bytes, or UTF-8 in a build for UTF-8 terminals.
+ENCODING = os.environ.get("OILDROP_TEXT_ENCODING", "GBK")
+VOLTAGE = "平衡电压voltage=".encode(ENCODING)
+TIME = "下落时间time=".encode(ENCODING)
+CHARGE = "电荷电压electric_charge=".encode(ENCODING)
+NUMBER = "电子数number=".encode(ENCODING)
+ELECTRON = "电荷值electron=".encode(ENCODING)
 
 # What the first cycle of 200 V and 20 s prints after the time prompt.
 RESULTS_200_20 = CHARGE + b"3.15867e-19\n" + NUMBER + b"2\n" + ELECTRON + b"1.57933e-19\n\n"
