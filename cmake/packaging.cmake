@@ -1,0 +1,29 @@
+# CPack: a ZIP of the program for Windows; a Debian package and a .tar.gz of
+# everything that is installed elsewhere.
+set(OILDROP_PACKAGE_MAINTAINER "oildrop maintainers <maintainers@oildrop.invalid>" CACHE STRING
+    "Maintainer named in the packages")
+
+set(CPACK_PACKAGE_NAME oildrop)
+set(CPACK_PACKAGE_VENDOR oildrop)
+set(CPACK_PACKAGE_CONTACT "${OILDROP_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "For each oil drop of Millikan's experiment the experimenter types the\n"
+       "balancing voltage and the fall time; oildrop prints the drop's charge, the\n"
+       "whole number of elementary charges it holds and the charge per elementary\n"
+       "charge, then asks for the next drop. The package also holds the computation\n"
+       "as a C++ library with its header and CMake package (oildrop::charge).")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_COMPONENTS_ALL program)
+  set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+else()
+  set(CPACK_GENERATOR DEB TGZ)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+include(CPack)
