@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""The built calculator as a process: through pipes, through a terminal, and
-with output that cannot be written. OILDROP_PROGRAM names the program, and
-OILDROP_EMULATOR what runs it where it was built for another system (Wine
-for Windows), OILDROP_TEXT_ENCODING the encoding it was built with. Exits with 77 when every test asked for was skipped."""
+"""The built calculator as a process: through pipes, through a terminal,
+with output that cannot be written, and with extreme input.
+
+OILDROP_PROGRAM names the program, OILDROP_EMULATOR what runs it where it
+was built for another system (Wine for Windows), OILDROP_TEXT_ENCODING the
+encoding of its texts. Exits with 77 when every test asked for was skipped.
+"""
 import os
+import random
 import re
 import select
 import signal
 import subprocess
-import random
 import sys
 import tempfile
 import threading
