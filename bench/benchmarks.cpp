@@ -158,7 +158,10 @@ std::vector<std::size_t> writes_of_one_drop(const std::string& typed) {
   std::istringstream input(typed.substr(0, typed.find('\n') + 1));
   flush_recorder recorder;
   std::ostream output(&recorder);
-  oildrop::run_dialogue(input, output);
+  if (oildrop::run_dialogue(input, output) != 0) {
+    (void)std::fprintf(stderr, "the dialogue did not end normally on one drop\n");
+    std::exit(1);
+  }
   std::vector<std::size_t> sizes = recorder.flushes();
   sizes.pop_back();  // the prompt for the drop that never comes
   return sizes;

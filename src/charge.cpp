@@ -1,12 +1,18 @@
 #include "oildrop/charge.hpp"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
-// Every operation below is rounded on its own; a compiler allowed to
-// reassociate or to fuse multiply-adds would give other bits.
+// Every operation below is rounded to double on its own; a compiler allowed
+// to reassociate or to fuse multiply-adds, or arithmetic that keeps excess
+// precision (the x87 unit; on 32-bit x86 build with -msse2 -mfpmath=sse),
+// would give other bits.
 #if defined(__FAST_MATH__)
 #error "oildrop must not be built with -ffast-math: its results depend on the order of operations"
+#endif
+#if FLT_EVAL_METHOD != 0
+#error "oildrop needs double arithmetic without excess precision"
 #endif
 
 namespace oildrop {

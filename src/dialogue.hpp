@@ -26,7 +26,7 @@ namespace oildrop {
 //   for a double);
 // - 2 as soon as writing to `output` fails, before anything more is read.
 // It writes nothing after the prompt at which it stopped.
-int run_dialogue(std::istream& input, std::ostream& output);
+[[nodiscard]] int run_dialogue(std::istream& input, std::ostream& output);
 
 }  // namespace oildrop
 

@@ -49,7 +49,7 @@ struct charge_result {
 // - where the count is not finite or does not fit 32 bits (more than about
 //   2^31 elementary charges) number is 0 as well, with electron the IEEE
 //   quotient by zero.
-charge_result compute_charge(double voltage, double time);
+[[nodiscard]] charge_result compute_charge(double voltage, double time);
 
 }  // namespace oildrop
 
