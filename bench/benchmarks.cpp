@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a drop costs: the computation alone, the dialogue over in-memory
 // streams, and the whole program through pipes beside the write calls that
 // its flushes require (six a drop: two prompts, three result lines and the

@@ -1,24 +1,32 @@
-# What `cmake --install` puts where. The program with its documentation is
-# the component "program"; the library with its header and CMake package is
-# "development".
+# SPDX-License-Identifier: MIT
+# What `cmake --install` puts where. The programs with their documentation
+# are the component "program"; the library with its header and CMake
+# package is "development".
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+set(OILDROP_PROGRAMS oildrop)
+
 if(WIN32)
   # The Windows ZIP is unpacked and run where it lies.
-  install(TARGETS oildrop RUNTIME DESTINATION . COMPONENT program)
-  install(FILES README.md DESTINATION . COMPONENT program)
+  install(TARGETS ${OILDROP_PROGRAMS} RUNTIME DESTINATION . COMPONENT program)
+  install(FILES LICENSE README.md README.zh-CN.md DESTINATION . COMPONENT program)
 else()
-  install(TARGETS oildrop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}" COMPONENT program)
-  install(FILES README.md README.zh-CN.md DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT program)
-  # The manual pages, English and Chinese, carry the version.
-  foreach(page IN ITEMS oildrop.1 zh_CN/oildrop.1)
-    configure_file("man/${page}.in" "man/${page}" @ONLY)
+  include(cmake/debian.cmake)
+  install(TARGETS ${OILDROP_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+          COMPONENT program)
+  install(FILES README.md README.zh-CN.md "${OILDROP_COPYRIGHT_FILE}" "${OILDROP_CHANGELOG_FILE}"
+          DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT program)
+  foreach(page IN LISTS OILDROP_INSTALLED_MAN_PAGES)
+    cmake_path(GET page FILENAME name)
+    cmake_path(GET page PARENT_PATH directory)
+    cmake_path(GET directory FILENAME language)
+    set(section "man1")
+    if(NOT language STREQUAL "man")
+      set(section "${language}/man1")
+    endif()
+    install(FILES "${page}" DESTINATION "${CMAKE_INSTALL_MANDIR}/${section}" COMPONENT program)
   endforeach()
-  install(FILES "${PROJECT_BINARY_DIR}/man/oildrop.1"
-          DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT program)
-  install(FILES "${PROJECT_BINARY_DIR}/man/zh_CN/oildrop.1"
-          DESTINATION "${CMAKE_INSTALL_MANDIR}/zh_CN/man1" COMPONENT program)
 endif()
 
 set(package_dir "${CMAKE_INSTALL_LIBDIR}/cmake/oildrop")
@@ -29,6 +37,7 @@ install(TARGETS oildrop_charge EXPORT oildropTargets
         FILE_SET HEADERS DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}" COMPONENT development)
 install(EXPORT oildropTargets NAMESPACE oildrop:: DESTINATION "${package_dir}"
         COMPONENT development)
-write_basic_package_version_file(oildropConfigVersion.cmake COMPATIBILITY SameMinorVersion)
+write_basic_package_version_file(oildropConfigVersion.cmake
+                                 COMPATIBILITY ${OILDROP_PACKAGE_COMPATIBILITY})
 install(FILES cmake/oildropConfig.cmake "${PROJECT_BINARY_DIR}/oildropConfigVersion.cmake"
         DESTINATION "${package_dir}" COMPONENT development)

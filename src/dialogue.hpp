@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The calculator's console dialogue over any pair of streams.
 //
-// main only hands it std::cin and std::cout; keeping the dialogue apart
-// lets the tests and the fuzzer drive it in-process over string streams.
+// main only hands it the console; keeping the dialogue apart lets the tests
+// and the fuzzer drive it in-process over string streams.
 
 #ifndef OILDROP_DIALOGUE_HPP
 #define OILDROP_DIALOGUE_HPP
@@ -10,23 +11,50 @@
 
 namespace oildrop {
 
+// How the program ended; the value is its exit status.
+enum class exit_status : int {
+  // The input ended where a drop's voltage would begin.
+  input_ended = 0,
+  // The input could not be used: it ended inside a drop, held an entry that
+  // is not a number where a slip cannot be typed again, or could not be
+  // read at all (a read error).
+  input_failed = 1,
+  // Writing the output failed.
+  output_failed = 2,
+};
+
+// Where the input comes from, which decides what a typing slip does.
+enum class input_kind {
+  // A pipe or a file: an entry that is not a number ends the dialogue, since
+  // skipping it would pair the numbers after it into the wrong drops.
+  data,
+  // Someone typing at a terminal: an entry that is not a number discards
+  // the rest of its line and asks for the same quantity again.
+  typed,
+};
+
 // Asks for one drop after another on `output`, reading each drop's
 // balancing voltage and fall time from `input` with the stream's own
 // formatted input of a double, and writes the drop's charge, count of
 // elementary charges and charge per elementary charge, then an empty line.
-// The texts are GBK bytes; each prompt is flushed before the read it
-// announces, each result line when it ends.
+// The texts are those of texts.hpp; each prompt is flushed before the read
+// it announces, each result line when it ends.
 //
-// It runs until the input or the output gives out, and returns the
-// program's exit status:
-// - 0 when the input ends (after nothing, or after only white space) where
-//   a drop's voltage would begin;
-// - 1 when the input ends after a voltage, before its time, or holds an
-//   entry that is not a number (a letter, a NUL byte, a number too large
-//   for a double);
-// - 2 as soon as writing to `output` fails, before anything more is read.
-// It writes nothing after the prompt at which it stopped.
-[[nodiscard]] int run_dialogue(std::istream& input, std::ostream& output);
+// It runs until the input or the output gives out:
+// - input_ended when the input ends (after nothing, or after only white
+//   space) where a drop's voltage would begin;
+// - input_failed when the input ends after a voltage, before its time; when
+//   an entry is not a number (a letter, a NUL byte, a number too large for
+//   a double) and `kind` is data; or as soon as `input` goes bad (its
+//   buffer failed to read), whatever `kind` is. A number cut short by a
+//   failed read is not used.
+// - output_failed as soon as writing to `output` fails, before anything
+//   more is read.
+// It writes nothing after the prompt at which it stopped, and nothing but
+// its five texts and the results: a slip typed at a terminal only brings
+// the same prompt again, and a voltage already read for the drop stays.
+[[nodiscard]] exit_status run_dialogue(std::istream& input, std::ostream& output,
+                                       input_kind kind = input_kind::data);
 
 }  // namespace oildrop
 

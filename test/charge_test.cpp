@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "oildrop/charge.hpp"
 
 #include <gtest/gtest.h>

@@ -1,24 +1,48 @@
+// SPDX-License-Identifier: MIT
 #include "dialogue.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ios>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "dialogue_texts.hpp"
+#include "texts.hpp"
+
+namespace oildrop {
+// Statuses by name in GoogleTest's messages.
+void PrintTo(exit_status status, std::ostream* out) {
+  switch (status) {
+    case exit_status::input_ended:
+      *out << "input_ended";
+      return;
+    case exit_status::input_failed:
+      *out << "input_failed";
+      return;
+    case exit_status::output_failed:
+      *out << "output_failed";
+      return;
+  }
+  *out << "exit_status " << static_cast<int>(status);
+}
+}  // namespace oildrop
 
 namespace {
 
-using oildrop_test::charge_label;
-using oildrop_test::electron_label;
-using oildrop_test::number_label;
-using oildrop_test::time_prompt;
-using oildrop_test::voltage_prompt;
+using oildrop::exit_status;
+using oildrop::input_kind;
+
+const std::string voltage_prompt = oildrop::texts::voltage_prompt;
+const std::string time_prompt = oildrop::texts::time_prompt;
+const std::string charge_label = oildrop::texts::electric_charge_label;
+const std::string number_label = oildrop::texts::number_label;
+const std::string electron_label = oildrop::texts::electron_label;
 
 // What one finished drop writes, from its first prompt to its empty line.
 std::string cycle(const std::string& electric_charge, const std::string& number,
@@ -28,12 +52,32 @@ std::string cycle(const std::string& electric_charge, const std::string& number,
 }
 
 const std::string drop_200_20 = cycle("3.15867e-19", "2", "1.57933e-19");
+// The same drop from its time prompt on.
+const std::string results_200_20 = drop_200_20.substr(voltage_prompt.size() + time_prompt.size());
 
 struct session_case {
   std::string name;
   std::string input;
   std::string output;
-  int status;
+  exit_status status;
+  input_kind kind = input_kind::data;
+  // Whether reading past `input` fails (a read error) rather than ending.
+  bool read_error_after = false;
+};
+
+// Input that hands on `text` and then fails to read, as a buffer over a
+// broken device does: its read throws, which the stream turns into badbit.
+class failing_input : public std::streambuf {
+ public:
+  explicit failing_input(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("read error"); }
+
+ private:
+  std::string text_;
 };
 
 void PrintTo(const session_case& session, std::ostream* out) { *out << session.name; }
@@ -42,9 +86,11 @@ class Dialogue : public testing::TestWithParam<session_case> {};
 
 TEST_P(Dialogue, WritesThisAndEnds) {
   const session_case& session = GetParam();
-  std::istringstream input(session.input);
+  std::stringbuf text(session.input);
+  failing_input broken(session.input);
+  std::istream input(session.read_error_after ? static_cast<std::streambuf*>(&broken) : &text);
   std::ostringstream output;
-  const int status = oildrop::run_dialogue(input, output);
+  const exit_status status = oildrop::run_dialogue(input, output, session.kind);
   EXPECT_EQ(session.output, output.str());
   EXPECT_EQ(session.status, status);
 }
@@ -64,47 +110,102 @@ const std::string golden_session =
 // clang-format on
 
 const std::vector<session_case> sessions = {
-    {"WorkedDrops", "200\n20\n100\n25\n300\n4\n1000\n40\n-200\n20\n", golden_session, 0},
-    {"BothNumbersOnOneLine", "200 20\n", drop_200_20 + voltage_prompt, 0},
+    {"WorkedDrops", "200\n20\n100\n25\n300\n4\n1000\n40\n-200\n20\n", golden_session,
+     exit_status::input_ended},
+    {"BothNumbersOnOneLine", "200 20\n", drop_200_20 + voltage_prompt, exit_status::input_ended},
     {"SeveralDropsOnOneLine", "200 20 100 25 200 20\n",
-     drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + drop_200_20 + voltage_prompt, 0},
+     drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + drop_200_20 + voltage_prompt,
+     exit_status::input_ended},
     {"CrLfLineBreaks", "200\r\n20\r\n100\r\n25\r\n",
-     drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + voltage_prompt, 0},
-    {"BlankLinesAndTabs", "\n\n\t200\t\n\n  20  \n\n", drop_200_20 + voltage_prompt, 0},
-    {"NoFinalLineBreak", "200 20", drop_200_20 + voltage_prompt, 0},
-    {"SignsFractionsExponents", "+2e2 2.0E+1\n", drop_200_20 + voltage_prompt, 0},
-    {"ZeroVoltage", "0 20\n", cycle("inf", "0", "inf") + voltage_prompt, 0},
-    {"ZeroTime", "-200 0\n", cycle("-inf", "0", "-inf") + voltage_prompt, 0},
+     drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + voltage_prompt,
+     exit_status::input_ended},
+    {"BlankLinesAndTabs", "\n\n\t200\t\n\n  20  \n\n", drop_200_20 + voltage_prompt,
+     exit_status::input_ended},
+    {"NoFinalLineBreak", "200 20", drop_200_20 + voltage_prompt, exit_status::input_ended},
+    {"SignsFractionsExponents", "+2e2 2.0E+1\n", drop_200_20 + voltage_prompt,
+     exit_status::input_ended},
+    {"ZeroVoltage", "0 20\n", cycle("inf", "0", "inf") + voltage_prompt, exit_status::input_ended},
+    {"ZeroTime", "-200 0\n", cycle("-inf", "0", "-inf") + voltage_prompt, exit_status::input_ended},
     {"LargestCount", "1.8362904414779384e-07 20\n",
-     cycle("3.44027e-10", "2147483647", "1.602e-19") + voltage_prompt, 0},
+     cycle("3.44027e-10", "2147483647", "1.602e-19") + voltage_prompt, exit_status::input_ended},
     {"AboveLargestCount", "1.836290441477938e-07 20\n",
-     cycle("3.44027e-10", "0", "inf") + voltage_prompt, 0},
+     cycle("3.44027e-10", "0", "inf") + voltage_prompt, exit_status::input_ended},
 };
 INSTANTIATE_TEST_SUITE_P(Sessions, Dialogue, testing::ValuesIn(sessions), case_name);
 
 // Every way the input can give out, and where the dialogue stops for it.
 const std::vector<session_case> endings = {
-    {"NoInput", "", voltage_prompt, 0},
-    {"OnlyWhiteSpace", " \n\t\r\n\n", voltage_prompt, 0},
-    {"EndAfterVoltage", "200", voltage_prompt + time_prompt, 1},
-    {"EndAfterVoltageAndWhiteSpace", "200\n \n", voltage_prompt + time_prompt, 1},
-    {"LettersForVoltage", "abc\n", voltage_prompt, 1},
-    {"LettersForTime", "200\nabc\n", voltage_prompt + time_prompt, 1},
-    {"UnitAfterVoltage", "200V\n20\n", voltage_prompt + time_prompt, 1},
-    {"LettersAfterDrop", "200 20 x\n", drop_200_20 + voltage_prompt, 1},
-    {"NulForVoltage", std::string("\0\n", 2), voltage_prompt, 1},
-    {"NulForTime", std::string("200 \0 20\n", 9), voltage_prompt + time_prompt, 1},
-    {"LoneSignAtEnd", "200 20\n-", drop_200_20 + voltage_prompt, 1},
-    {"LoneExponentAtEnd", "1e", voltage_prompt, 1},
-    {"VoltageTooLargeForDouble", "1e400 20\n", voltage_prompt, 1},
-    {"HighBytes", "\xc6\xbd\n", voltage_prompt, 1},
+    {"NoInput", "", voltage_prompt, exit_status::input_ended},
+    {"OnlyWhiteSpace", " \n\t\r\n\n", voltage_prompt, exit_status::input_ended},
+    {"EndAfterVoltage", "200", voltage_prompt + time_prompt, exit_status::input_failed},
+    {"EndAfterVoltageAndWhiteSpace", "200\n \n", voltage_prompt + time_prompt,
+     exit_status::input_failed},
+    {"LettersForVoltage", "abc\n", voltage_prompt, exit_status::input_failed},
+    {"LettersForTime", "200\nabc\n", voltage_prompt + time_prompt, exit_status::input_failed},
+    {"UnitAfterVoltage", "200V\n20\n", voltage_prompt + time_prompt, exit_status::input_failed},
+    {"LettersAfterDrop", "200 20 x\n", drop_200_20 + voltage_prompt, exit_status::input_failed},
+    {"NulForVoltage", std::string("\0\n", 2), voltage_prompt, exit_status::input_failed},
+    {"NulForTime", std::string("200 \0 20\n", 9), voltage_prompt + time_prompt,
+     exit_status::input_failed},
+    {"LoneSignAtEnd", "200 20\n-", drop_200_20 + voltage_prompt, exit_status::input_failed},
+    {"LoneExponentAtEnd", "1e", voltage_prompt, exit_status::input_failed},
+    {"VoltageTooLargeForDouble", "1e400 20\n", voltage_prompt, exit_status::input_failed},
+    {"HighBytes", "\xc6\xbd\n", voltage_prompt, exit_status::input_failed},
 };
 INSTANTIATE_TEST_SUITE_P(Endings, Dialogue, testing::ValuesIn(endings), case_name);
+
+// A typing slip at a terminal: the rest of its line is dropped and the same
+// quantity asked for again, with nothing else written. In data the same
+// entries end the dialogue (the Endings above).
+const std::string typed_voltage_again = voltage_prompt + voltage_prompt;
+const std::vector<session_case> slips = {
+    {"LettersForVoltage", "abc\n200 20\n", voltage_prompt + drop_200_20 + voltage_prompt,
+     exit_status::input_ended, input_kind::typed},
+    {"LettersForTimeKeepTheVoltage", "200\nabc\n20\n",
+     voltage_prompt + time_prompt + time_prompt + results_200_20 + voltage_prompt,
+     exit_status::input_ended, input_kind::typed},
+    {"UnitAfterVoltageIsASlipAtTheTime", "200V\n20\n",
+     voltage_prompt + time_prompt + time_prompt + results_200_20 + voltage_prompt,
+     exit_status::input_ended, input_kind::typed},
+    {"RestOfTheLineIsDropped", "abc 100 25\n200 20\n",
+     voltage_prompt + drop_200_20 + voltage_prompt, exit_status::input_ended, input_kind::typed},
+    {"TooLargeForDouble", "1e400\n200\n1e400 5\n20\n",
+     typed_voltage_again + time_prompt + time_prompt + results_200_20 + voltage_prompt,
+     exit_status::input_ended, input_kind::typed},
+    {"SlipAfterDrop", "200 20 x\n", drop_200_20 + typed_voltage_again, exit_status::input_ended,
+     input_kind::typed},
+    {"SeveralSlipsInARow", std::string("a\nb\n\0\n200 20\n", 13),
+     typed_voltage_again + voltage_prompt + drop_200_20 + voltage_prompt, exit_status::input_ended,
+     input_kind::typed},
+    {"EndAfterSlipAtVoltage", "abc", typed_voltage_again, exit_status::input_ended,
+     input_kind::typed},
+    {"EndAfterSlipAtTime", "200\nabc", voltage_prompt + time_prompt + time_prompt,
+     exit_status::input_failed, input_kind::typed},
+    {"EndInsideTheNumber", "200 1e", voltage_prompt + time_prompt, exit_status::input_failed,
+     input_kind::typed},
+};
+INSTANTIATE_TEST_SUITE_P(Slips, Dialogue, testing::ValuesIn(slips), case_name);
+
+// A read error ends the dialogue at once, wherever it comes, typed or not,
+// and a number it cuts short is not used.
+const std::vector<session_case> read_errors = {
+    {"AtFirstRead", "", voltage_prompt, exit_status::input_failed, input_kind::data, true},
+    {"AtFirstReadTyped", "", voltage_prompt, exit_status::input_failed, input_kind::typed, true},
+    {"InsideTheTime", "200 2", voltage_prompt + time_prompt, exit_status::input_failed,
+     input_kind::data, true},
+    {"InsideTheTimeTyped", "200 2", voltage_prompt + time_prompt, exit_status::input_failed,
+     input_kind::typed, true},
+    {"AfterADrop", "200 20\n", drop_200_20 + voltage_prompt, exit_status::input_failed,
+     input_kind::data, true},
+    {"WhileDroppingASlip", "abc ", voltage_prompt, exit_status::input_failed, input_kind::typed,
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(ReadErrors, Dialogue, testing::ValuesIn(read_errors), case_name);
 
 TEST(DialogueNan, PrintsNanForNegativeTime) {
   std::istringstream input("200 -20\n");
   std::ostringstream output;
-  EXPECT_EQ(0, oildrop::run_dialogue(input, output));
+  EXPECT_EQ(exit_status::input_ended, oildrop::run_dialogue(input, output));
   // Whether a NaN shows a sign is the C library's choice.
   const std::string text = output.str();
   const std::string unsigned_nan = cycle("nan", "0", "nan") + voltage_prompt;
@@ -179,7 +280,7 @@ TEST_P(DialogueOutputFailure, StopsWithStatus2) {
   std::istream input(&drops);
   failing_output sink(failure.capacity, failure.fails_on_flush);
   std::ostream output(&sink);
-  EXPECT_EQ(2, oildrop::run_dialogue(input, output));
+  EXPECT_EQ(exit_status::output_failed, oildrop::run_dialogue(input, output));
   EXPECT_EQ(failure.taken, drops.taken());
 }
 

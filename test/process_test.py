@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The built calculator as a process: through pipes, through a terminal,
 with output that cannot be written, and with extreme input.
 
@@ -16,7 +17,10 @@ import sys
 import tempfile
 import threading
 import time
+import tty
 import unittest
+
+import harness
 
 PROGRAM = os.environ.get("OILDROP_PROGRAM", "")
 EMULATOR = os.environ.get("OILDROP_EMULATOR", "")
@@ -163,6 +167,107 @@ class Terminal(unittest.TestCase):
         self.assertEqual(expected, screen)
         self.assertEqual(0, status)
 
+    def test_slips_ask_again(self):
+        """A slip at either prompt brings the same prompt back and nothing
+        else; the voltage typed before a slip at the time stays. Then the end
+        of the input at the next drop is the normal end."""
+        full_width = "２０".encode()  # what a Chinese input method may type
+        screen, status = self.converse([(b"abc\n", VOLTAGE), (b"200\n", TIME), (b"x\n", TIME),
+                                        (full_width + b"\n", TIME), (b"20\n", VOLTAGE)])
+        expected = (VOLTAGE + b"abc\r\n" + VOLTAGE + b"200\r\n" + TIME + b"x\r\n"
+                    + TIME + full_width + b"\r\n" + TIME + b"20\r\n"
+                    + RESULTS_200_20.replace(b"\n", b"\r\n") + VOLTAGE)
+        self.assertEqual(expected, screen)
+        self.assertEqual(0, status)
+
+    def test_read_error_inside_a_number_prints_nothing_for_it(self):
+        """The terminal hangs up after "200 2" was typed: reading gives EIO.
+        The time read so far is not used; the status is 1."""
+        master, slave = os.openpty()
+        tty.setraw(slave)  # each byte reaches the program as it is typed
+        try:
+            program = subprocess.Popen(COMMAND, stdin=slave, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE)
+            os.close(slave)
+            slave = -1
+            out = program.stdout.fileno()
+            read_until(out, VOLTAGE)
+            os.write(master, b"200 2")
+            read_until(out, TIME)
+            self.assertTrue(nothing_arrives(out), "used the time before it ended")
+        finally:
+            os.close(master)
+            if slave >= 0:
+                os.close(slave)
+        self.assertEqual(1, program.wait(timeout=10))
+        self.assertEqual(b"", program.stdout.read())
+        self.assertEqual(b"", program.stderr.read())
+        program.stdout.close()
+        program.stderr.close()
+
+
+# What Wine's console adds around what it writes to a terminal: cursor
+# escapes, and a CR before each line break.
+CONSOLE_NOISE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07|\r")
+
+
+def screen_of(raw):
+    """What a terminal shows of `raw`, without Wine's noise, and exponents
+    with two digits as on Linux, whatever the runtime chose."""
+    return re.sub(rb"e([+-])0(\d\d)(?!\d)", rb"e\g<1>\2", CONSOLE_NOISE.sub(b"", raw))
+
+
+def read_screen_until(fd, expected, timeout=30.0):
+    """Reads from fd until the screen ends with `expected`; returns it."""
+    raw = b""
+    deadline = time.monotonic() + timeout
+    while not screen_of(raw).endswith(expected):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise AssertionError(f"waited for {expected!r}, got {screen_of(raw)!r}")
+        raw += os.read(fd, 4096)
+    return screen_of(raw)
+
+
+@unittest.skipUnless(WINDOWS and EMULATOR, "a Windows console, as Wine makes one on a terminal")
+class WineConsole(unittest.TestCase):
+    """Started on a pseudo-terminal, the program gets a console whose code
+    page (437 with LANG=C.UTF-8) is not the texts'. The captions must still
+    reach the terminal as Chinese, which Wine writes in UTF-8, and a slip
+    must ask again."""
+
+    def test_captions_in_chinese_and_a_slip_asks_again(self):
+        shown = {name: text.decode(ENCODING).encode("utf-8") for name, text in
+                 [("voltage", VOLTAGE), ("time", TIME), ("charge", CHARGE), ("number", NUMBER),
+                  ("electron", ELECTRON)]}
+        results = (shown["time"] + shown["charge"] + b"3.15867e-19\n" + shown["number"] + b"2\n"
+                   + shown["electron"] + b"1.57933e-19\n\n")
+        master, slave = os.openpty()
+        program = None
+        try:
+            program = subprocess.Popen(COMMAND, stdin=slave, stdout=slave, stderr=slave,
+                                       env=dict(os.environ, LANG="C.UTF-8"))
+            os.close(slave)
+            slave = -1
+            screen = read_screen_until(master, shown["voltage"])
+            # Wine puts the terminal into raw mode a moment after its first
+            # output; what is typed before that would be echoed and lost.
+            time.sleep(1)
+            os.write(master, b"abc\r")
+            screen += read_screen_until(master, b"abc\n" + shown["voltage"])
+            os.write(master, b"200 20\r")
+            screen += read_screen_until(master, b"200 20\n" + results + shown["voltage"])
+            self.assertEqual(shown["voltage"] + b"abc\n" + shown["voltage"] + b"200 20\n" + results
+                             + shown["voltage"], screen)
+        finally:
+            # Wine's console on a terminal takes no key for the end of input.
+            if program:
+                program.kill()
+                program.wait()
+            os.close(master)
+            if slave >= 0:
+                os.close(slave)
+
 
 class Endings(DialogueTestCase):
     def test_each_ending_gives_its_status(self):
@@ -177,6 +282,9 @@ class Endings(DialogueTestCase):
             (b"200V\n20\n", VOLTAGE + TIME, 1),
             (b"\0\0\0", VOLTAGE, 1),
             (b"200 20\n\xff\xfe", one_drop + VOLTAGE, 1),
+            # The slips that a terminal forgives end piped input.
+            (b"abc\n200\nx\n20\n", VOLTAGE, 1),
+            (b"200\nx\n20\n", VOLTAGE + TIME, 1),
         ]
         for typed, written, status in cases:
             with self.subTest(typed=typed):
@@ -184,6 +292,53 @@ class Endings(DialogueTestCase):
                 self.assertDialogue(written, result.stdout)
                 self.assertEqual(b"", result.stderr)
                 self.assertEqual(status, result.returncode)
+
+
+class ReadErrors(DialogueTestCase):
+    """A read error is not the end of the input: status 1, only the first
+    prompt written, nothing on standard error."""
+
+    def assertReadError(self, stdin, preexec_fn=None):
+        result = subprocess.run(COMMAND, stdin=stdin, capture_output=True, timeout=60,
+                                preexec_fn=preexec_fn)
+        self.assertDialogue(VOLTAGE, result.stdout)
+        self.assertEqual(b"", result.stderr)
+        self.assertEqual(1, result.returncode)
+
+    @unittest.skipIf(WINDOWS, "Windows opens no directory as a file")
+    def test_input_a_directory(self):
+        directory = os.open("/", os.O_RDONLY)
+        try:
+            self.assertReadError(directory)
+        finally:
+            os.close(directory)
+
+    def test_input_closed(self):
+        self.assertReadError(subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
+
+
+class LongEntries(DialogueTestCase):
+    """An entry longer than 4096 bytes is unreadable, however long."""
+
+    LIMIT = 4096
+    CYCLE = VOLTAGE + TIME + RESULTS_200_20
+
+    def test_at_the_limit_reads_past_it_does_not(self):
+        at_limit = b"0" * (self.LIMIT - 3) + b"200"
+        result = run(at_limit + b" 20\n")
+        self.assertEqual(0, result.returncode)
+        self.assertDialogue(self.CYCLE + VOLTAGE, result.stdout)
+        result = run(b"0" + at_limit + b" 20\n")
+        self.assertEqual(1, result.returncode)
+        self.assertDialogue(VOLTAGE, result.stdout)
+
+    def test_ten_megabyte_number_is_refused_within_seconds(self):
+        """The stream's own number reading takes minutes for this under Wine."""
+        start = time.monotonic()
+        result = run(b"200 20\n1." + b"0" * (10 << 20) + b" 20\n")
+        self.assertLess(time.monotonic() - start, 30)
+        self.assertEqual(1, result.returncode)
+        self.assertDialogue(self.CYCLE + VOLTAGE, result.stdout)
 
 
 def run_with_endless_input(test, stdout, ignore_sigpipe):
@@ -218,6 +373,17 @@ class ClosedPipe(unittest.TestCase):
         finally:
             os.close(writer)
         self.assertEqual(2, status)
+
+    @unittest.skipIf(WINDOWS, "Windows has no SIGPIPE")
+    def test_killed_by_sigpipe_by_default(self):
+        """As for any program that writes to a closed pipe."""
+        reader, writer = os.pipe()
+        os.close(reader)
+        try:
+            status = run_with_endless_input(self, writer, ignore_sigpipe=False)
+        finally:
+            os.close(writer)
+        self.assertEqual(-signal.SIGPIPE, status)
 
 
 @unittest.skipIf(WINDOWS, "/dev/full is a device of Linux")
@@ -295,18 +461,15 @@ class ExtremeInput(DialogueTestCase):
         self.assertEqual((0, VOLTAGE, len(VOLTAGE)), (status, head, written))
         self.assertFlat(peak)
 
-    def test_ten_megabyte_tokens(self):
-        digits = 10 << 20
-        # A number too large for a double, however many digits it has.
-        status, peak, head, _ = run_streamed(b"1" + b"0" * (digits - 1), digits)
-        self.assertEqual((1, VOLTAGE), (status, head))
-        # Leading zeros make a long but ordinary number.
-        result = run(b"0" * digits + b"200 20\n")
-        self.assertEqual(0, result.returncode)
-        self.assertDialogue(self.CYCLE + VOLTAGE, result.stdout)
-        # The stream keeps a number's digits while it reads them, so its
-        # memory follows the longest number, and only that.
-        self.assertFlat(peak, slack_kib=4 * digits // 1024)
+    def test_long_numbers(self):
+        """Past 4096 bytes an entry is unreadable, and the program's memory
+        stays flat however long it is."""
+        digits = 200 << 20
+        for name, chunk in [("digits", b"1" * 4096), ("leading zeros", b"0" * 4096)]:
+            with self.subTest(name):
+                status, peak, head, _ = run_streamed(chunk, digits)
+                self.assertEqual((1, VOLTAGE), (status, head))
+                self.assertFlat(peak)
 
     def test_nul_bytes_and_noise(self):
         for name, noise in [("NUL bytes", b"\0" * (1 << 20)),
@@ -319,10 +482,4 @@ class ExtremeInput(DialogueTestCase):
 
 
 if __name__ == "__main__":
-    if not PROGRAM:
-        sys.exit("OILDROP_PROGRAM must name the program to test")
-    result = unittest.main(exit=False).result
-    if not result.wasSuccessful():
-        sys.exit(1)
-    if result.testsRun == len(result.skipped):
-        sys.exit(77)
+    harness.main(sys.modules[__name__], bool(PROGRAM), "OILDROP_PROGRAM must name the program to test")

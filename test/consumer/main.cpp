@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Computes the worked drop of 200 V and 20 s through the installed library.
 #include <cstdio>
 #include <oildrop/charge.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary pairs of doubles to compute_charge and checks the count
 // and electron against their rule: the quotient by the elementary charge
 // plus one half, truncated, where that is a 32-bit integer, and 0 elsewhere;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to the dialogue as its input and checks what must
 // hold for any input: it returns 0 or 1, and what it wrote is a whole number
 // of cycles of the fixed form, then the prompts of the drop it stopped in,
@@ -13,16 +14,18 @@
 #include <string>
 #include <utility>
 
-#include "../dialogue_texts.hpp"
 #include "dialogue.hpp"
+#include "texts.hpp"
 
 namespace {
 
-using oildrop_test::charge_label;
-using oildrop_test::electron_label;
-using oildrop_test::number_label;
-using oildrop_test::time_prompt;
-using oildrop_test::voltage_prompt;
+using oildrop::exit_status;
+
+const std::string voltage_prompt = oildrop::texts::voltage_prompt;
+const std::string time_prompt = oildrop::texts::time_prompt;
+const std::string charge_label = oildrop::texts::electric_charge_label;
+const std::string number_label = oildrop::texts::number_label;
+const std::string electron_label = oildrop::texts::electron_label;
 
 [[noreturn]] void fail(const char* what, const std::string& output) {
   (void)std::fprintf(stderr, "%s\noutput was:\n%s\n", what, output.c_str());
@@ -151,9 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string typed(reinterpret_cast<const char*>(data), size);
   std::istringstream input(typed);
   std::ostringstream output;
-  const int status = oildrop::run_dialogue(input, output);
-  if (status != 0 && status != 1) {
-    fail("status other than 0 or 1", output.str());
+  const exit_status status = oildrop::run_dialogue(input, output);
+  if (status != exit_status::input_ended && status != exit_status::input_failed) {
+    fail("status other than input_ended or input_failed", output.str());
   }
 
   transcript written(output.str());
@@ -165,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     written.expect(time_prompt, "expected the time prompt");
     if (written.at_end()) {
-      if (status != 1) {
+      if (status != exit_status::input_failed) {
         written.fail_here("stopped inside a drop with a status other than 1");
       }
       break;

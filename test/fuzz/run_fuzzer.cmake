@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a fuzzer (FUZZER, with the arguments in ARGUMENTS) and, when it fails,
 # prints every input it saved under ARTIFACTS (a file name prefix) in hex,
 # so that the reproducer outlives the build tree it was written to.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The charge of one oil drop from its balancing voltage and fall time.
 //
 // This is the calculator's arithmetic on its own, free of any console, so

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "bounded_input.hpp"
+
+#include <ios>
+
+namespace oildrop {
+
+namespace {
+
+// White space as the "C" locale's ctype<char> has it, independent of any
+// locale the program might be given.
+bool is_blank(int byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
+         byte == '\r';
+}
+
+}  // namespace
+
+int bounded_input::next_byte() {
+  const int byte = std::getc(source_);
+  if (byte == EOF && std::ferror(source_) != 0) {
+    throw std::ios_base::failure("read error on the input");
+  }
+  return byte;
+}
+
+bounded_input::int_type bounded_input::underflow() {
+  std::size_t length = 0;
+  int byte = next_byte();
+  while (byte != EOF && !is_blank(byte)) {
+    if (length == max_entry_length) {
+      // Too long to be read: drop all of it.
+      while (byte != EOF && !is_blank(byte)) {
+        byte = next_byte();
+      }
+      entry_[0] = '\0';
+      length = 1;
+      break;
+    }
+    entry_[length++] = static_cast<char>(byte);
+    byte = next_byte();
+  }
+  if (byte != EOF) {
+    entry_[length++] = static_cast<char>(byte);
+  }
+  if (length == 0) {
+    return traits_type::eof();
+  }
+  setg(entry_.data(), entry_.data(), entry_.data() + length);
+  return traits_type::to_int_type(entry_[0]);
+}
+
+}  // namespace oildrop
