@@ -33,12 +33,17 @@ struct charge_result {
 //       / (voltage * [time * (1 + correction_coefficient * sqrt(time))]^1.5)
 //
 // evaluated in double precision in one fixed order (each reciprocal formed
-// before it is scaled, the power taken with std::pow), so the result is the
-// same to the bit wherever the program is built.
+// before it is scaled, the power taken with std::pow, no multiply-add
+// fused), so the result is the same to the bit on every build with a given
+// C library. Across C libraries the last bit of std::pow, and so of the
+// charge, may differ for a few inputs.
 //
-// `number` is electric_charge / elementary_charge + 0.5 truncated toward zero:
-// the nearest whole number for a positive charge, an exact half going up.
-// `electron` is electric_charge divided by that count.
+// `number` is x = electric_charge / elementary_charge + 0.5 (one rounding)
+// with its fraction cut off toward zero. For a positive charge that is the
+// quotient rounded half up, except where the sum itself rounds up: a
+// quotient of 0.49999999999999994 gives 1. For a negative charge the cut
+// is still toward zero, so -1.97 elementary charges (x = -1.47) give -1,
+// and -0.7 give 0. `electron` is electric_charge divided by that count.
 //
 // Any pair of doubles is accepted and nothing is reported:
 // - a charge below half an elementary charge gives number 0, and electron is

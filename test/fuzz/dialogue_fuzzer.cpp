@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Feeds arbitrary bytes to the dialogue as its input and checks what must
-// hold for any input: it returns 0 or 1, and what it wrote is a whole number
-// of cycles of the fixed form, then the prompts of the drop it stopped in,
-// with no more cycles than the input had numbers for.
+// Feeds arbitrary bytes to the dialogue, through the program's input buffer,
+// piped or typed, and checks what must hold for any input: it returns 0 or
+// 1, and what it wrote is a whole number of cycles of the fixed form (a
+// prompt repeated only where typed), then the prompts of the drop it stopped
+// in, with no more cycles than the input had numbers for.
 
 #include <algorithm>
 #include <cctype>
@@ -10,16 +11,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
 #include <sstream>
 #include <string>
 #include <utility>
 
+#include "bounded_input.hpp"
 #include "dialogue.hpp"
 #include "texts.hpp"
 
 namespace {
 
 using oildrop::exit_status;
+using oildrop::input_kind;
 
 const std::string voltage_prompt = oildrop::texts::voltage_prompt;
 const std::string time_prompt = oildrop::texts::time_prompt;
@@ -40,6 +44,15 @@ class transcript {
   explicit transcript(std::string text) : text_(std::move(text)) {}
 
   [[nodiscard]] bool at_end() const { return at_ == text_.size(); }
+
+  // Moves past `piece` if it stands next.
+  bool skip(const std::string& piece) {
+    if (text_.compare(at_, piece.size(), piece) != 0) {
+      return false;
+    }
+    at_ += piece.size();
+    return true;
+  }
 
   void expect(const std::string& piece, const char* what) {
     if (text_.compare(at_, piece.size(), piece) != 0) {
@@ -148,25 +161,22 @@ std::size_t digit_runs(const std::string& input) {
   return runs;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string typed(reinterpret_cast<const char*>(data), size);
-  std::istringstream input(typed);
-  std::ostringstream output;
-  const exit_status status = oildrop::run_dialogue(input, output);
-  if (status != exit_status::input_ended && status != exit_status::input_failed) {
-    fail("status other than input_ended or input_failed", output.str());
-  }
-
-  transcript written(output.str());
+// Checks that `text` is whole cycles of the fixed form, then the prompts of
+// the drop the dialogue stopped in; returns how many cycles there were.
+std::size_t checked_cycles(const std::string& text, input_kind kind, exit_status status) {
+  transcript written(text);
   std::size_t cycles = 0;
   for (;;) {
     written.expect(voltage_prompt, "expected the voltage prompt");
+    // A slip at a terminal asks again, and only then.
+    while (kind == input_kind::typed && written.skip(voltage_prompt)) {
+    }
     if (written.at_end()) {
       break;
     }
     written.expect(time_prompt, "expected the time prompt");
+    while (kind == input_kind::typed && written.skip(time_prompt)) {
+    }
     if (written.at_end()) {
       if (status != exit_status::input_failed) {
         written.fail_here("stopped inside a drop with a status other than 1");
@@ -188,8 +198,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     written.expect("\n", "expected the empty line");
     ++cycles;
   }
+  return cycles;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) {
+    return -1;
+  }
+  // The first byte says whether the rest is typed at a terminal or piped;
+  // the rest reaches the dialogue through the program's own input buffer.
+  const input_kind kind = (data[0] & 1U) != 0 ? input_kind::typed : input_kind::data;
+  const std::string typed(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::string bytes = typed;
+  std::FILE* const file =
+      bytes.empty() ? std::tmpfile() : fmemopen(bytes.data(), bytes.size(), "rb");
+  if (file == nullptr) {
+    fail("cannot open the input", "");
+  }
+  std::ostringstream output;
+  exit_status status = exit_status::output_failed;
+  {
+    oildrop::bounded_input buffer(file);
+    std::istream input(&buffer);
+    status = oildrop::run_dialogue(input, output, kind);
+  }
+  (void)std::fclose(file);
+  if (status != exit_status::input_ended && status != exit_status::input_failed) {
+    fail("status other than input_ended or input_failed", output.str());
+  }
+
+  const std::size_t cycles = checked_cycles(output.str(), kind, status);
   if (2 * cycles > digit_runs(typed)) {
-    written.fail_here("more cycles than the input had numbers for");
+    fail("more cycles than the input had numbers for", output.str());
   }
   return 0;
 }
