@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Prints the expected bits of compute_charge for the rows of charge_test.cpp.
 
 Each step of the formula is evaluated as IEEE double arithmetic would do it,

@@ -201,6 +201,13 @@ std::size_t checked_cycles(const std::string& text, input_kind kind, exit_status
   return cycles;
 }
 
+// The dialogue as main runs it, on `file` in place of standard input.
+exit_status run_on(std::FILE* file, std::ostream& output, input_kind kind) {
+  oildrop::bounded_input buffer(file);
+  std::istream input(&buffer);
+  return oildrop::run_dialogue(input, output, kind);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -218,12 +225,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("cannot open the input", "");
   }
   std::ostringstream output;
-  exit_status status = exit_status::output_failed;
-  {
-    oildrop::bounded_input buffer(file);
-    std::istream input(&buffer);
-    status = oildrop::run_dialogue(input, output, kind);
-  }
+  const exit_status status = run_on(file, output, kind);
   (void)std::fclose(file);
   if (status != exit_status::input_ended && status != exit_status::input_failed) {
     fail("status other than input_ended or input_failed", output.str());
