@@ -159,7 +159,7 @@ std::vector<std::size_t> writes_of_one_drop(const std::string& typed) {
   std::istringstream input(typed.substr(0, typed.find('\n') + 1));
   flush_recorder recorder;
   std::ostream output(&recorder);
-  if (oildrop::run_dialogue(input, output) != 0) {
+  if (oildrop::run_dialogue(input, output) != oildrop::exit_status::input_ended) {
     (void)std::fprintf(stderr, "the dialogue did not end normally on one drop\n");
     std::exit(1);
   }

@@ -2,7 +2,11 @@
 #include "console.hpp"
 
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
+
+#include <cstdio>
 
 #include <array>
 #include <cstddef>
@@ -128,11 +132,19 @@ void use_console_for_standard_output() {
   std::cout.rdbuf(&console);
 }
 
+void use_binary_standard_input() { (void)_setmode(_fileno(stdin), _O_BINARY); }
+
+void use_binary_standard_output() { (void)_setmode(_fileno(stdout), _O_BINARY); }
+
 #else
 
 bool standard_input_is_terminal() { return isatty(STDIN_FILENO) == 1; }
 
 void use_console_for_standard_output() {}
+
+void use_binary_standard_input() {}
+
+void use_binary_standard_output() {}
 
 #endif
 

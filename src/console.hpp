@@ -23,6 +23,13 @@ namespace oildrop {
 // out as they are. Call it once, before anything is written.
 void use_console_for_standard_output();
 
+// On Windows, switches standard input, or standard output, from text mode
+// (CR LF read as '\n' and written for it, Ctrl-Z the end of input) to
+// binary, so that a data file's bytes pass as they are. Elsewhere, where
+// there is no difference, they do nothing.
+void use_binary_standard_input();
+void use_binary_standard_output();
+
 }  // namespace oildrop
 
 #endif  // OILDROP_CONSOLE_HPP

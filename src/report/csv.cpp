@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "report/csv.hpp"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace oildrop::report {
+
+namespace {
+
+// Room for the longest shortest form of a double, "-2.2250738585072014e-308".
+using number_text = std::array<char, 32>;
+
+template <typename Number>
+std::string_view shortest(number_text& text, Number value) {
+  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() ? std::string_view(text.data(), static_cast<std::size_t>(end - text.data()))
+                              : std::string_view();
+}
+
+}  // namespace
+
+void write_csv(std::ostream& output, const std::vector<row>& rows) {
+  output << "voltage,time,electric_charge,number,electron\r\n";
+  number_text text{};
+  for (const row& each : rows) {
+    output << shortest(text, each.drop.voltage) << ',';
+    output << shortest(text, each.drop.time) << ',';
+    output << shortest(text, each.result.electric_charge) << ',';
+    output << shortest(text, each.result.number) << ',';
+    output << shortest(text, each.result.electron) << "\r\n";
+  }
+}
+
+}  // namespace oildrop::report

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: MIT
+// oildrop-report: a session's measurements to the table, the elementary
+// charge with its uncertainty, and a figure.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <iostream>
+
+#include "console.hpp"
+#include "report/program.hpp"
+
+namespace {
+
+int run(int argc, char** argv) {
+  using oildrop::report::report_status;
+  // The streams' own buffers: a read error then shows as a bad stream, and
+  // a whole session is read and written in large blocks.
+  std::ios::sync_with_stdio(false);
+  oildrop::use_binary_standard_input();
+  oildrop::use_console_for_standard_output();
+
+  oildrop::report::report_options options;
+  CLI::App app{
+      "Reads a session of oil drops, one line each with the balancing voltage and the fall\n"
+      "time, and writes a table of every drop with its charge, count of elementary charges and\n"
+      "charge per elementary charge, then the elementary charge estimated from them all, with\n"
+      "its uncertainty.",
+      "oildrop-report"};
+  app.add_flag("--csv", options.csv, "Write the table alone, as CSV with every bit of each number");
+  app.add_option("--svg", options.svg_path,
+                 "Also write a figure of charge against count to FILE, as SVG")
+      ->type_name("FILE");
+  app.add_option("FILE", options.input_path, "The session; standard input if absent or -")
+      ->type_name("");
+  app.set_version_flag("--version", "oildrop-report " OILDROP_VERSION);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return app.exit(error) == 0 ? 0 : static_cast<int>(report_status::input_failed);
+  }
+  if (options.csv) {
+    oildrop::use_binary_standard_output();  // CSV records end in CR LF of their own
+  }
+  return static_cast<int>(oildrop::report::run_report(options, std::cin, std::cout, std::cerr));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (...) {
+    // Only memory running out can bring an exception here.
+    (void)std::fputs("oildrop-report: out of memory\n", stderr);
+    return 1;
+  }
+}

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+#include "report/measurements.hpp"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+namespace oildrop::report {
+
+namespace {
+
+constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+
+// How much of a line a message quotes.
+constexpr std::size_t quoted_length = 60;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_separator(char c) { return c == ',' || c == ';'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && is_blank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// `text` for a message: in quotes, printable ASCII as it is, any other byte
+// as \xNN, so that no control byte reaches the terminal.
+std::string quoted(std::string_view text) {
+  constexpr char hex[] = "0123456789abcdef";
+  std::string out = "\"";
+  const std::size_t shown = text.size() > quoted_length ? quoted_length : text.size();
+  for (const char c : text.substr(0, shown)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\') {
+      out += c;
+    } else if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else {
+      out += "\\x";
+      out += hex[byte >> 4U];
+      out += hex[byte & 0xfU];
+    }
+  }
+  out += '"';
+  if (shown < text.size()) {
+    out += "...";
+  }
+  return out;
+}
+
+// The fields of a line: runs of white space separate them, and so does one
+// comma or semicolon with white space around it. A separator with no field
+// before or after it gives an empty field.
+std::vector<std::string_view> fields_of(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::string_view rest = trimmed(line);
+  if (rest.empty()) {
+    return fields;
+  }
+  for (;;) {
+    std::size_t end = 0;
+    while (end < rest.size() && !is_blank(rest[end]) && !is_separator(rest[end])) {
+      ++end;
+    }
+    fields.push_back(rest.substr(0, end));
+    rest = rest.substr(end);
+    const std::size_t blanks = rest.find_first_not_of(" \t");
+    rest.remove_prefix(blanks == std::string_view::npos ? rest.size() : blanks);
+    if (rest.empty()) {
+      return fields;
+    }
+    if (is_separator(rest.front())) {
+      rest = trimmed(rest.substr(1));
+      if (rest.empty()) {
+        fields.emplace_back();  // a separator at the end
+        return fields;
+      }
+    }
+  }
+}
+
+enum class parsed { number, not_a_number, out_of_range };
+
+// Reads `field` into `value` if it is wholly a decimal number in range.
+parsed parse_number(std::string_view field, double& value) {
+  std::string_view digits = field;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    digits.remove_prefix(1);
+  }
+  // from_chars would take "inf", "nan" and a second sign; a number starts
+  // with a digit or a point.
+  if (digits.empty() || !(is_digit(digits.front()) || digits.front() == '.')) {
+    return parsed::not_a_number;
+  }
+  const char* const end = digits.data() + digits.size();
+  const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+  if (stop != end || error == std::errc::invalid_argument) {
+    return parsed::not_a_number;
+  }
+  if (error != std::errc()) {
+    return parsed::out_of_range;
+  }
+  if (field.front() == '-') {
+    value = -value;
+  }
+  return parsed::number;
+}
+
+// What is wrong with a line that is not two numbers.
+std::string fault_of(const std::vector<std::string_view>& fields, std::string_view line) {
+  if (fields.size() != 2) {
+    return "expected two numbers, the voltage and the time, found " +
+           std::to_string(fields.size()) + (fields.size() == 1 ? " field: " : " fields: ") +
+           quoted(line);
+  }
+  for (const std::string_view field : fields) {
+    double value = 0.0;
+    switch (parse_number(field, value)) {
+      case parsed::number:
+        break;
+      case parsed::not_a_number:
+        return (field.empty() ? std::string("empty field") : quoted(field) + " is not a number") +
+               " in " + quoted(line);
+      case parsed::out_of_range:
+        return quoted(field) + " is beyond the range of a double in " + quoted(line);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+read_result read_measurements(std::istream& input) {
+  read_result result;
+  bool header_possible = true;
+  std::string text;
+  for (std::size_t line = 1; std::getline(input, text); ++line) {
+    std::string_view content = text;
+    if (line == 1 && content.substr(0, byte_order_mark.size()) == byte_order_mark) {
+      content.remove_prefix(byte_order_mark.size());
+    }
+    if (!content.empty() && content.back() == '\r') {
+      content.remove_suffix(1);
+    }
+    const std::string_view significant = trimmed(content);
+    if (significant.empty() || significant.front() == '#') {
+      continue;
+    }
+    const std::vector<std::string_view> fields = fields_of(significant);
+    std::string fault = fault_of(fields, significant);
+    if (fault.empty()) {
+      measurement drop{line, 0.0, 0.0};
+      (void)parse_number(fields[0], drop.voltage);
+      (void)parse_number(fields[1], drop.time);
+      result.measurements.push_back(drop);
+    } else if (!header_possible) {
+      result.error = std::move(fault);
+      result.error_line = line;
+      result.measurements.clear();
+      return result;
+    }
+    header_possible = false;
+  }
+  if (input.bad()) {
+    result.error = "read error";
+    result.measurements.clear();
+  } else if (result.measurements.empty()) {
+    result.error = "no measurements";
+  }
+  return result;
+}
+
+}  // namespace oildrop::report

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: MIT
+// The elementary charge from a whole session of drops, with its
+// uncertainty: what a lab report takes from the table.
+
+#ifndef OILDROP_REPORT_SUMMARY_HPP
+#define OILDROP_REPORT_SUMMARY_HPP
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "oildrop/charge.hpp"
+#include "report/measurements.hpp"
+
+namespace oildrop::report {
+
+// A measurement with what compute_charge gives for it.
+struct row {
+  measurement drop;
+  charge_result result;
+};
+
+// Returns the rows of `measurements`, in their order.
+[[nodiscard]] std::vector<row> compute_rows(const std::vector<measurement>& measurements);
+
+// Why a row does not count towards the elementary charge.
+enum class left_out_reason {
+  not_finite,      // the charge is infinite or not a number
+  negative,        // the charge is negative
+  count_of_zero,   // the charge is below half an elementary charge
+  count_too_large  // more elementary charges than a 32-bit count holds
+};
+
+struct left_out_row {
+  std::size_t line;
+  left_out_reason reason;
+};
+
+// The figures of a session. A row is counted when its `number` is at least
+// 1; N is how many are. Every figure is a double in coulombs but the
+// deviations, which are in percent; a figure that needs more rows than
+// there are is empty.
+struct summary {
+  std::size_t read = 0;  // rows in all
+  std::size_t counted = 0;
+  std::vector<left_out_row> left_out;  // in input order
+  // The mean of `electron` over the counted rows (N >= 1), its sample
+  // standard deviation s (with N - 1; N >= 2) and the standard error of the
+  // mean, s / sqrt(N) (N >= 2).
+  std::optional<double> mean_electron;
+  std::optional<double> standard_deviation;
+  std::optional<double> standard_error_of_mean;
+  // The least-squares fit of charge = number * e through the origin,
+  // e_fit = sum(n q) / sum(n^2) (N >= 1), and its standard error
+  // sqrt(sum((q - e_fit n)^2) / (N - 1)) / sqrt(sum(n^2)) (N >= 2).
+  std::optional<double> fitted_charge;
+  std::optional<double> fitted_charge_error;
+  // (figure - elementary_charge) / elementary_charge * 100, for the mean and
+  // for e_fit (N >= 1).
+  std::optional<double> mean_deviation_percent;
+  std::optional<double> fit_deviation_percent;
+};
+
+// Sums are taken in the rows' order; the spread is taken about the mean
+// found first (two passes), which keeps it accurate for any N.
+[[nodiscard]] summary summarize(const std::vector<row>& rows);
+
+}  // namespace oildrop::report
+
+#endif  // OILDROP_REPORT_SUMMARY_HPP
