@@ -6,10 +6,9 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdio>
-
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <iostream>
 #include <streambuf>
 #include <string>

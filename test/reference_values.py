@@ -68,18 +68,23 @@ def row(voltage, time):
           f"  // {voltage!r}, {time!r}: {electric_charge!r}, {number}, {electron!r}")
 
 
-for voltage, time in [(200.0, 20.0), (100.0, 25.0), (300.0, 4.0), (1000.0, 40.0), (-200.0, 20.0),
-                      (102.0, 17.2)]:
-    row(voltage, time)
+def main():
+    for voltage, time in [(200.0, 20.0), (100.0, 25.0), (300.0, 4.0), (1000.0, 40.0), (-200.0, 20.0),
+                          (102.0, 17.2)]:
+        row(voltage, time)
 
-time = 20.0
-high = 2.0**31  # x must stay below this
-low = -(2.0**31) - 1  # and above this
-inside, outside = boundary(time, 1e-6, 1e-8, lambda x: x < high)
-print("positive edge:")
-row(inside, time)
-row(outside, time)
-inside, outside = boundary(time, -1e-6, -1e-8, lambda x: x > low)
-print("negative edge:")
-row(inside, time)
-row(outside, time)
+    time = 20.0
+    high = 2.0**31  # x must stay below this
+    low = -(2.0**31) - 1  # and above this
+    inside, outside = boundary(time, 1e-6, 1e-8, lambda x: x < high)
+    print("positive edge:")
+    row(inside, time)
+    row(outside, time)
+    inside, outside = boundary(time, -1e-6, -1e-8, lambda x: x > low)
+    print("negative edge:")
+    row(inside, time)
+    row(outside, time)
+
+
+if __name__ == "__main__":
+    main()

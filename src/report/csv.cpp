@@ -15,8 +15,9 @@ using number_text = std::array<char, 32>;
 template <typename Number>
 std::string_view shortest(number_text& text, Number value) {
   const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? std::string_view(text.data(), static_cast<std::size_t>(end - text.data()))
-                              : std::string_view();
+  return error == std::errc()
+             ? std::string_view(text.data(), static_cast<std::size_t>(end - text.data()))
+             : std::string_view();
 }
 
 }  // namespace

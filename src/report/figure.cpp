@@ -39,8 +39,8 @@ std::string fixed(double value, int decimals) {
 // `value` with six significant digits, as the report prints figures.
 std::string six_digits(double value) {
   std::array<char, 64> text{};
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                          std::chars_format::general, 6);
+  const auto [end, error] =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
   return error == std::errc() ? std::string(text.data(), end) : std::string("?");
 }
 
@@ -93,8 +93,8 @@ axes axes_for(const std::vector<row>& rows, const summary& figures) {
 
 void write_line(std::ostream& output, double x1, double y1, double x2, double y2,
                 const char* attributes) {
-  output << "<line x1='" << fixed(x1, 2) << "' y1='" << fixed(y1, 2) << "' x2='"
-         << fixed(x2, 2) << "' y2='" << fixed(y2, 2) << "' " << attributes << "/>\n";
+  output << "<line x1='" << fixed(x1, 2) << "' y1='" << fixed(y1, 2) << "' x2='" << fixed(x2, 2)
+         << "' y2='" << fixed(y2, 2) << "' " << attributes << "/>\n";
 }
 
 void write_text(std::ostream& output, double x, double y, const std::string& text,
@@ -162,9 +162,9 @@ void write_legend(std::ostream& output, const summary& figures) {
 void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& figures) {
   const axes frame = axes_for(rows, figures);
   output << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
-         << "<svg xmlns='http://www.w3.org/2000/svg' version='1.1' width='"
-         << fixed(page_width, 0) << "' height='" << fixed(page_height, 0) << "' viewBox='0 0 "
-         << fixed(page_width, 0) << ' ' << fixed(page_height, 0) << "'>\n"
+         << "<svg xmlns='http://www.w3.org/2000/svg' version='1.1' width='" << fixed(page_width, 0)
+         << "' height='" << fixed(page_height, 0) << "' viewBox='0 0 " << fixed(page_width, 0)
+         << ' ' << fixed(page_height, 0) << "'>\n"
          << "<title>油滴的电荷 Charges of the oil drops</title>\n"
          << "<rect x='0' y='0' width='" << fixed(page_width, 0) << "' height='"
          << fixed(page_height, 0) << "' fill='white'/>\n"

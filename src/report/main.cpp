@@ -2,7 +2,6 @@
 // oildrop-report: a session's measurements to the table, the elementary
 // charge with its uncertainty, and a figure.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <iostream>
 

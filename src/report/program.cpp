@@ -44,8 +44,8 @@ bool write_figure_file(const std::string& path, const std::vector<row>& rows,
     if (!error) {
       return true;
     }
-    complain(standard_error, path) << "cannot rename " << partial << " to it: " << error.message()
-                                   << '\n';
+    complain(standard_error, path)
+        << "cannot rename " << partial << " to it: " << error.message() << '\n';
   }
   std::filesystem::remove(partial, error);
   return false;
@@ -60,8 +60,8 @@ report_status run_report(const report_options& options, std::istream& standard_i
   if (!from_standard_input) {
     file.open(options.input_path, std::ios::binary);
     if (!file) {
-      complain(standard_error, options.input_path) << "cannot open: " << std::strerror(errno)
-                                                   << '\n';
+      complain(standard_error, options.input_path)
+          << "cannot open: " << std::strerror(errno) << '\n';
       return report_status::input_failed;
     }
   }

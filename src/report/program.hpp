@@ -18,8 +18,8 @@ enum class report_status : int {
 };
 
 struct report_options {
-  bool csv = false;       // the table alone, as CSV, in place of the report
-  std::string svg_path;   // where to write the figure too; empty for none
+  bool csv = false;              // the table alone, as CSV, in place of the report
+  std::string svg_path;          // where to write the figure too; empty for none
   std::string input_path = "-";  // "-" for standard input
 };
 
@@ -31,8 +31,7 @@ struct report_options {
 // `standard_output`, flushed. A fault is one line on `standard_error`,
 // "oildrop-report: FILE:LINE: what" or "oildrop-report: FILE: what".
 [[nodiscard]] report_status run_report(const report_options& options, std::istream& standard_input,
-                                       std::ostream& standard_output,
-                                       std::ostream& standard_error);
+                                       std::ostream& standard_output, std::ostream& standard_error);
 
 }  // namespace oildrop::report
 

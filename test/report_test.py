@@ -1,0 +1,332 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""oildrop-report as a process: its options, every input form, every
+fault, the CSV's bits, the figure, failing output and a million drops.
+
+OILDROP_REPORT_PROGRAM names the program, OILDROP_EMULATOR what runs it
+where it was built for another system (Wine for Windows),
+OILDROP_TEXT_ENCODING the encoding of its captions, OILDROP_VERSION the
+project's version, OILDROP_SOURCE_DIR the source tree (for the example
+session and its figure).
+"""
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+import harness
+import reference_values
+
+PROGRAM = os.environ.get("OILDROP_REPORT_PROGRAM", "")
+EMULATOR = os.environ.get("OILDROP_EMULATOR", "")
+COMMAND = ([EMULATOR] if EMULATOR else []) + [PROGRAM]
+WINDOWS = PROGRAM.lower().endswith(".exe")
+SANITIZED = bool(os.environ.get("OILDROP_SANITIZED"))
+ENCODING = os.environ.get("OILDROP_TEXT_ENCODING", "GBK")
+VERSION = os.environ.get("OILDROP_VERSION", "")
+SOURCE = os.environ.get("OILDROP_SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
+EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
+SVG = "{http://www.w3.org/2000/svg}"
+
+CAPTIONS = [caption.encode(ENCODING) for caption in
+            ["平衡电压voltage", "下落时间time", "电荷电压electric_charge", "电子数number", "电荷值electron"]]
+
+
+def run(arguments, stdin=b"", **options):
+    return subprocess.run(COMMAND + arguments, input=stdin, capture_output=True, timeout=120,
+                          **options)
+
+
+def lines_of(output):
+    """The lines of a text report, whatever the platform's line ends."""
+    return output.replace(b"\r\n", b"\n").split(b"\n")
+
+
+def plain_exponents(text):
+    """3.15867e-019 as 3.15867e-19: the Windows runtime may write three digits."""
+    return re.sub(rb"e([+-])0(\d\d)(?!\d)", rb"e\g<1>\2", text)
+
+
+class Usage(unittest.TestCase):
+    def test_help_and_version_go_to_standard_output(self):
+        for option, expected in [("--help", b"Usage: oildrop-report"),
+                                 ("--version", f"oildrop-report {VERSION}".encode())]:
+            with self.subTest(option):
+                result = run([option])
+                self.assertEqual(0, result.returncode)
+                self.assertIn(expected, result.stdout)
+                self.assertEqual(b"", result.stderr)
+
+    def test_bad_options_are_refused_on_standard_error(self):
+        for arguments in [["--bogus"], ["--svg"], ["a.csv", "b.csv"]]:
+            with self.subTest(arguments=arguments):
+                result = run(arguments, b"200 20\n")
+                self.assertEqual(1, result.returncode)
+                self.assertEqual(b"", result.stdout)
+                self.assertNotEqual(b"", result.stderr)
+
+
+class InputForms(unittest.TestCase):
+    """Every form a session may come in gives the same table."""
+
+    CSV = (b"voltage,time,electric_charge,number,electron\r\n"
+           b"200,20,3.158666359802676e-19,2,1.579333179901338e-19\r\n"
+           b"100,25,4.440169714405172e-19,3,1.4800565714683904e-19\r\n")
+
+    def test_each_form(self):
+        forms = {
+            "white space": b"200 20\n100 25\n",
+            "tabs": b"200\t20\n100\t25\n",
+            "commas": b"200,20\n100,25\n",
+            "semicolons": b"200;20\n100;25\n",
+            "header": b"voltage,time\n200,20\n100,25\n",
+            "Chinese header": "平衡电压;下落时间\n200;20\n100;25\n".encode(ENCODING),
+            "comments and blank lines": b"# 2026-12-18\n\n200 20\n  # again\n\n100 25\n",
+            "byte order mark and CR LF": b"\xef\xbb\xbfvoltage,time\r\n200,20\r\n100,25\r\n",
+        }
+        for name, session in forms.items():
+            with self.subTest(name):
+                for arguments in (["--csv"], ["--csv", "-"]):
+                    result = run(arguments, session)
+                    self.assertEqual((0, b""), (result.returncode, result.stderr))
+                    self.assertEqual(self.CSV, result.stdout)
+                with tempfile.TemporaryDirectory() as directory:
+                    path = os.path.join(directory, "session.csv")
+                    with open(path, "wb") as file:
+                        file.write(session)
+                    result = run(["--csv", path])
+                    self.assertEqual((0, self.CSV), (result.returncode, result.stdout))
+
+
+class Faults(unittest.TestCase):
+    """A bad line is refused with its line number; nothing reaches standard
+    output or the figure."""
+
+    def test_each_fault_names_its_line(self):
+        faults = [
+            (b"200 20\n200\n", b"-:2: expected two numbers"),
+            (b"200 20\n\n# note\n200 20 5\n", b"-:4: expected two numbers"),
+            (b"200 20\n200 abc\n", b'-:2: "abc" is not a number'),
+            (b"200,20\n200,,20\n", b"-:2: expected two numbers"),
+            (b"voltage time\n200 20\n1e400 20\n", b'-:3: "1e400" is beyond the range'),
+            (b"", b"-: no measurements"),
+            (b"voltage,time\n", b"-: no measurements"),
+        ]
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "figure.svg")
+            with open(figure, "w") as file:
+                file.write("earlier figure")
+            for session, message in faults:
+                with self.subTest(session=session):
+                    result = run(["--svg", figure], session)
+                    self.assertEqual(1, result.returncode)
+                    self.assertEqual(b"", result.stdout)
+                    self.assertTrue(result.stderr.startswith(b"oildrop-report: " + message),
+                                    result.stderr)
+                    self.assertEqual(1, len(lines_of(result.stderr.rstrip())))
+                    with open(figure) as file:
+                        self.assertEqual("earlier figure", file.read())
+                    self.assertEqual(["figure.svg"], os.listdir(directory))
+
+    def test_file_that_cannot_be_opened(self):
+        with tempfile.TemporaryDirectory() as directory:
+            missing = os.path.join(directory, "missing.csv")
+            result = run([missing])
+        self.assertEqual(1, result.returncode)
+        self.assertEqual(b"", result.stdout)
+        self.assertIn(b"oildrop-report: " + missing.encode() + b": cannot open", result.stderr)
+
+    @unittest.skipIf(WINDOWS, "Windows opens no directory as a file")
+    def test_read_error(self):
+        result = run(["/"])
+        self.assertEqual((1, b""), (result.returncode, result.stdout))
+        self.assertIn(b"oildrop-report: /: read error", result.stderr)
+
+
+class ExampleSession(unittest.TestCase):
+    """The example that ships: its table to the bit, its report, its figure."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.drops = []
+        with open(EXAMPLE) as file:
+            for number, line in enumerate(file, 1):
+                fields = line.strip().split(",")
+                if len(fields) == 2 and not line.startswith(("#", "voltage")):
+                    cls.drops.append((number, float(fields[0]), float(fields[1])))
+
+    def test_csv_is_bit_exact(self):
+        result = run(["--csv", EXAMPLE])
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        records = result.stdout.split(b"\r\n")
+        self.assertEqual(b"voltage,time,electric_charge,number,electron", records[0])
+        self.assertEqual(b"", records[-1])
+        self.assertEqual(len(self.drops), len(records) - 2)
+        for (_, voltage, time), record in zip(self.drops, records[1:]):
+            charge, number, electron = reference_values.record(voltage, time)
+            fields = record.decode("ascii").split(",")
+            self.assertEqual([voltage.hex(), time.hex(), charge.hex(), str(number), electron.hex()],
+                             [float(fields[0]).hex(), float(fields[1]).hex(), float(fields[2]).hex(),
+                              fields[3], float(fields[4]).hex()])
+
+    def test_report_table_and_summary(self):
+        result = run([EXAMPLE])
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        lines = lines_of(plain_exponents(result.stdout))
+        header = lines[0]
+        for caption in CAPTIONS:
+            self.assertIn(caption, header)
+        self.assertEqual(b"line", header.split()[0])
+        # Each row: the line, then the numbers as the dialogue prints them.
+        first = lines[1].split()
+        self.assertEqual([b"4", b"151", b"18.4", b"4.77073e-19", b"3", b"1.59024e-19"], first)
+        # Right-aligned: every row as long as the header, in console columns.
+        width = len(header.decode(ENCODING)) + sum(1 for c in header.decode(ENCODING) if ord(c) > 0x7f)
+        for line in lines[1:len(self.drops) + 1]:
+            self.assertEqual(width, len(line), line)
+        text = b"\n".join(lines)
+        self.assertIn(b"measurements read: 12\n", text)
+        self.assertIn(b"counted (number >= 1): 12\n", text)
+        self.assertIn(b"mean electron: 1.60687e-19 C\n", text)
+        self.assertIn(b"least-squares e (charge = number * e): 1.61016e-19 C\n", text)
+
+    def test_figure(self):
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "session.svg")
+            result = run(["--svg", figure, EXAMPLE])
+            self.assertEqual((0, b""), (result.returncode, result.stderr))
+            self.assertTrue(result.stdout.startswith(b"line"))
+            self.assertEqual(["session.svg"], os.listdir(directory))
+            check_figure(self, figure, records_of([(v, t) for _, v, t in self.drops]))
+            renderer = shutil.which("rsvg-convert")
+            if renderer:
+                picture = os.path.join(directory, "session.png")
+                subprocess.run([renderer, "-o", picture, figure], check=True, timeout=60)
+                with open(picture, "rb") as file:
+                    self.assertEqual(b"\x89PNG", file.read(4))
+
+    def test_checked_in_figure_is_what_the_program_makes(self):
+        """The README's figure is this session's, as the program draws it now."""
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "session.svg")
+            self.assertEqual(0, run(["--svg", figure, EXAMPLE]).returncode)
+            with open(figure, "rb") as made, \
+                    open(os.path.join(SOURCE, "examples", "session.svg"), "rb") as shipped:
+                self.assertEqual(shipped.read(), made.read())
+
+
+def records_of(drops):
+    """What compute_charge gives for each (voltage, time), worked out apart
+    from it; drops outside the formula's domain are never counted."""
+    return [reference_values.record(voltage, time) if voltage != 0 and time > 0
+            else (math.nan, 0, math.nan) for voltage, time in drops]
+
+
+def check_figure(test, path, records):
+    """The SVG parses, has a circle for each counted record, and puts it
+    where its count and charge place it on the axes' ticks."""
+    root = ElementTree.parse(path).getroot()
+    test.assertEqual(SVG + "svg", root.tag)
+    test.assertEqual("1.1", root.get("version"))
+
+    def axis(name):
+        ticks = [(float(tick.text), float(tick.get(name[0])))
+                 for tick in root.iter(SVG + "text") if tick.get("class") == f"{name}-tick"]
+        test.assertGreaterEqual(len(ticks), 2, f"ticks of the {name} axis")
+        (v0, p0), (v1, p1) = ticks[0], ticks[-1]
+        return lambda value: p0 + (value - v0) * (p1 - p0) / (v1 - v0)
+
+    x, y = axis("x"), axis("y")
+    # The y tick labels' baselines sit 4 units below their ticks.
+    circles = [circle for group in root.iter(SVG + "g") if group.get("class") == "measurements"
+               for circle in group.iter(SVG + "circle")]
+    counted = [(charge, number) for charge, number, _ in records if number >= 1]
+    test.assertEqual(len(counted), len(circles))
+    for (charge, number), circle in zip(counted, circles):
+        test.assertAlmostEqual(x(number), float(circle.get("cx")), delta=0.02)
+        test.assertAlmostEqual(y(charge / 1e-19) - 4.0, float(circle.get("cy")), delta=0.02)
+    families = {group.get("font-family") for group in root.iter(SVG + "g") if group.get("font-family")}
+    test.assertEqual(1, len(families))
+    family = families.pop()
+    for font in ("Microsoft YaHei", "Noto Sans CJK SC", "sans-serif"):
+        test.assertIn(font, family)
+    texts = "".join(root.itertext())
+    test.assertIn("电子数", texts)
+    test.assertIn("Charges of the oil drops", texts)
+
+
+class Figures(unittest.TestCase):
+    """Sessions at the edges still give a figure that parses and renders."""
+
+    def test_edge_sessions(self):
+        sessions = {
+            "one counted": b"200 20\n",
+            "none counted": b"1000 40\n-200 20\n",
+            "counted among left out": b"200 20\n0 20\n-200 20\n200 -20\n300 4\n",
+        }
+        for name, session in sessions.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+                figure = os.path.join(directory, "figure.svg")
+                result = run(["--svg", figure], session)
+                self.assertEqual(0, result.returncode, result.stderr)
+                drops = [tuple(map(float, line.split())) for line in session.decode().splitlines()]
+                check_figure(self, figure, records_of(drops))
+
+
+class WriteErrors(unittest.TestCase):
+    @unittest.skipIf(WINDOWS, "/dev/full is a device of Linux")
+    def test_full_standard_output(self):
+        for arguments in ([], ["--csv"]):
+            with self.subTest(arguments=arguments), open("/dev/full", "wb") as full:
+                result = subprocess.run(COMMAND + arguments, input=b"200 20\n", stdout=full,
+                                        stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual(2, result.returncode)
+                self.assertIn(b"write error", result.stderr)
+
+    def test_figure_that_cannot_be_written(self):
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "no such directory", "figure.svg")
+            result = run(["--svg", figure], b"200 20\n")
+            self.assertEqual(2, result.returncode)
+            self.assertEqual(b"", result.stdout)
+            self.assertIn(b"cannot create", result.stderr)
+            self.assertEqual([], os.listdir(directory))
+
+    def test_figure_replaces_an_earlier_one_whole(self):
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "figure.svg")
+            with open(figure, "w") as file:
+                file.write("earlier figure")
+            self.assertEqual(0, run(["--svg", figure], b"200 20\n").returncode)
+            self.assertEqual(["figure.svg"], os.listdir(directory))
+            ElementTree.parse(figure)
+
+
+@unittest.skipIf(EMULATOR, "the memory of a program under an emulator is the emulator's")
+class MillionDrops(unittest.TestCase):
+    def test_memory_stays_bounded(self):
+        with tempfile.TemporaryDirectory() as directory:
+            session = os.path.join(directory, "session.txt")
+            with open(session, "w") as file:
+                for i in range(1_000_000):
+                    file.write(f"{100 + i % 300} {5 + (i % 37) * 0.95:.2f}\n")
+            report = os.path.join(directory, "time")
+            with open(os.devnull, "wb") as nowhere:
+                status = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + COMMAND
+                                        + [session], stdout=nowhere, timeout=120).returncode
+            self.assertEqual(0, status)
+            with open(report) as file:
+                peak_kib = int(file.read().split()[-1])
+        if SANITIZED:
+            self.skipTest("no memory bound in a sanitized build")
+        self.assertLess(peak_kib, 256 << 10, "peak memory in KiB")
+
+
+if __name__ == "__main__":
+    harness.main(sys.modules[__name__], bool(PROGRAM),
+                 "OILDROP_REPORT_PROGRAM must name the program to test")

@@ -1,0 +1,47 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""Prints the figures that report_test.cpp expects of summarize() for its
+sessions, worked out apart from the C++ code: in exact rational arithmetic
+from the doubles of each row, with one rounding at the end (a square root
+to 40 digits, then rounded to a double).
+"""
+from decimal import Decimal, getcontext
+from fractions import Fraction
+
+getcontext().prec = 40
+ELEMENTARY_CHARGE = Fraction(1.602e-19)
+
+
+def root(value):
+    return float((Decimal(value.numerator) / Decimal(value.denominator)).sqrt())
+
+
+def figures(rows):
+    """rows: (charge, number) pairs of the counted rows, as doubles."""
+    n = len(rows)
+    charges = [Fraction(q) for q, _ in rows]
+    counts = [Fraction(k) for _, k in rows]
+    electrons = [Fraction(float(Fraction(q) / k)) for q, k in rows]  # as the row holds it
+    mean = sum(electrons) / n
+    fit = sum(k * q for q, k in zip(charges, counts)) / sum(k * k for k in counts)
+    out = {"mean": float(mean), "fit": float(fit),
+           "mean_deviation": float((mean - ELEMENTARY_CHARGE) / ELEMENTARY_CHARGE * 100),
+           "fit_deviation": float((fit - ELEMENTARY_CHARGE) / ELEMENTARY_CHARGE * 100)}
+    if n >= 2:
+        variance = sum((e - mean) ** 2 for e in electrons) / (n - 1)
+        out["deviation"] = root(variance)
+        out["error_of_mean"] = root(variance / n)
+        residuals = sum((q - fit * k) ** 2 for q, k in zip(charges, counts)) / (n - 1)
+        out["fit_error"] = root(residuals / sum(k * k for k in counts))
+    return out
+
+
+SESSIONS = {
+    "ThreeCounted": [(3.2e-19, 2), (4.7e-19, 3), (1.6e-19, 1)],
+    "OneCounted": [(3.2e-19, 2)],
+    "CountedAmongLeftOut": [(3.158666359802676e-19, 2), (2.567669018560524e-18, 16)],
+}
+
+for name, rows in SESSIONS.items():
+    print(name, {key: float.hex(value) for key, value in figures(rows).items()})
+    print("   ", figures(rows))
