@@ -6,6 +6,9 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(OILDROP_PROGRAMS oildrop)
+if(OILDROP_REPORT)
+  list(APPEND OILDROP_PROGRAMS oildrop-report)
+endif()
 
 if(WIN32)
   # The Windows ZIP is unpacked and run where it lies.

@@ -9,8 +9,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
        "For each oil drop of Millikan's experiment the experimenter types the\n"
        "balancing voltage and the fall time; oildrop prints the drop's charge, the\n"
        "whole number of elementary charges it holds and the charge per elementary\n"
-       "charge, then asks for the next drop. The package also holds the computation\n"
-       "as a C++ library with its header and CMake package (oildrop::charge).")
+       "charge, then asks for the next drop. oildrop-report turns a whole session's\n"
+       "measurements into a table, the elementary charge with its uncertainty and a\n"
+       "figure. The package also holds the computation as a C++ library with its\n"
+       "header and CMake package (oildrop::charge).")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 

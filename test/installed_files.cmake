@@ -22,6 +22,12 @@ set(expected
     "${doc}/README.zh-CN.md"
     "${doc}/copyright"
     "${doc}/changelog.gz")
+if(REPORT)
+  list(APPEND expected
+       "${CMAKE_INSTALL_BINDIR}/oildrop-report"
+       "${CMAKE_INSTALL_MANDIR}/man1/oildrop-report.1.gz"
+       "${CMAKE_INSTALL_MANDIR}/zh_CN/man1/oildrop-report.1.gz")
+endif()
 foreach(file IN LISTS expected)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")

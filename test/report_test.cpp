@@ -109,6 +109,8 @@ const std::vector<reading_case> faults = {
     {"DecimalComma", "200 20\n200 20,5\n", {}, 2, "found 3 fields"},
     {"SecondHeader", "voltage time\n200 20\nvoltage time\n", {}, 3, "\"voltage\" is not"},
     {"HeaderThenBadLine", "voltage time\nabc def\n", {}, 2, "\"abc\" is not a number"},
+    {"QuotesEscaped", "200 20\n2\"0 \\x\n", {}, 2, R"("2\"0" is not a number)"},
+    {"OutOfRangeWithMore", "200 20\n1e400x 20\n", {}, 2, R"("1e400x" is not a number)"},
     {"ControlBytesQuoted", "200 20\n200 \x1b[31m\n", {}, 2, R"("\x1b[31m" is not a number)"},
     {"LongLineCut",
      "200 20\n" + std::string(100, 'x') + " 20\n",
@@ -318,6 +320,10 @@ TEST(TextReport, ShowsNotAvailableForOneCountedAndSaysWhenNoneIs) {
   EXPECT_NE(std::string::npos, none_report.str().find("left out: line 7 (count of 0)\n"));
   EXPECT_NE(std::string::npos, none_report.str().find("no measurement is counted"));
   EXPECT_EQ(std::string::npos, none_report.str().find("mean electron"));
+
+  std::ostringstream empty_report;
+  oildrop::report::write_text_report(empty_report, {}, oildrop::report::summarize({}));
+  EXPECT_NE(std::string::npos, empty_report.str().find("measurements read: 0\n"));
 }
 
 }  // namespace

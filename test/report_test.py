@@ -12,7 +12,10 @@ session and its figure).
 import math
 import os
 import re
+import resource
+import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -297,6 +300,33 @@ class WriteErrors(unittest.TestCase):
             self.assertIn(b"cannot create", result.stderr)
             self.assertEqual([], os.listdir(directory))
 
+    def test_figure_that_cannot_take_the_name(self):
+        """The name is a directory: the figure is written, but cannot be
+        renamed to it, and the temporary file goes again."""
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "figure.svg")
+            os.mkdir(figure)
+            result = run(["--svg", figure], b"200 20\n")
+            self.assertEqual((2, b""), (result.returncode, result.stdout))
+            self.assertIn(b"cannot rename", result.stderr)
+            self.assertEqual(["figure.svg"], os.listdir(directory))
+
+    @unittest.skipIf(WINDOWS, "file size limits are Linux's")
+    def test_figure_cut_short_by_a_write_error(self):
+        """Writes past a file size limit fail (EFBIG), as on a full disk. The
+        limit leaves room for a coverage build's own data files; the figure of
+        ten thousand drops does not fit."""
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 10, 256 << 10))
+
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "figure.svg")
+            result = run(["--svg", figure], b"200 20\n" * 10000, preexec_fn=limit_file_size)
+            self.assertEqual((2, b""), (result.returncode, result.stdout))
+            self.assertIn(b"write error", result.stderr)
+            self.assertEqual([], os.listdir(directory))
+
     def test_figure_replaces_an_earlier_one_whole(self):
         with tempfile.TemporaryDirectory() as directory:
             figure = os.path.join(directory, "figure.svg")
@@ -305,6 +335,32 @@ class WriteErrors(unittest.TestCase):
             self.assertEqual(0, run(["--svg", figure], b"200 20\n").returncode)
             self.assertEqual(["figure.svg"], os.listdir(directory))
             ElementTree.parse(figure)
+
+
+@unittest.skipUnless(WINDOWS and EMULATOR, "a Windows console, as Wine makes one on a terminal")
+class WineConsole(unittest.TestCase):
+    """On a console in another code page (437 with LANG=C.UTF-8) the
+    headers' captions still read as Chinese."""
+
+    def test_captions_in_chinese(self):
+        master, slave = os.openpty()
+        try:
+            program = subprocess.Popen(COMMAND + [EXAMPLE], stdin=slave, stdout=slave, stderr=slave,
+                                       env=dict(os.environ, LANG="C.UTF-8"))
+            os.close(slave)
+            slave = -1
+            screen = b""
+            while b"deviation of e" not in screen:
+                if not select.select([master], [], [], 30)[0]:
+                    self.fail(f"waited for the report, got {screen!r}")
+                screen += os.read(master, 4096)
+            self.assertEqual(0, program.wait(timeout=30))
+        finally:
+            os.close(master)
+            if slave >= 0:
+                os.close(slave)
+        for caption in CAPTIONS:
+            self.assertIn(caption.decode(ENCODING).encode("utf-8"), screen)
 
 
 @unittest.skipIf(EMULATOR, "the memory of a program under an emulator is the emulator's")

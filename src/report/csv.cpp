@@ -12,12 +12,11 @@ namespace {
 // Room for the longest shortest form of a double, "-2.2250738585072014e-308".
 using number_text = std::array<char, 32>;
 
+// The buffer is large enough for every value, so to_chars cannot fail.
 template <typename Number>
 std::string_view shortest(number_text& text, Number value) {
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc()
-             ? std::string_view(text.data(), static_cast<std::size_t>(end - text.data()))
-             : std::string_view();
+  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
+  return {text.data(), static_cast<std::size_t>(written.ptr - text.data())};
 }
 
 }  // namespace

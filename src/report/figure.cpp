@@ -28,20 +28,24 @@ constexpr const char* font_families =
     "Microsoft YaHei, SimHei, Noto Sans CJK SC, Source Han Sans SC, WenQuanYi Micro Hei, "
     "sans-serif";
 
+// Room for any double in the forms below: a coordinate of the page in
+// fixed notation, a figure with six significant digits.
+using number_text = std::array<char, 64>;
+
 // `value` in plain decimal with `decimals` digits after the point.
 std::string fixed(double value, int decimals) {
-  std::array<char, 64> text{};
-  const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                          std::chars_format::fixed, decimals);
-  return error == std::errc() ? std::string(text.data(), end) : std::string("0");
+  number_text text{};
+  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value,
+                                                     std::chars_format::fixed, decimals);
+  return {text.data(), written.ptr};
 }
 
 // `value` with six significant digits, as the report prints figures.
 std::string six_digits(double value) {
-  std::array<char, 64> text{};
-  const auto [end, error] =
+  number_text text{};
+  const std::to_chars_result written =
       std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
-  return error == std::errc() ? std::string(text.data(), end) : std::string("?");
+  return {text.data(), written.ptr};
 }
 
 // The tick step for an axis from 0 to `top`: 1, 2 or 5 times a power of
@@ -49,12 +53,10 @@ std::string six_digits(double value) {
 double tick_step(double top) {
   const double rough = top / 8.0;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
-  for (const double factor : {1.0, 2.0, 5.0}) {
-    if (factor * power >= rough) {
-      return factor * power;
-    }
-  }
-  return 10.0 * power;
+  constexpr std::array<double, 4> factors = {1.0, 2.0, 5.0, 10.0};
+  const auto* const factor = std::find_if(factors.begin(), factors.end() - 1,
+                                          [&](double each) { return each * power >= rough; });
+  return *factor * power;
 }
 
 struct axes {
@@ -134,22 +136,21 @@ void write_axes(std::ostream& output, const axes& frame) {
             "10\u207b\u00b9\u2079 C</text>\n";
 }
 
-void write_legend(std::ostream& output, const summary& figures) {
+// The legend of a figure with `counted` points and the fitted charge
+// `fitted`.
+void write_legend(std::ostream& output, std::size_t counted, double fitted) {
   const double left = plot_left + 16.0;
   double top = plot_top + 18.0;
   output << "<g class='legend'>\n";
   output << "<circle cx='" << fixed(left + 10.0, 2) << "' cy='" << fixed(top - 4.0, 2)
          << "' r='4' fill='#1f5fa8'/>\n";
-  write_text(output, left + 28.0, top,
-             "测量 measurements (N = " + std::to_string(figures.counted) + ")", "");
+  write_text(output, left + 28.0, top, "测量 measurements (N = " + std::to_string(counted) + ")",
+             "");
   top += 22.0;
-  if (figures.fitted_charge) {
-    write_line(output, left, top - 4.0, left + 20.0, top - 4.0,
-               "stroke='#c0392b' stroke-width='2'");
-    write_text(output, left + 28.0, top,
-               "拟合 least-squares fit, e = " + six_digits(*figures.fitted_charge) + " C", "");
-    top += 22.0;
-  }
+  write_line(output, left, top - 4.0, left + 20.0, top - 4.0, "stroke='#c0392b' stroke-width='2'");
+  write_text(output, left + 28.0, top, "拟合 least-squares fit, e = " + six_digits(fitted) + " C",
+             "");
+  top += 22.0;
   write_line(output, left, top - 4.0, left + 20.0, top - 4.0,
              "stroke='#555555' stroke-width='1.5' stroke-dasharray='6 4'");
   write_text(output, left + 28.0, top,
@@ -161,14 +162,14 @@ void write_legend(std::ostream& output, const summary& figures) {
 
 void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& figures) {
   const axes frame = axes_for(rows, figures);
-  output << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n"
-         << "<svg xmlns='http://www.w3.org/2000/svg' version='1.1' width='" << fixed(page_width, 0)
-         << "' height='" << fixed(page_height, 0) << "' viewBox='0 0 " << fixed(page_width, 0)
-         << ' ' << fixed(page_height, 0) << "'>\n"
-         << "<title>油滴的电荷 Charges of the oil drops</title>\n"
-         << "<rect x='0' y='0' width='" << fixed(page_width, 0) << "' height='"
-         << fixed(page_height, 0) << "' fill='white'/>\n"
-         << "<g font-family='" << font_families << "' font-size='14' fill='black'>\n";
+  const std::string width = fixed(page_width, 0);
+  const std::string height = fixed(page_height, 0);
+  output << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n";
+  output << "<svg xmlns='http://www.w3.org/2000/svg' version='1.1' width='" << width << "' height='"
+         << height << "' viewBox='0 0 " << width << ' ' << height << "'>\n";
+  output << "<title>油滴的电荷 Charges of the oil drops</title>\n";
+  output << "<rect x='0' y='0' width='" << width << "' height='" << height << "' fill='white'/>\n";
+  output << "<g font-family='" << font_families << "' font-size='14' fill='black'>\n";
   write_text(output, page_width / 2.0, 36.0, "油滴的电荷 Charges of the oil drops",
              "text-anchor='middle' font-size='20'");
   write_axes(output, frame);
@@ -193,11 +194,11 @@ void write_svg(std::ostream& output, const std::vector<row>& rows, const summary
     }
   }
   output << "</g>\n";
-  if (figures.counted == 0) {
+  if (figures.fitted_charge) {
+    write_legend(output, figures.counted, *figures.fitted_charge);
+  } else {
     write_text(output, (plot_left + plot_right) / 2.0, (plot_top + plot_bottom) / 2.0,
                "没有计入的测量 no measurement is counted", "text-anchor='middle'");
-  } else {
-    write_legend(output, figures);
   }
   output << "</g>\n</svg>\n";
 }

@@ -25,6 +25,9 @@ int run(int argc, char** argv) {
       "charge per elementary charge, then the elementary charge estimated from them all, with\n"
       "its uncertainty.",
       "oildrop-report"};
+  // Options are GNU style everywhere: on Windows a path such as /data/a.csv
+  // is a path, not an option.
+  app.allow_windows_style_options(false);
   app.add_flag("--csv", options.csv, "Write the table alone, as CSV with every bit of each number");
   app.add_option("--svg", options.svg_path,
                  "Also write a figure of charge against count to FILE, as SVG")
@@ -34,8 +37,13 @@ int run(int argc, char** argv) {
   app.set_version_flag("--version", "oildrop-report " OILDROP_VERSION);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::ParseError& error) {
-    return app.exit(error) == 0 ? 0 : static_cast<int>(report_status::input_failed);
+  } catch (const CLI::ParseError& error) {  // GCOVR_EXCL_BR_LINE: other exceptions, see main
+    // --help and --version come this way too, and exit with 0.
+    const int status = app.exit(error);
+    if (status != 0) {
+      return static_cast<int>(report_status::input_failed);
+    }
+    return 0;
   }
   if (options.csv) {
     oildrop::use_binary_standard_output();  // CSV records end in CR LF of their own
@@ -48,9 +56,9 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return run(argc, argv);
-  } catch (...) {
+  } catch (...) {  // GCOVR_EXCL_START: memory does not run out in the tests
     // Only memory running out can bring an exception here.
     (void)std::fputs("oildrop-report: out of memory\n", stderr);
     return 1;
-  }
+  }  // GCOVR_EXCL_STOP
 }

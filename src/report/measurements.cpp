@@ -54,15 +54,12 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-// The fields of a line: runs of white space separate them, and so does one
-// comma or semicolon with white space around it. A separator with no field
-// before or after it gives an empty field.
+// The fields of a line that is not blank: runs of white space separate
+// them, and so does one comma or semicolon with white space around it. A
+// separator with no field before or after it gives an empty field.
 std::vector<std::string_view> fields_of(std::string_view line) {
   std::vector<std::string_view> fields;
   std::string_view rest = trimmed(line);
-  if (rest.empty()) {
-    return fields;
-  }
   for (;;) {
     std::size_t end = 0;
     while (end < rest.size() && !is_blank(rest[end]) && !is_separator(rest[end])) {
@@ -100,7 +97,9 @@ parsed parse_number(std::string_view field, double& value) {
   }
   const char* const end = digits.data() + digits.size();
   const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::general);
-  if (stop != end || error == std::errc::invalid_argument) {
+  // A field that does not parse stops at its start; one that parses out of
+  // range stops at its end.
+  if (stop != end) {
     return parsed::not_a_number;
   }
   if (error != std::errc()) {
@@ -121,14 +120,15 @@ std::string fault_of(const std::vector<std::string_view>& fields, std::string_vi
   }
   for (const std::string_view field : fields) {
     double value = 0.0;
-    switch (parse_number(field, value)) {
-      case parsed::number:
-        break;
-      case parsed::not_a_number:
-        return (field.empty() ? std::string("empty field") : quoted(field) + " is not a number") +
-               " in " + quoted(line);
-      case parsed::out_of_range:
-        return quoted(field) + " is beyond the range of a double in " + quoted(line);
+    const parsed kind = parse_number(field, value);
+    if (kind == parsed::not_a_number && field.empty()) {
+      return "empty field in " + quoted(line);
+    }
+    if (kind == parsed::not_a_number) {
+      return quoted(field) + " is not a number in " + quoted(line);
+    }
+    if (kind == parsed::out_of_range) {
+      return quoted(field) + " is beyond the range of a double in " + quoted(line);
     }
   }
   return {};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/summary.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace oildrop::report {
@@ -27,11 +28,11 @@ double percent_from_elementary_charge(double charge) {
 }  // namespace
 
 std::vector<row> compute_rows(const std::vector<measurement>& measurements) {
-  std::vector<row> rows;
-  rows.reserve(measurements.size());
-  for (const measurement& drop : measurements) {
-    rows.push_back({drop, compute_charge(drop.voltage, drop.time)});
-  }
+  std::vector<row> rows(measurements.size());
+  std::transform(measurements.begin(), measurements.end(), rows.begin(),
+                 [](const measurement& drop) -> row {
+                   return {drop, compute_charge(drop.voltage, drop.time)};
+                 });
   return rows;
 }
 

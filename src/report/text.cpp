@@ -40,19 +40,9 @@ std::string_view header_of(std::string_view caption) {
   return caption.substr(0, caption.size() - 1);
 }
 
-const char* reason_text(left_out_reason reason) {
-  switch (reason) {
-    case left_out_reason::not_finite:
-      return "not finite";
-    case left_out_reason::negative:
-      return "negative charge";
-    case left_out_reason::count_of_zero:
-      return "count of 0";
-    case left_out_reason::count_too_large:
-      return "count too large";
-  }
-  return "";
-}
+// By left_out_reason, in its order.
+constexpr std::array<const char*, 4> reason_texts = {"not finite", "negative charge", "count of 0",
+                                                     "count too large"};
 
 void write_figure(std::ostream& output, const char* label, const std::optional<double>& figure,
                   const char* unit) {
@@ -96,7 +86,8 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows, const
   output << "\nmeasurements read: " << figures.read << '\n';
   output << "counted (number >= 1): " << figures.counted << '\n';
   for (const left_out_row& left : figures.left_out) {
-    output << "left out: line " << left.line << " (" << reason_text(left.reason) << ")\n";
+    output << "left out: line " << left.line << " ("
+           << reason_texts.at(static_cast<std::size_t>(left.reason)) << ")\n";
   }
   if (figures.counted == 0) {
     output << "no measurement is counted, so there is no elementary charge to give\n";
