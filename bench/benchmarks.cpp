@@ -2,7 +2,8 @@
 // What a drop costs: the computation alone, the dialogue over in-memory
 // streams, and the whole program through pipes beside the write calls that
 // its flushes require (six a drop: two prompts, three result lines and the
-// empty line), which no program that shows each line at once can avoid.
+// empty line), which no program that shows each line at once can avoid; and
+// oildrop-report on a whole session beside oildrop on the same drops.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -83,8 +84,8 @@ void drain(int fd) {
   }
 }
 
-// Runs the program on `typed` through pipes; returns the seconds it took.
-double program_seconds(const std::string& typed) {
+// Runs `program` on `typed` through pipes; returns the seconds it took.
+double program_seconds(const char* program, const std::string& typed) {
   int in[2];
   int out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) {
@@ -97,8 +98,8 @@ double program_seconds(const std::string& typed) {
   for (const int fd : {in[0], in[1], out[0], out[1]}) {
     posix_spawn_file_actions_addclose(&actions, fd);
   }
-  char program[] = OILDROP_PROGRAM_PATH;
-  char* arguments[] = {program, nullptr};
+  std::string name = program;
+  char* arguments[] = {name.data(), nullptr};
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, program, &actions, nullptr, arguments, environ) != 0) {
@@ -199,7 +200,7 @@ void program_through_pipes(benchmark::State& state) {
   double program = 0.0;
   double writes = 0.0;
   for (auto _ : state) {
-    const double seconds = program_seconds(typed);
+    const double seconds = program_seconds(OILDROP_PROGRAM_PATH, typed);
     state.SetIterationTime(seconds);
     program += seconds;
     writes += write_calls_seconds(sizes, drops);
@@ -211,6 +212,26 @@ void program_through_pipes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(drops));
 }
 BENCHMARK(program_through_pipes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// oildrop-report on a million measurements (about 20 MB) through pipes,
+// against oildrop on the same pairs: the report must take at most half.
+void report_against_dialogue(benchmark::State& state) {
+  constexpr std::size_t drops = 1000000;
+  const std::string typed = typed_drops(drops);
+  double report = 0.0;
+  double dialogue = 0.0;
+  for (auto _ : state) {
+    const double seconds = program_seconds(OILDROP_REPORT_PATH, typed);
+    state.SetIterationTime(seconds);
+    report += seconds;
+    dialogue += program_seconds(OILDROP_PROGRAM_PATH, typed);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["dialogue_ms"] = 1000.0 * dialogue / runs;
+  state.counters["ratio_to_dialogue"] = report / dialogue;
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(drops));
+}
+BENCHMARK(report_against_dialogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// Feeds arbitrary bytes to oildrop-report's reader and checks what must hold
+// for any input: either a fault with no measurement, or measurements on
+// rising lines of the input whose two fields, read again by strtod, are
+// their values; their rows agree with compute_charge to the bit; and the
+// summary and all three writers run on them.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "oildrop/charge.hpp"
+#include "report/csv.hpp"
+#include "report/figure.hpp"
+#include "report/measurements.hpp"
+#include "report/summary.hpp"
+#include "report/text.hpp"
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+  (void)std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+std::uint64_t bits(double value) {
+  std::uint64_t representation = 0;
+  std::memcpy(&representation, &value, sizeof value);
+  return representation;
+}
+
+bool same_bits(double a, double b) { return bits(a) == bits(b); }
+
+// The input's lines, counted from 1, without their line break or CR.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines(1);
+  for (const char c : text) {
+    if (c == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += c;
+    }
+  }
+  return lines;
+}
+
+// The line's two fields as strtod reads them, separators turned into
+// blanks, a byte order mark dropped.
+bool fields_are(std::string line, double voltage, double time) {
+  if (line.rfind("\xef\xbb\xbf", 0) == 0) {
+    line.erase(0, 3);
+  }
+  for (char& c : line) {
+    if (c == ',' || c == ';' || c == '\t' || c == '\r') {
+      c = ' ';
+    }
+  }
+  std::istringstream words(line);
+  std::string first;
+  std::string second;
+  std::string third;
+  words >> first >> second;
+  if (words >> third) {
+    return false;
+  }
+  char* end = nullptr;
+  const double read_voltage = std::strtod(first.c_str(), &end);
+  if (*end != '\0') {
+    return false;
+  }
+  const double read_time = std::strtod(second.c_str(), &end);
+  return *end == '\0' && same_bits(read_voltage, voltage) && same_bits(read_time, time);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::istringstream input(text);
+  const oildrop::report::read_result session = oildrop::report::read_measurements(input);
+  if (session.error.empty() == session.measurements.empty()) {
+    fail("a fault with measurements, or neither");
+  }
+  if (!session.error.empty()) {
+    return 0;
+  }
+  const std::vector<std::string> lines = lines_of(text);
+  std::size_t previous = 0;
+  for (const oildrop::report::measurement& drop : session.measurements) {
+    if (drop.line <= previous || drop.line > lines.size()) {
+      fail("measurement on a line out of order or beyond the input");
+    }
+    previous = drop.line;
+    if (!fields_are(lines[drop.line - 1], drop.voltage, drop.time)) {
+      fail("the line's fields do not read as the measurement's values");
+    }
+  }
+  const std::vector<oildrop::report::row> rows = oildrop::report::compute_rows(session.measurements);
+  for (const oildrop::report::row& each : rows) {
+    const oildrop::charge_result expected = oildrop::compute_charge(each.drop.voltage, each.drop.time);
+    if (!same_bits(expected.electric_charge, each.result.electric_charge) ||
+        expected.number != each.result.number ||
+        !same_bits(expected.electron, each.result.electron)) {
+      fail("a row that disagrees with compute_charge");
+    }
+  }
+  const oildrop::report::summary figures = oildrop::report::summarize(rows);
+  if (figures.read != rows.size() || figures.counted + figures.left_out.size() != rows.size()) {
+    fail("the summary miscounts the rows");
+  }
+  std::ostringstream output;
+  oildrop::report::write_text_report(output, rows, figures);
+  oildrop::report::write_csv(output, rows);
+  oildrop::report::write_svg(output, rows, figures);
+  return 0;
+}
