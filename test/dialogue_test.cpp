@@ -124,6 +124,11 @@ const std::vector<session_case> sessions = {
     {"NoFinalLineBreak", "200 20", drop_200_20 + voltage_prompt, exit_status::input_ended},
     {"SignsFractionsExponents", "+2e2 2.0E+1\n", drop_200_20 + voltage_prompt,
      exit_status::input_ended},
+    // A number ends where its digits end: 20.5, and then .3 for the next drop.
+    {"NumberEndsWhereItsDigitsEnd", "200 20.5.3 300\n",
+     cycle("3.03806e-19", "2", "1.51903e-19") + cycle("2.46814e-18", "15", "1.64543e-19") +
+         voltage_prompt,
+     exit_status::input_ended},
     {"ZeroVoltage", "0 20\n", cycle("inf", "0", "inf") + voltage_prompt, exit_status::input_ended},
     {"ZeroTime", "-200 0\n", cycle("-inf", "0", "-inf") + voltage_prompt, exit_status::input_ended},
     {"LargestCount", "1.8362904414779384e-07 20\n",

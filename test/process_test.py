@@ -282,6 +282,9 @@ class Endings(DialogueTestCase):
             (b"200V\n20\n", VOLTAGE + TIME, 1),
             (b"\0\0\0", VOLTAGE, 1),
             (b"200 20\n\xff\xfe", one_drop + VOLTAGE, 1),
+            # Windows reads piped input in text mode, where Ctrl-Z ends it;
+            # elsewhere it is a byte that is not a number.
+            (b"200 20\n\x1a300 4\n", one_drop + VOLTAGE, 0 if WINDOWS else 1),
             # The slips that a terminal forgives end piped input.
             (b"abc\n200\nx\n20\n", VOLTAGE, 1),
             (b"200\nx\n20\n", VOLTAGE + TIME, 1),

@@ -5,6 +5,7 @@
 // their values; their rows agree with compute_charge to the bit; and the
 // summary and all three writers run on them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -55,11 +56,8 @@ bool fields_are(std::string line, double voltage, double time) {
   if (line.rfind("\xef\xbb\xbf", 0) == 0) {
     line.erase(0, 3);
   }
-  for (char& c : line) {
-    if (c == ',' || c == ';' || c == '\t' || c == '\r') {
-      c = ' ';
-    }
-  }
+  std::replace_if(
+      line.begin(), line.end(), [](char c) { return c == ',' || c == ';' || c == '\r'; }, ' ');
   std::istringstream words(line);
   std::string first;
   std::string second;
@@ -100,9 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("the line's fields do not read as the measurement's values");
     }
   }
-  const std::vector<oildrop::report::row> rows = oildrop::report::compute_rows(session.measurements);
+  const std::vector<oildrop::report::row> rows =
+      oildrop::report::compute_rows(session.measurements);
   for (const oildrop::report::row& each : rows) {
-    const oildrop::charge_result expected = oildrop::compute_charge(each.drop.voltage, each.drop.time);
+    const oildrop::charge_result expected =
+        oildrop::compute_charge(each.drop.voltage, each.drop.time);
     if (!same_bits(expected.electric_charge, each.result.electric_charge) ||
         expected.number != each.result.number ||
         !same_bits(expected.electron, each.result.electron)) {
