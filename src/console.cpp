@@ -127,8 +127,10 @@ void use_console_for_standard_output() {
   if (GetConsoleMode(output, &mode) == 0 || GetConsoleOutputCP() == texts::code_page) {
     return;
   }
-  static wide_console_output console(output);
-  std::cout.rdbuf(&console);
+  // Never destroyed: std::cout is flushed once more as the program ends,
+  // after every static object of main's time has gone.
+  static auto* const console = new wide_console_output(output);
+  std::cout.rdbuf(console);
 }
 
 void use_binary_standard_input() { (void)_setmode(_fileno(stdin), _O_BINARY); }

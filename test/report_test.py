@@ -291,6 +291,14 @@ class WriteErrors(unittest.TestCase):
                 self.assertEqual(2, result.returncode)
                 self.assertIn(b"write error", result.stderr)
 
+    @unittest.skipIf(WINDOWS, "/dev/full is a device of Linux")
+    def test_help_to_a_full_disk(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run(COMMAND + ["--help"], stdout=full, stderr=subprocess.PIPE,
+                                    timeout=60)
+        self.assertEqual(2, result.returncode)
+        self.assertIn(b"write error", result.stderr)
+
     def test_figure_that_cannot_be_written(self):
         with tempfile.TemporaryDirectory() as directory:
             figure = os.path.join(directory, "no such directory", "figure.svg")

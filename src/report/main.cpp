@@ -43,7 +43,12 @@ int run(int argc, char** argv) {
     if (status != 0) {
       return static_cast<int>(report_status::input_failed);
     }
-    return 0;
+    std::cout.flush();
+    if (!std::cout) {
+      std::cerr << "oildrop-report: standard output: write error\n";
+      return static_cast<int>(report_status::output_failed);
+    }
+    return static_cast<int>(report_status::done);
   }
   if (options.csv) {
     oildrop::use_binary_standard_output();  // CSV records end in CR LF of their own

@@ -2,6 +2,7 @@
 #include "report/measurements.hpp"
 
 #include <charconv>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -13,6 +14,11 @@ constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
 // How much of a line a message quotes.
 constexpr std::size_t quoted_length = 60;
+
+// The longest line read. A session's lines are a few dozen bytes, a
+// spreadsheet's header a few hundred; the bound keeps the memory that one
+// line can take small, whatever the input.
+constexpr std::size_t max_line_length = 4096;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_separator(char c) { return c == ',' || c == ';'; }
@@ -134,13 +140,44 @@ std::string fault_of(const std::vector<std::string_view>& fields, std::string_vi
   return {};
 }
 
+enum class line_read { line, too_long, end };
+
+// Reads the next line into `buffer` and points `text` at it, without its
+// line break. A longer line than the buffer holds is skipped to its end.
+line_read next_line(std::istream& input, std::vector<char>& buffer, std::string_view& text) {
+  input.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+  const auto count = static_cast<std::size_t>(input.gcount());
+  if (input.bad() || (input.fail() && count == 0)) {
+    return line_read::end;
+  }
+  if (input.fail()) {
+    input.clear();
+    input.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    return line_read::too_long;
+  }
+  // The count takes in the line break, unless the input ended first.
+  text = std::string_view(buffer.data(), input.eof() ? count : count - 1);
+  return line_read::line;
+}
+
 }  // namespace
 
 read_result read_measurements(std::istream& input) {
   read_result result;
   bool header_possible = true;
-  std::string text;
-  for (std::size_t line = 1; std::getline(input, text); ++line) {
+  std::vector<char> buffer(max_line_length + 1);
+  std::string_view text;
+  for (std::size_t line = 1;; ++line) {
+    const line_read got = next_line(input, buffer, text);
+    if (got == line_read::end) {
+      break;
+    }
+    if (got == line_read::too_long) {
+      result.error = "line longer than " + std::to_string(max_line_length) + " bytes";
+      result.error_line = line;
+      result.measurements.clear();
+      return result;
+    }
     std::string_view content = text;
     if (line == 1 && content.substr(0, byte_order_mark.size()) == byte_order_mark) {
       content.remove_prefix(byte_order_mark.size());

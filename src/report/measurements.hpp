@@ -42,6 +42,7 @@ struct read_result {
 //   is a header (column titles in any language) and is skipped too.
 // - A UTF-8 byte order mark at the start, and a CR before each line break,
 //   are ignored.
+// - A line longer than 4096 bytes is a fault.
 // Any other line is a fault: `error` says what was found there (printable
 // ASCII as it is, other bytes as \xNN, cut short when long) and
 // `error_line` names the line. A read error on `input` is a fault with
