@@ -366,27 +366,23 @@ def run_with_endless_input(test, stdout, ignore_sigpipe):
 
 
 class ClosedPipe(unittest.TestCase):
-    def test_stops_with_status_2(self):
-        """The reader has gone. With SIGPIPE ignored (and on Windows, which
-        has none) only the failed write can stop the program."""
+    def status_into_closed_pipe(self, ignore_sigpipe):
         reader, writer = os.pipe()
         os.close(reader)
         try:
-            status = run_with_endless_input(self, writer, ignore_sigpipe=True)
+            return run_with_endless_input(self, writer, ignore_sigpipe)
         finally:
             os.close(writer)
-        self.assertEqual(2, status)
+
+    def test_stops_with_status_2(self):
+        """The reader has gone. With SIGPIPE ignored (and on Windows, which
+        has none) only the failed write can stop the program."""
+        self.assertEqual(2, self.status_into_closed_pipe(ignore_sigpipe=True))
 
     @unittest.skipIf(WINDOWS, "Windows has no SIGPIPE")
     def test_killed_by_sigpipe_by_default(self):
         """As for any program that writes to a closed pipe."""
-        reader, writer = os.pipe()
-        os.close(reader)
-        try:
-            status = run_with_endless_input(self, writer, ignore_sigpipe=False)
-        finally:
-            os.close(writer)
-        self.assertEqual(-signal.SIGPIPE, status)
+        self.assertEqual(-signal.SIGPIPE, self.status_into_closed_pipe(ignore_sigpipe=False))
 
 
 @unittest.skipIf(WINDOWS, "/dev/full is a device of Linux")

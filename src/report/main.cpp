@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "console.hpp"
 #include "report/program.hpp"
@@ -24,7 +25,7 @@ int run(int argc, char** argv) {
       "time, and writes a table of every drop with its charge, count of elementary charges and\n"
       "charge per elementary charge, then the elementary charge estimated from them all, with\n"
       "its uncertainty.",
-      "oildrop-report"};
+      oildrop::report::program_name};
   // Options are GNU style everywhere: on Windows a path such as /data/a.csv
   // is a path, not an option.
   app.allow_windows_style_options(false);
@@ -34,7 +35,8 @@ int run(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("FILE", options.input_path, "The session; standard input if absent or -")
       ->type_name("");
-  app.set_version_flag("--version", "oildrop-report " OILDROP_VERSION);
+  app.set_version_flag("--version",
+                       std::string(oildrop::report::program_name) + " " + OILDROP_VERSION);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& error) {  // GCOVR_EXCL_BR_LINE: other exceptions, see main
@@ -43,12 +45,7 @@ int run(int argc, char** argv) {
     if (status != 0) {
       return static_cast<int>(report_status::input_failed);
     }
-    std::cout.flush();
-    if (!std::cout) {
-      std::cerr << "oildrop-report: standard output: write error\n";
-      return static_cast<int>(report_status::output_failed);
-    }
-    return static_cast<int>(report_status::done);
+    return static_cast<int>(oildrop::report::flush_standard_output(std::cout, std::cerr));
   }
   if (options.csv) {
     oildrop::use_binary_standard_output();  // CSV records end in CR LF of their own
@@ -63,7 +60,7 @@ int main(int argc, char** argv) {
     return run(argc, argv);
   } catch (...) {  // GCOVR_EXCL_START: memory does not run out in the tests
     // Only memory running out can bring an exception here.
-    (void)std::fputs("oildrop-report: out of memory\n", stderr);
+    (void)std::fprintf(stderr, "%s: out of memory\n", oildrop::report::program_name);
     return 1;
   }  // GCOVR_EXCL_STOP
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/measurements.hpp"
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <string_view>
@@ -60,12 +61,12 @@ std::string quoted(std::string_view text) {
   return out;
 }
 
-// The fields of a line that is not blank: runs of white space separate
-// them, and so does one comma or semicolon with white space around it. A
-// separator with no field before or after it gives an empty field.
+// The fields of a trimmed line that is not blank: runs of white space
+// separate them, and so does one comma or semicolon with white space around
+// it. A separator with no field before or after it gives an empty field.
 std::vector<std::string_view> fields_of(std::string_view line) {
   std::vector<std::string_view> fields;
-  std::string_view rest = trimmed(line);
+  std::string_view rest = line;
   for (;;) {
     std::size_t end = 0;
     while (end < rest.size() && !is_blank(rest[end]) && !is_separator(rest[end])) {
@@ -117,16 +118,19 @@ parsed parse_number(std::string_view field, double& value) {
   return parsed::number;
 }
 
-// What is wrong with a line that is not two numbers.
-std::string fault_of(const std::vector<std::string_view>& fields, std::string_view line) {
+// Reads the voltage and the time of a trimmed line that is not blank into
+// `drop`; returns what is wrong with the line instead, if anything.
+std::string read_drop(std::string_view line, measurement& drop) {
+  const std::vector<std::string_view> fields = fields_of(line);
   if (fields.size() != 2) {
     return "expected two numbers, the voltage and the time, found " +
            std::to_string(fields.size()) + (fields.size() == 1 ? " field: " : " fields: ") +
            quoted(line);
   }
-  for (const std::string_view field : fields) {
-    double value = 0.0;
-    const parsed kind = parse_number(field, value);
+  const std::array<double*, 2> values = {&drop.voltage, &drop.time};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const std::string_view field = fields[i];
+    const parsed kind = parse_number(field, *values[i]);
     if (kind == parsed::not_a_number && field.empty()) {
       return "empty field in " + quoted(line);
     }
@@ -173,41 +177,31 @@ read_result read_measurements(std::istream& input) {
       break;
     }
     if (got == line_read::too_long) {
-      result.error = "line longer than " + std::to_string(max_line_length) + " bytes";
-      result.error_line = line;
-      result.measurements.clear();
-      return result;
+      return {{}, "line longer than " + std::to_string(max_line_length) + " bytes", line};
     }
-    std::string_view content = text;
-    if (line == 1 && content.substr(0, byte_order_mark.size()) == byte_order_mark) {
-      content.remove_prefix(byte_order_mark.size());
+    if (line == 1 && text.substr(0, byte_order_mark.size()) == byte_order_mark) {
+      text.remove_prefix(byte_order_mark.size());
     }
-    if (!content.empty() && content.back() == '\r') {
-      content.remove_suffix(1);
+    if (!text.empty() && text.back() == '\r') {
+      text.remove_suffix(1);
     }
-    const std::string_view significant = trimmed(content);
+    const std::string_view significant = trimmed(text);
     if (significant.empty() || significant.front() == '#') {
       continue;
     }
-    const std::vector<std::string_view> fields = fields_of(significant);
-    std::string fault = fault_of(fields, significant);
+    measurement drop{line, 0.0, 0.0};
+    std::string fault = read_drop(significant, drop);
     if (fault.empty()) {
-      measurement drop{line, 0.0, 0.0};
-      (void)parse_number(fields[0], drop.voltage);
-      (void)parse_number(fields[1], drop.time);
       result.measurements.push_back(drop);
     } else if (!header_possible) {
-      result.error = std::move(fault);
-      result.error_line = line;
-      result.measurements.clear();
-      return result;
+      return {{}, std::move(fault), line};
     }
     header_possible = false;
   }
   if (input.bad()) {
-    result.error = "read error";
-    result.measurements.clear();
-  } else if (result.measurements.empty()) {
+    return {{}, "read error", 0};
+  }
+  if (result.measurements.empty()) {
     result.error = "no measurements";
   }
   return result;

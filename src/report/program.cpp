@@ -7,6 +7,7 @@
 #include <fstream>
 #include <istream>
 #include <ostream>
+#include <string>
 #include <system_error>
 
 #include "report/csv.hpp"
@@ -18,8 +19,6 @@
 namespace oildrop::report {
 
 namespace {
-
-constexpr const char* program_name = "oildrop-report";
 
 std::ostream& complain(std::ostream& standard_error, const std::string& file) {
   return standard_error << program_name << ": " << file << ": ";
@@ -67,11 +66,10 @@ report_status run_report(const report_options& options, std::istream& standard_i
   }
   const read_result session = read_measurements(from_standard_input ? standard_input : file);
   if (!session.error.empty()) {
-    standard_error << program_name << ": " << options.input_path;
-    if (session.error_line > 0) {
-      standard_error << ':' << session.error_line;
-    }
-    standard_error << ": " << session.error << '\n';
+    const std::string where = session.error_line > 0
+                                  ? options.input_path + ':' + std::to_string(session.error_line)
+                                  : options.input_path;
+    complain(standard_error, where) << session.error << '\n';
     return report_status::input_failed;
   }
 
@@ -86,9 +84,13 @@ report_status run_report(const report_options& options, std::istream& standard_i
   } else {
     write_text_report(standard_output, rows, figures);
   }
+  return flush_standard_output(standard_output, standard_error);
+}
+
+report_status flush_standard_output(std::ostream& standard_output, std::ostream& standard_error) {
   standard_output.flush();
   if (!standard_output) {
-    standard_error << program_name << ": standard output: write error\n";
+    complain(standard_error, "standard output") << "write error\n";
     return report_status::output_failed;
   }
   return report_status::done;

@@ -10,6 +10,9 @@
 
 namespace oildrop::report {
 
+// The name the program's messages begin with.
+inline constexpr char program_name[] = "oildrop-report";
+
 // How oildrop-report ended; the value is its exit status.
 enum class report_status : int {
   done = 0,           // the report was written (even with no drop counted)
@@ -32,6 +35,11 @@ struct report_options {
 // "oildrop-report: FILE:LINE: what" or "oildrop-report: FILE: what".
 [[nodiscard]] report_status run_report(const report_options& options, std::istream& standard_input,
                                        std::ostream& standard_output, std::ostream& standard_error);
+
+// Flushes `standard_output`: done when all of it was written, else
+// output_failed after a line on `standard_error` that says so.
+[[nodiscard]] report_status flush_standard_output(std::ostream& standard_output,
+                                                  std::ostream& standard_error);
 
 }  // namespace oildrop::report
 
