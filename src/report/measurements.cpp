@@ -164,6 +164,14 @@ line_read next_line(std::istream& input, std::vector<char>& buffer, std::string_
   return line_read::line;
 }
 
+// Makes `result` the fault `what` at `line` (0 for none), with no
+// measurement.
+void set_fault(read_result& result, std::size_t line, std::string what) {
+  result.measurements.clear();
+  result.error = std::move(what);
+  result.error_line = line;
+}
+
 }  // namespace
 
 read_result read_measurements(std::istream& input) {
@@ -177,7 +185,8 @@ read_result read_measurements(std::istream& input) {
       break;
     }
     if (got == line_read::too_long) {
-      return {{}, "line longer than " + std::to_string(max_line_length) + " bytes", line};
+      set_fault(result, line, "line longer than " + std::to_string(max_line_length) + " bytes");
+      return result;
     }
     if (line == 1 && text.substr(0, byte_order_mark.size()) == byte_order_mark) {
       text.remove_prefix(byte_order_mark.size());
@@ -194,14 +203,14 @@ read_result read_measurements(std::istream& input) {
     if (fault.empty()) {
       result.measurements.push_back(drop);
     } else if (!header_possible) {
-      return {{}, std::move(fault), line};
+      set_fault(result, line, std::move(fault));
+      return result;
     }
     header_possible = false;
   }
   if (input.bad()) {
-    return {{}, "read error", 0};
-  }
-  if (result.measurements.empty()) {
+    set_fault(result, 0, "read error");
+  } else if (result.measurements.empty()) {
     result.error = "no measurements";
   }
   return result;

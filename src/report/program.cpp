@@ -66,9 +66,10 @@ report_status run_report(const report_options& options, std::istream& standard_i
   }
   const read_result session = read_measurements(from_standard_input ? standard_input : file);
   if (!session.error.empty()) {
-    const std::string where = session.error_line > 0
-                                  ? options.input_path + ':' + std::to_string(session.error_line)
-                                  : options.input_path;
+    std::string where = options.input_path;
+    if (session.error_line > 0) {
+      where += ':' + std::to_string(session.error_line);
+    }
     complain(standard_error, where) << session.error << '\n';
     return report_status::input_failed;
   }
