@@ -213,6 +213,7 @@ void program_through_pipes(benchmark::State& state) {
 }
 BENCHMARK(program_through_pipes)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+#if defined(OILDROP_REPORT_PATH)
 // oildrop-report on a million measurements (about 20 MB) through pipes,
 // against oildrop on the same pairs: the report must take at most half.
 void report_against_dialogue(benchmark::State& state) {
@@ -232,6 +233,7 @@ void report_against_dialogue(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(drops));
 }
 BENCHMARK(report_against_dialogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 }  // namespace
 

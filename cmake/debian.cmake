@@ -13,7 +13,7 @@ file(CONFIGURE OUTPUT "${OILDROP_COPYRIGHT_FILE}" CONTENT
 Upstream-Name: oildrop
 
 Files: *
-Copyright: 2026 the oildrop authors
+Copyright: @OILDROP_COPYRIGHT_YEARS@ @OILDROP_AUTHORS@
 License: Expat
  @licence@
 " @ONLY)

@@ -5,11 +5,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(OILDROP_PROGRAMS oildrop)
-if(OILDROP_REPORT)
-  list(APPEND OILDROP_PROGRAMS oildrop-report)
-endif()
-
 if(WIN32)
   # The Windows ZIP is unpacked and run where it lies.
   install(TARGETS ${OILDROP_PROGRAMS} RUNTIME DESTINATION . COMPONENT program)

@@ -2,7 +2,7 @@
 # CPack: a ZIP of the programs for Windows; a Debian package and a .tar.gz
 # of everything that is installed elsewhere.
 set(CPACK_PACKAGE_NAME oildrop)
-set(CPACK_PACKAGE_VENDOR "the oildrop authors")
+set(CPACK_PACKAGE_VENDOR "${OILDROP_AUTHORS}")
 set(CPACK_PACKAGE_CONTACT "${OILDROP_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Installs the build in BUILD into a fresh PREFIX and checks that every file
-# a user or a consuming project looks for is there.
+# a user or a consuming project looks for is there, for each of PROGRAMS
+# (comma-separated).
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status)
@@ -11,23 +12,21 @@ endif()
 include(GNUInstallDirs)
 set(doc "${CMAKE_INSTALL_DATAROOTDIR}/doc/oildrop")
 set(expected
-    "${CMAKE_INSTALL_BINDIR}/oildrop"
     "${CMAKE_INSTALL_INCLUDEDIR}/oildrop/charge.hpp"
     "${CMAKE_INSTALL_LIBDIR}/cmake/oildrop/oildropConfig.cmake"
     "${CMAKE_INSTALL_LIBDIR}/cmake/oildrop/oildropConfigVersion.cmake"
     "${CMAKE_INSTALL_LIBDIR}/cmake/oildrop/oildropTargets.cmake"
-    "${CMAKE_INSTALL_MANDIR}/man1/oildrop.1.gz"
-    "${CMAKE_INSTALL_MANDIR}/zh_CN/man1/oildrop.1.gz"
     "${doc}/README.md"
     "${doc}/README.zh-CN.md"
     "${doc}/copyright"
     "${doc}/changelog.gz")
-if(REPORT)
+string(REPLACE "," ";" PROGRAMS "${PROGRAMS}")
+foreach(program IN LISTS PROGRAMS)
   list(APPEND expected
-       "${CMAKE_INSTALL_BINDIR}/oildrop-report"
-       "${CMAKE_INSTALL_MANDIR}/man1/oildrop-report.1.gz"
-       "${CMAKE_INSTALL_MANDIR}/zh_CN/man1/oildrop-report.1.gz")
-endif()
+       "${CMAKE_INSTALL_BINDIR}/${program}"
+       "${CMAKE_INSTALL_MANDIR}/man1/${program}.1.gz"
+       "${CMAKE_INSTALL_MANDIR}/zh_CN/man1/${program}.1.gz")
+endforeach()
 foreach(file IN LISTS expected)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
