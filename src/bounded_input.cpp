@@ -25,17 +25,23 @@ int bounded_input::next_byte() {
 }
 
 bounded_input::int_type bounded_input::underflow() {
-  std::size_t length = 0;
   int byte = next_byte();
+  if (skipping_) {
+    while (byte != EOF && !is_blank(byte)) {
+      byte = next_byte();
+    }
+    // Only now: should the skip fail to read, the next read skips on.
+    skipping_ = false;
+  }
+  std::size_t length = 0;
   while (byte != EOF && !is_blank(byte)) {
     if (length == max_entry_length) {
-      // Too long to be read: drop all of it.
-      while (byte != EOF && !is_blank(byte)) {
-        byte = next_byte();
-      }
+      // Unreadable whatever follows. The rest waits until someone reads on,
+      // since an entry that never ends would never let this read return.
       entry_[0] = '\0';
-      length = 1;
-      break;
+      skipping_ = true;
+      setg(entry_.data(), entry_.data(), entry_.data() + 1);
+      return traits_type::to_int_type(entry_[0]);
     }
     entry_[length++] = static_cast<char>(byte);
     byte = next_byte();

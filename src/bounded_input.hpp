@@ -25,10 +25,16 @@ inline constexpr std::size_t max_entry_length = 4096;
 // A stream buffer that reads `source` (standard input, in the program) one
 // byte at a time, so that a terminal's line is used as soon as it is typed,
 // and hands the bytes on as they are, with two exceptions:
-// - An entry longer than max_entry_length bytes is read to its end and
-//   handed on as a single NUL byte, which no number begins with, so that
-//   reading a number there fails as it does for any other unreadable entry.
-//   The white space after it is handed on as usual.
+// - An entry longer than max_entry_length bytes is handed on as a single
+//   NUL byte, which no number begins with, so that reading a number there
+//   fails as it does for any other unreadable entry. The NUL goes out as
+//   soon as the entry's first byte past the bound has been read, and
+//   nothing more is read for it then, so that an entry without end (such
+//   as /dev/zero) cannot keep the program reading for ever. Only if the
+//   reader asks for more after the NUL is the rest of the entry read and
+//   dropped; the white space after it is then handed on as usual. The
+//   bytes handed on are thus the same as if the whole entry had been
+//   dropped at once.
 // - A read error on `source` (std::ferror) is not the end of the input: the
 //   read throws std::ios_base::failure, which the istream turns into its
 //   badbit. An entry cut short by the error is not handed on.
@@ -50,6 +56,9 @@ class bounded_input : public std::streambuf {
   std::FILE* source_;
   // One entry and the white space byte that ended it.
   std::array<char, max_entry_length + 1> entry_{};
+  // Set once an over-long entry's NUL is handed on while the rest of the
+  // entry is still unread.
+  bool skipping_ = false;
 };
 
 }  // namespace oildrop

@@ -3,21 +3,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <istream>
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "dialogue.hpp"
+#include "texts.hpp"
+
+#if defined(__GLIBC__)
+#include <sys/types.h>  // ssize_t, for fopencookie
+#endif
+
 namespace {
 
+using oildrop::exit_status;
+using oildrop::input_kind;
 using oildrop::max_entry_length;
+using file_pointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // A C stream holding `bytes`, as standard input would.
-std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream_of(const std::string& bytes) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
+file_pointer stream_of(const std::string& bytes) {
+  file_pointer file(std::tmpfile(), &std::fclose);
   if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
       std::fseek(file.get(), 0, SEEK_SET) != 0) {
     ADD_FAILURE() << "cannot make a temporary file";
@@ -78,12 +91,192 @@ TEST(BoundedInputNumbers, LongestNumberReadsOneMoreDoesNot) {
   EXPECT_FALSE(input.eof());
 }
 
+const std::string voltage_prompt = oildrop::texts::voltage_prompt;
+const std::string time_prompt = oildrop::texts::time_prompt;
+const std::string results_200_20 = std::string(oildrop::texts::electric_charge_label) +
+                                   "3.15867e-19\n" + oildrop::texts::number_label + "2\n" +
+                                   oildrop::texts::electron_label + "1.57933e-19\n\n";
+const std::string drop_200_20 = voltage_prompt + time_prompt + results_200_20;
+
+struct dialogue_case {
+  std::string name;
+  std::string input;
+  input_kind kind;
+  std::string output;
+  exit_status status;
+};
+
+void PrintTo(const dialogue_case& dialogue, std::ostream* out) { *out << dialogue.name; }
+
+class BoundedInputDialogue : public testing::TestWithParam<dialogue_case> {};
+
+TEST_P(BoundedInputDialogue, WritesThisAndEnds) {
+  const dialogue_case& dialogue = GetParam();
+  const auto file = stream_of(dialogue.input);
+  oildrop::bounded_input buffer(file.get());
+  std::istream input(&buffer);
+  std::ostringstream output;
+  EXPECT_EQ(dialogue.status, oildrop::run_dialogue(input, output, dialogue.kind));
+  EXPECT_EQ(dialogue.output, output.str());
+}
+
+std::string dialogue_name(const testing::TestParamInfo<dialogue_case>& info) {
+  return info.param.name;
+}
+
+// Typed, an over-long entry is a slip like any other: the rest of it and of
+// its line is dropped, and the dialogue goes on.
+const std::vector<dialogue_case> over_long_entries = {
+    {"TypedForTheVoltage", too_long + "777 300 4\n200 20\n", input_kind::typed,
+     voltage_prompt + drop_200_20 + voltage_prompt, exit_status::input_ended},
+    {"TypedForTheTimeKeepsTheVoltage", "200 " + too_long + "\n20\n", input_kind::typed,
+     voltage_prompt + time_prompt + time_prompt + results_200_20 + voltage_prompt,
+     exit_status::input_ended},
+    {"TypedAtTheEnd", "200 20 " + too_long, input_kind::typed,
+     drop_200_20 + voltage_prompt + voltage_prompt, exit_status::input_ended},
+    {"Piped", too_long + "777 300 4\n200 20\n", input_kind::data, voltage_prompt,
+     exit_status::input_failed},
+};
+INSTANTIATE_TEST_SUITE_P(OverLongEntries, BoundedInputDialogue,
+                         testing::ValuesIn(over_long_entries), dialogue_name);
+
+#if defined(__GLIBC__)
+// What a C stream made by open_scripted gives: `prefix`, then `then` (a
+// byte, or read_error) as if for ever, counting the bytes it has given. It
+// ends only after far more than any bounded reader takes, so that a reader
+// that would not stop fails the test rather than hanging it.
+struct scripted_source {
+  static constexpr int read_error = -1;
+  static constexpr std::size_t gives_out = std::size_t{1} << 20U;
+  std::string prefix;
+  int then;
+  std::size_t taken = 0;
+};
+
+// Gives one byte a read, so that `taken` is what getc took, however much the
+// stream's buffering would read ahead.
+ssize_t read_scripted(void* cookie, char* bytes, std::size_t size) {
+  scripted_source& source = *static_cast<scripted_source*>(cookie);
+  if (size == 0 || source.taken == scripted_source::gives_out) {
+    return 0;
+  }
+  if (source.taken < source.prefix.size()) {
+    bytes[0] = source.prefix[source.taken];
+  } else if (source.then == scripted_source::read_error) {
+    errno = EIO;
+    return -1;
+  } else {
+    bytes[0] = static_cast<char>(source.then);
+  }
+  ++source.taken;
+  return 1;
+}
+
+// glibc's own streams over any source; Windows' runtime has none, and there
+// the process tests give the program endless input.
+file_pointer open_scripted(scripted_source& source) {
+  file_pointer file(fopencookie(&source, "r", {&read_scripted, nullptr, nullptr, nullptr}),
+                    &std::fclose);
+  if (file == nullptr) {
+    ADD_FAILURE() << "cannot open a scripted stream";
+  }
+  return file;
+}
+
+struct endless_case {
+  std::string name;
+  std::string prefix;
+  char fill;
+  std::string handed_on;  // up to and with the over-long entry's NUL
+  std::size_t taken;
+};
+
+void PrintTo(const endless_case& endless, std::ostream* out) { *out << endless.name; }
+
+class BoundedInputEndless : public testing::TestWithParam<endless_case> {};
+
+// The NUL comes with the first byte past the bound, and nothing more is read
+// for it, however long the entry would go on.
+TEST_P(BoundedInputEndless, HandsOnNulAtTheFirstBytePastTheBound) {
+  const endless_case& endless = GetParam();
+  scripted_source source{endless.prefix, endless.fill};
+  const auto file = open_scripted(source);
+  ASSERT_NE(nullptr, file);
+  oildrop::bounded_input buffer(file.get());
+  std::string handed_on;
+  while (handed_on.size() < endless.handed_on.size()) {
+    const auto byte = buffer.sbumpc();
+    ASSERT_NE(std::char_traits<char>::eof(), byte) << "after " << handed_on.size() << " bytes";
+    handed_on += std::char_traits<char>::to_char_type(byte);
+  }
+  EXPECT_EQ(endless.handed_on, handed_on);
+  EXPECT_EQ(endless.taken, source.taken);
+}
+
+std::string endless_name(const testing::TestParamInfo<endless_case>& info) {
+  return info.param.name;
+}
+
+const std::size_t bound_passed = max_entry_length + 1;
+const std::vector<endless_case> endless_entries = {
+    {"Digits", "", '7', std::string(1, '\0'), bound_passed},
+    {"NulBytes", "", '\0', std::string(1, '\0'), bound_passed},
+    {"AfterADrop", "200 20\n", '7', std::string("200 20\n\0", 8), 7 + bound_passed},
+    {"JoinedToANumber", "200", '7', std::string(1, '\0'), bound_passed},
+};
+INSTANTIATE_TEST_SUITE_P(Entries, BoundedInputEndless, testing::ValuesIn(endless_entries),
+                         endless_name);
+
+struct scripted_dialogue_case {
+  std::string name;
+  std::string prefix;
+  int then;
+  input_kind kind;
+  std::string output;
+  std::size_t taken;
+};
+
+void PrintTo(const scripted_dialogue_case& dialogue, std::ostream* out) { *out << dialogue.name; }
+
+class BoundedInputScriptedDialogue : public testing::TestWithParam<scripted_dialogue_case> {};
+
+// Piped, an entry without end ends the dialogue once its bound is passed;
+// a read error met while a typed slip's rest is dropped ends it too.
+TEST_P(BoundedInputScriptedDialogue, FailsHavingTakenThis) {
+  const scripted_dialogue_case& dialogue = GetParam();
+  scripted_source source{dialogue.prefix, dialogue.then};
+  const auto file = open_scripted(source);
+  ASSERT_NE(nullptr, file);
+  oildrop::bounded_input buffer(file.get());
+  std::istream input(&buffer);
+  std::ostringstream output;
+  EXPECT_EQ(exit_status::input_failed, oildrop::run_dialogue(input, output, dialogue.kind));
+  EXPECT_EQ(dialogue.output, output.str());
+  EXPECT_EQ(dialogue.taken, source.taken);
+}
+
+std::string scripted_dialogue_name(const testing::TestParamInfo<scripted_dialogue_case>& info) {
+  return info.param.name;
+}
+
+const std::vector<scripted_dialogue_case> scripted_dialogues = {
+    {"NulBytesForTheVoltage", "", '\0', input_kind::data, voltage_prompt, bound_passed},
+    {"DigitsAfterADrop", "200 20\n", '7', input_kind::data, drop_200_20 + voltage_prompt,
+     7 + bound_passed},
+    {"DigitsForTheTime", "200 ", '7', input_kind::data, voltage_prompt + time_prompt,
+     4 + bound_passed},
+    {"ReadErrorInATypedSlipsRest", too_long + "7", scripted_source::read_error, input_kind::typed,
+     voltage_prompt, bound_passed + 1},
+};
+INSTANTIATE_TEST_SUITE_P(Sources, BoundedInputScriptedDialogue,
+                         testing::ValuesIn(scripted_dialogues), scripted_dialogue_name);
+#endif
+
 #if !defined(_WIN32)
 // Reading a directory fails with EISDIR: not the end of the input but a
 // read error, which the stream reports as bad.
 TEST(BoundedInputErrors, ReadErrorMakesTheStreamBad) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> directory(std::fopen("/", "r"),
-                                                                  &std::fclose);
+  const file_pointer directory(std::fopen("/", "r"), &std::fclose);
   ASSERT_NE(nullptr, directory);
   oildrop::bounded_input buffer(directory.get());
   std::istream input(&buffer);

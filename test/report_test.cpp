@@ -9,7 +9,9 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "oildrop/charge.hpp"
@@ -35,12 +37,44 @@ oildrop::report::read_result read(const std::string& text) {
 
 // --- Reading a session ---------------------------------------------------
 
+// Input that gives `text` and then `fill` as if for ever, one byte a read,
+// and counts the bytes it has given. It ends only after far more than a
+// bounded reader takes, so that a reader that would not stop fails the test
+// rather than hanging it.
+class endless_input : public std::streambuf {
+ public:
+  endless_input(std::string text, char fill) : text_(std::move(text)), fill_(fill) {}
+  [[nodiscard]] std::size_t taken() const { return taken_; }
+
+ protected:
+  int_type underflow() override {
+    if (taken_ == gives_out) {
+      return traits_type::eof();
+    }
+    byte_ = taken_ < text_.size() ? text_[taken_] : fill_;
+    ++taken_;
+    setg(&byte_, &byte_, &byte_ + 1);
+    return traits_type::to_int_type(byte_);
+  }
+
+ private:
+  static constexpr std::size_t gives_out = std::size_t{1} << 20U;
+  std::string text_;
+  char fill_;
+  char byte_ = '\0';
+  std::size_t taken_ = 0;
+};
+
 struct reading_case {
   std::string name;
   std::string input;
   std::vector<measurement> measurements;  // what is read, if it is
   std::size_t error_line = 0;
   std::string error{};  // a part of the message, if it is not
+  // With a byte here, `input` is followed by it without end, and the reader
+  // must stop having taken `taken` bytes in all.
+  std::optional<char> forever{};
+  std::size_t taken = 0;
 };
 
 void PrintTo(const reading_case& reading, std::ostream* out) { *out << reading.name; }
@@ -49,7 +83,15 @@ class ReadMeasurements : public testing::TestWithParam<reading_case> {};
 
 TEST_P(ReadMeasurements, ReadsThisOrNamesTheFault) {
   const reading_case& reading = GetParam();
-  const oildrop::report::read_result result = read(reading.input);
+  oildrop::report::read_result result;
+  if (reading.forever) {
+    endless_input endless(reading.input, *reading.forever);
+    std::istream input(&endless);
+    result = oildrop::report::read_measurements(input);
+    EXPECT_EQ(reading.taken, endless.taken());
+  } else {
+    result = read(reading.input);
+  }
   if (reading.error.empty()) {
     EXPECT_EQ("", result.error);
   } else {
@@ -127,6 +169,30 @@ const std::vector<reading_case> faults = {
      2,
      "line longer than 4096 bytes"},
     {"HugeLineWithoutBreak", std::string(1 << 20, '7'), {}, 1, "line longer than 4096 bytes"},
+    // The CR of a CR LF is no part of the line; any other CR is.
+    {"LongestLineCrLf",
+     "200 " + std::string(4096 - 6, ' ') + "20\r\n100 25\r\n",
+     {{1, 200, 20}, {2, 100, 25}}},
+    {"LineOneTooLongCrLf",
+     "200 20\r\n200 " + std::string(4096 - 5, ' ') + "20\r\n200 20\r\n",
+     {},
+     2,
+     "line longer than 4096 bytes"},
+    {"LongestLineCrCrLf",
+     "200 " + std::string(4096 - 6, ' ') + "20\r\r\n",
+     {},
+     1,
+     "line longer than 4096 bytes"},
+    {"LongestLastLineCrWithoutBreak",
+     "200 " + std::string(4096 - 6, ' ') + "20\r",
+     {},
+     1,
+     "line longer than 4096 bytes"},
+    // A line without end is refused with nothing read past its first byte
+    // beyond the bound, or past the byte after a CR there.
+    {"EndlessLine", "", {}, 1, "line longer than 4096 bytes", '7', 4097},
+    {"EndlessNulBytesAfterADrop", "200 20\n", {}, 2, "line longer than 4096 bytes", '\0', 7 + 4097},
+    {"EndlessCarriageReturns", "", {}, 1, "line longer than 4096 bytes", '\r', 4098},
     {"NulBytes", std::string("200 20\n2\0 20\n", 12), {}, 2, R"("2\x00" is not a number)"},
     {"Empty", "", {}, 0, "no measurements"},
     {"HeaderAlone", "voltage,time\n", {}, 0, "no measurements"},

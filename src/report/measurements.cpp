@@ -3,7 +3,6 @@
 
 #include <array>
 #include <charconv>
-#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -146,8 +145,11 @@ std::string read_drop(std::string_view line, measurement& drop) {
 
 enum class line_read { line, too_long, end };
 
-// Reads the next line into `buffer` and points `text` at it, without its
-// line break. A longer line than the buffer holds is skipped to its end.
+// Reads the next line into `buffer`, which holds max_line_length bytes and
+// one more for getline's terminator or a CR, and points `text` at it,
+// without its line break. Of a line too long nothing is read past its first
+// byte beyond the bound (or, where that is a CR, the byte after it): the
+// rest of it may never end.
 line_read next_line(std::istream& input, std::vector<char>& buffer, std::string_view& text) {
   input.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
   const auto count = static_cast<std::size_t>(input.gcount());
@@ -155,9 +157,20 @@ line_read next_line(std::istream& input, std::vector<char>& buffer, std::string_
     return line_read::end;
   }
   if (input.fail()) {
+    // The line goes on past the bound: only a CR LF may follow, as the CR
+    // before a line break is no part of the line.
     input.clear();
-    input.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    return line_read::too_long;
+    if (input.peek() != '\r') {
+      return line_read::too_long;
+    }
+    input.ignore();
+    if (input.peek() != '\n') {
+      return line_read::too_long;
+    }
+    input.ignore();
+    buffer[count] = '\r';
+    text = std::string_view(buffer.data(), count + 1);
+    return line_read::line;
   }
   // The count takes in the line break, unless the input ended first.
   text = std::string_view(buffer.data(), input.eof() ? count : count - 1);

@@ -42,7 +42,10 @@ struct read_result {
 //   is a header (column titles in any language) and is skipped too.
 // - A UTF-8 byte order mark at the start, and a CR before each line break,
 //   are ignored.
-// - A line longer than 4096 bytes is a fault.
+// - A line longer than 4096 bytes (its line break, and a CR right before
+//   it, not counted) is a fault, found as soon as the bound is passed, with
+//   nothing more of the line read, so that input without a line break
+//   cannot keep the reader going for ever.
 // Any other line is a fault: `error` says what was found there (printable
 // ASCII as it is, other bytes as \xNN, cut short when long) and
 // `error_line` names the line. A read error on `input` is a fault with
