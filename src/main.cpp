@@ -6,9 +6,10 @@
 #include "bounded_input.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
+#include "texts.hpp"
 
 int main() {
-  oildrop::use_console_for_standard_output();
+  oildrop::use_console_for_standard_output(oildrop::texts::code_page);
   oildrop::bounded_input standard_input(stdin);
   std::istream input(&standard_input);
   const oildrop::input_kind kind = oildrop::standard_input_is_terminal()

@@ -54,8 +54,14 @@ def three_digit_exponents(text):
     return re.sub(rb"e([+-])(\d\d)(?!\d)", rb"e\g<1>0\2", text)
 
 
-def run(stdin_bytes):
-    return subprocess.run(COMMAND, input=stdin_bytes, capture_output=True, timeout=60)
+# The environment of a terminal in a character set other than UTF-8, and of
+# one in UTF-8.
+NOT_UTF8 = dict(os.environ, LC_ALL="C")
+UTF8 = dict(os.environ, LC_ALL="C.UTF-8")
+
+
+def run(stdin_bytes, env=None):
+    return subprocess.run(COMMAND, input=stdin_bytes, capture_output=True, timeout=60, env=env)
 
 
 def read_until(fd, expected, timeout=10.0):
@@ -98,10 +104,13 @@ class PipedSession(DialogueTestCase):
             + VOLTAGE + TIME + CHARGE + b"-3.15867e-19\n" + NUMBER + b"-1\n" + ELECTRON + b"3.15867e-19\n\n"
             + VOLTAGE
         )
-        result = run(typed)
-        self.assertDialogue(expected, result.stdout)
-        self.assertEqual(b"", result.stderr)
-        self.assertEqual(0, result.returncode)
+        # Piped, the bytes are the texts' own, whatever the locale.
+        for env in (NOT_UTF8, UTF8):
+            with self.subTest(LC_ALL=env["LC_ALL"]):
+                result = run(typed, env)
+                self.assertDialogue(expected, result.stdout)
+                self.assertEqual(b"", result.stderr)
+                self.assertEqual(0, result.returncode)
 
     def test_each_prompt_shows_before_its_input(self):
         with subprocess.Popen(COMMAND, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -126,15 +135,15 @@ class PipedSession(DialogueTestCase):
 class Terminal(unittest.TestCase):
     """Typed at a terminal, which echoes the input and ends lines with CR LF."""
 
-    def converse(self, typed_lines):
+    def converse(self, typed_lines, env=NOT_UTF8, first_prompt=VOLTAGE):
         """Types each line once the program waits for it, then Ctrl-D; returns
         the screen and the exit status."""
         master, slave = os.openpty()
         try:
-            program = subprocess.Popen(COMMAND, stdin=slave, stdout=slave, stderr=slave)
+            program = subprocess.Popen(COMMAND, stdin=slave, stdout=slave, stderr=slave, env=env)
             os.close(slave)
             slave = -1
-            screen = read_until(master, VOLTAGE)
+            screen = read_until(master, first_prompt)
             for line, wait_for in typed_lines:
                 os.write(master, line)
                 screen += read_until(master, wait_for)
@@ -155,16 +164,34 @@ class Terminal(unittest.TestCase):
                 os.close(slave)
 
     def test_typed_drop_then_ctrl_d(self):
-        screen, status = self.converse([(b"200\n", TIME), (b"20\n", VOLTAGE)])
+        """In the "C" locale, and in one that is not installed, the texts are
+        written as they were built."""
         expected = (VOLTAGE + b"200\r\n" + TIME + b"20\r\n"
                     + RESULTS_200_20.replace(b"\n", b"\r\n") + VOLTAGE)
-        self.assertEqual(expected, screen)
-        self.assertEqual(0, status)
+        for env in (NOT_UTF8, dict(os.environ, LC_ALL="xx_XX.UTF-8")):
+            with self.subTest(LC_ALL=env["LC_ALL"]):
+                screen, status = self.converse([(b"200\n", TIME), (b"20\n", VOLTAGE)], env=env)
+                self.assertEqual(expected, screen)
+                self.assertEqual(0, status)
 
     def test_both_numbers_on_one_line_need_no_second_wait(self):
         screen, status = self.converse([(b"200 20\n", VOLTAGE)])
         expected = VOLTAGE + b"200 20\r\n" + TIME + RESULTS_200_20.replace(b"\n", b"\r\n") + VOLTAGE
         self.assertEqual(expected, screen)
+        self.assertEqual(0, status)
+
+    def test_captions_in_utf8_where_the_locale_is_utf8(self):
+        """The texts are converted to UTF-8, the numbers are not touched."""
+        def shown(text):
+            return text.decode(ENCODING).encode("utf-8")
+
+        screen, status = self.converse([(b"200 20\n", shown(VOLTAGE))], env=UTF8,
+                                       first_prompt=shown(VOLTAGE))
+        results = RESULTS_200_20.replace(b"\n", b"\r\n")
+        for text in (CHARGE, NUMBER, ELECTRON):
+            results = results.replace(text, shown(text))
+        self.assertEqual(shown(VOLTAGE) + b"200 20\r\n" + shown(TIME) + results + shown(VOLTAGE),
+                         screen)
         self.assertEqual(0, status)
 
     def test_slips_ask_again(self):
@@ -342,6 +369,57 @@ class LongEntries(DialogueTestCase):
         self.assertLess(time.monotonic() - start, 30)
         self.assertEqual(1, result.returncode)
         self.assertDialogue(self.CYCLE + VOLTAGE, result.stdout)
+
+
+def feed_for_ever(fd, chunk, stop):
+    """Writes `chunk` to `fd` again and again until the reader goes or `stop`
+    is set. It never blocks, so that it ends with the test even where the
+    reader's end of the pipe stays open."""
+    os.set_blocking(fd, False)
+    while not stop.is_set():
+        if not select.select([], [fd], [], 0.1)[1]:
+            continue
+        try:
+            os.write(fd, chunk)
+        except BlockingIOError:
+            pass
+        except OSError:  # the reader has gone
+            return
+
+
+class EndlessEntry(DialogueTestCase):
+    """An entry that never ends is unreadable as soon as it passes 4096
+    bytes: the program stops at once with status 1."""
+
+    def assertStopsAtOnce(self, stdin):
+        with subprocess.Popen(COMMAND, stdin=stdin, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE) as program:
+            try:
+                status = program.wait(timeout=STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                program.wait()
+                self.fail(f"still reading {STOP_SECONDS} s into an endless entry")
+            self.assertDialogue(VOLTAGE, program.stdout.read())
+            self.assertEqual(b"", program.stderr.read())
+        self.assertEqual(1, status)
+
+    def test_nul_bytes_from_dev_zero(self):
+        with open("/dev/zero", "rb") as zeros:
+            self.assertStopsAtOnce(zeros)
+
+    def test_digits_from_a_pipe_that_never_ends(self):
+        reader, writer = os.pipe()
+        stop = threading.Event()
+        feeder = threading.Thread(target=feed_for_ever, args=(writer, b"7" * 4096, stop))
+        feeder.start()
+        try:
+            self.assertStopsAtOnce(reader)
+        finally:
+            os.close(reader)
+            stop.set()
+            feeder.join()
+            os.close(writer)
 
 
 def run_with_endless_input(test, stdout, ignore_sigpipe):

@@ -19,6 +19,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -30,6 +31,9 @@ EMULATOR = os.environ.get("OILDROP_EMULATOR", "")
 COMMAND = ([EMULATOR] if EMULATOR else []) + [PROGRAM]
 WINDOWS = PROGRAM.lower().endswith(".exe")
 SANITIZED = bool(os.environ.get("OILDROP_SANITIZED"))
+# How long the program may take to refuse input that never ends: Wine needs
+# a few seconds of its own to start.
+STOP_SECONDS = 15 if EMULATOR else 1
 ENCODING = os.environ.get("OILDROP_TEXT_ENCODING", "GBK")
 VERSION = os.environ.get("OILDROP_VERSION", "")
 SOURCE = os.environ.get("OILDROP_SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
@@ -149,6 +153,69 @@ class Faults(unittest.TestCase):
         result = run(["/"])
         self.assertEqual((1, b""), (result.returncode, result.stdout))
         self.assertIn(b"oildrop-report: /: read error", result.stderr)
+
+
+def feed_for_ever(fd, chunk, stop):
+    """Writes `chunk` to `fd` again and again until the reader goes or `stop`
+    is set. It never blocks, so that it ends with the test even where the
+    reader's end of the pipe stays open."""
+    os.set_blocking(fd, False)
+    while not stop.is_set():
+        if not select.select([], [fd], [], 0.1)[1]:
+            continue
+        try:
+            os.write(fd, chunk)
+        except BlockingIOError:
+            pass
+        except OSError:  # the reader has gone
+            return
+
+
+class EndlessLine(unittest.TestCase):
+    """A line that never ends is refused as soon as it passes 4096 bytes."""
+
+    def run_endless(self, arguments, stdin):
+        """Runs the program, which must stop in time having written nothing to
+        standard output; returns its status and its standard error."""
+        with subprocess.Popen(COMMAND + arguments, stdin=stdin, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE) as program:
+            try:
+                status = program.wait(timeout=STOP_SECONDS)
+            except subprocess.TimeoutExpired:
+                program.kill()
+                program.wait()
+                self.fail(f"still reading {STOP_SECONDS} s into an endless line")
+            self.assertEqual(b"", program.stdout.read())
+            return status, program.stderr.read()
+
+    def assertRefused(self, stopped, name):
+        status, message = stopped
+        self.assertEqual(b"oildrop-report: " + name + b":1: line longer than 4096 bytes",
+                         message.rstrip())
+        self.assertEqual(1, status)
+
+    def test_dev_zero_named(self):
+        stopped = self.run_endless(["/dev/zero"], subprocess.DEVNULL)
+        if WINDOWS and b"cannot open" in stopped[1]:
+            self.skipTest("this Windows has no /dev/zero to open by its name")
+        self.assertRefused(stopped, b"/dev/zero")
+
+    def test_dev_zero_on_standard_input(self):
+        with open("/dev/zero", "rb") as zeros:
+            self.assertRefused(self.run_endless([], zeros), b"-")
+
+    def test_pipe_that_never_ends(self):
+        reader, writer = os.pipe()
+        stop = threading.Event()
+        feeder = threading.Thread(target=feed_for_ever, args=(writer, b"7" * 4096, stop))
+        feeder.start()
+        try:
+            self.assertRefused(self.run_endless([], reader), b"-")
+        finally:
+            os.close(reader)
+            stop.set()
+            feeder.join()
+            os.close(writer)
 
 
 class ExampleSession(unittest.TestCase):
@@ -343,6 +410,80 @@ class WriteErrors(unittest.TestCase):
             self.assertEqual(0, run(["--svg", figure], b"200 20\n").returncode)
             self.assertEqual(["figure.svg"], os.listdir(directory))
             ElementTree.parse(figure)
+
+
+class FileNames(unittest.TestCase):
+    """Names beyond ASCII and beyond any one ANSI code page, as Chinese
+    students give their files, read and written alike. Under Wine they go
+    from the UTF-8 locale to the program's wide command line."""
+
+    SESSION = b"200 20\n100 25\n"
+    ENVIRONMENT = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
+
+    def test_session_and_figure_names(self):
+        for session_name, figure_name in [("油滴数据.csv", "图 1.svg"), ("€ session.csv", "€.svg")]:
+            with self.subTest(session=session_name, figure=figure_name), \
+                    tempfile.TemporaryDirectory() as directory:
+                with open(os.path.join(directory, session_name), "wb") as file:
+                    file.write(self.SESSION)
+                result = run(["--csv", "--svg", figure_name, session_name], cwd=directory,
+                             env=self.ENVIRONMENT)
+                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                self.assertEqual(InputForms.CSV, result.stdout)
+                self.assertEqual(sorted([session_name, figure_name]), sorted(os.listdir(directory)))
+                check_figure(self, os.path.join(directory, figure_name),
+                             records_of([(200.0, 20.0), (100.0, 25.0)]))
+
+    def test_missing_file_is_named(self):
+        with tempfile.TemporaryDirectory() as directory:
+            result = run(["缺失的数据.csv"], cwd=directory, env=self.ENVIRONMENT)
+        self.assertEqual((1, b""), (result.returncode, result.stdout))
+        self.assertTrue(result.stderr.startswith("oildrop-report: 缺失的数据.csv: cannot open".encode()),
+                        result.stderr)
+
+
+@unittest.skipIf(WINDOWS, "a Windows console program is not run on a pseudo-terminal")
+class Terminal(unittest.TestCase):
+    """The report's captions follow the terminal's character set."""
+
+    def screen(self, locale):
+        master, slave = os.openpty()
+        try:
+            program = subprocess.Popen(COMMAND + [EXAMPLE], stdin=subprocess.DEVNULL, stdout=slave,
+                                       stderr=slave, env=dict(os.environ, LC_ALL=locale))
+            os.close(slave)
+            slave = -1
+            screen = b""
+            while chunk := read_or_hang_up(master):
+                screen += chunk
+            self.assertEqual(0, program.wait(timeout=30))
+            return screen
+        finally:
+            os.close(master)
+            if slave >= 0:
+                os.close(slave)
+
+    def test_captions_in_utf8_where_the_locale_is_utf8(self):
+        header = self.screen("C.UTF-8").split(b"\r\n")[0]
+        for caption in CAPTIONS:
+            self.assertIn(caption.decode(ENCODING).encode("utf-8"), header)
+        self.assertTrue(header.startswith(b"line  "))
+
+    def test_captions_as_built_elsewhere(self):
+        header = self.screen("C").split(b"\r\n")[0]
+        for caption in CAPTIONS:
+            self.assertIn(caption, header)
+
+
+def read_or_hang_up(fd):
+    """The next bytes from a terminal's master side; none once the program
+    has closed the terminal."""
+    if not select.select([fd], [], [], 30)[0]:
+        raise AssertionError("the program wrote nothing for 30 s")
+    try:
+        return os.read(fd, 4096)
+    except OSError:  # EIO: the last holder of the terminal is gone
+        return b""
 
 
 @unittest.skipUnless(WINDOWS and EMULATOR, "a Windows console, as Wine makes one on a terminal")

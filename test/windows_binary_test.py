@@ -10,7 +10,7 @@ import subprocess
 import sys
 
 # System DLLs of every 64-bit Windows (the universal C runtime from Windows 10 on).
-STOCK = re.compile(r"(kernel32|msvcrt|ucrtbase|advapi32|user32|ws2_32|api-ms-win-crt-[a-z0-9-]+)\.dll",
+STOCK = re.compile(r"(kernel32|msvcrt|ucrtbase|advapi32|user32|shell32|ws2_32|api-ms-win-crt-[a-z0-9-]+)\.dll",
                    re.IGNORECASE)
 
 

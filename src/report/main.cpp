@@ -2,12 +2,15 @@
 // oildrop-report: a session's measurements to the table, the elementary
 // charge with its uncertainty, and a figure.
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "console.hpp"
 #include "report/program.hpp"
+#include "texts.hpp"
 
 namespace {
 
@@ -17,7 +20,9 @@ int run(int argc, char** argv) {
   // a whole session is read and written in large blocks.
   std::ios::sync_with_stdio(false);
   oildrop::use_binary_standard_input();
-  oildrop::use_console_for_standard_output();
+  oildrop::use_console_for_standard_output(oildrop::texts::code_page);
+  // The messages are ASCII but for the file names, which are UTF-8.
+  oildrop::use_console_for_standard_error(oildrop::utf8_code_page);
 
   oildrop::report::report_options options;
   CLI::App app{
@@ -37,8 +42,11 @@ int run(int argc, char** argv) {
       ->type_name("");
   app.set_version_flag("--version",
                        std::string(oildrop::report::program_name) + " " + OILDROP_VERSION);
+  // CLI11 takes them last first.
+  std::vector<std::string> arguments = oildrop::command_line_arguments(argc, argv);
+  std::reverse(arguments.begin(), arguments.end());
   try {
-    app.parse(argc, argv);
+    app.parse(arguments);
   } catch (const CLI::ParseError& error) {  // GCOVR_EXCL_BR_LINE: other exceptions, see main
     // --help and --version come this way too, and exit with 0.
     const int status = app.exit(error);

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "console.hpp"
 #include "report/csv.hpp"
 #include "report/figure.hpp"
 #include "report/measurements.hpp"
@@ -28,7 +29,7 @@ std::ostream& complain(std::ostream& standard_error, const std::string& file) {
 bool write_figure_file(const std::string& path, const std::vector<row>& rows,
                        const summary& figures, std::ostream& standard_error) {
   const std::string partial = path + ".partial";
-  std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+  std::ofstream file(path_of(partial), std::ios::binary | std::ios::trunc);
   if (!file) {
     complain(standard_error, partial) << "cannot create: " << std::strerror(errno) << '\n';
     return false;
@@ -39,14 +40,14 @@ bool write_figure_file(const std::string& path, const std::vector<row>& rows,
   if (!file) {
     complain(standard_error, partial) << "write error\n";
   } else {
-    std::filesystem::rename(partial, path, error);
+    std::filesystem::rename(path_of(partial), path_of(path), error);
     if (!error) {
       return true;
     }
     complain(standard_error, path)
         << "cannot rename " << partial << " to it: " << error.message() << '\n';
   }
-  std::filesystem::remove(partial, error);
+  std::filesystem::remove(path_of(partial), error);
   return false;
 }
 
@@ -57,7 +58,7 @@ report_status run_report(const report_options& options, std::istream& standard_i
   const bool from_standard_input = options.input_path == "-";
   std::ifstream file;
   if (!from_standard_input) {
-    file.open(options.input_path, std::ios::binary);
+    file.open(path_of(options.input_path), std::ios::binary);
     if (!file) {
       complain(standard_error, options.input_path)
           << "cannot open: " << std::strerror(errno) << '\n';
