@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/csv.hpp"
+#include "csv.hpp"
 
 #include <array>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "report/summary.hpp"
+#include "rows.hpp"
 
 namespace oildrop::report {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/figure.hpp"
+#include "figure.hpp"
 
 #include <algorithm>
 #include <array>

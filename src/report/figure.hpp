@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "report/summary.hpp"
+#include "summary.hpp"
 
 namespace oildrop::report {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console.hpp"
-#include "report/program.hpp"
+#include "program.hpp"
 #include "texts.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/measurements.hpp"
+#include "measurements.hpp"
 
 #include <array>
 #include <charconv>

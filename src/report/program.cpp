@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/program.hpp"
+#include "program.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -11,11 +11,11 @@
 #include <system_error>
 
 #include "console.hpp"
-#include "report/csv.hpp"
-#include "report/figure.hpp"
-#include "report/measurements.hpp"
-#include "report/summary.hpp"
-#include "report/text.hpp"
+#include "csv.hpp"
+#include "figure.hpp"
+#include "measurements.hpp"
+#include "summary.hpp"
+#include "text.hpp"
 
 namespace oildrop::report {
 

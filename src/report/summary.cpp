@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "report/summary.hpp"
+#include "summary.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace oildrop::report {
@@ -26,15 +25,6 @@ double percent_from_elementary_charge(double charge) {
 }
 
 }  // namespace
-
-std::vector<row> compute_rows(const std::vector<measurement>& measurements) {
-  std::vector<row> rows(measurements.size());
-  std::transform(measurements.begin(), measurements.end(), rows.begin(),
-                 [](const measurement& drop) -> row {
-                   return {drop, compute_charge(drop.voltage, drop.time)};
-                 });
-  return rows;
-}
 
 summary summarize(const std::vector<row>& rows) {
   summary figures;

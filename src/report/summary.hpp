@@ -10,18 +10,9 @@
 #include <vector>
 
 #include "oildrop/charge.hpp"
-#include "report/measurements.hpp"
+#include "rows.hpp"
 
 namespace oildrop::report {
-
-// A measurement with what compute_charge gives for it.
-struct row {
-  measurement drop;
-  charge_result result;
-};
-
-// Returns the rows of `measurements`, in their order.
-[[nodiscard]] std::vector<row> compute_rows(const std::vector<measurement>& measurements);
 
 // Why a row does not count towards the elementary charge.
 enum class left_out_reason {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report/text.hpp"
+#include "text.hpp"
 
 #include <algorithm>
 #include <array>

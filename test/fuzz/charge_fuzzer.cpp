@@ -19,20 +19,12 @@
 #include <cstring>
 #include <limits>
 
+#include "bits.hpp"
 #include "oildrop/charge.hpp"
 
 namespace {
 
-std::uint64_t bits(double value) {
-  std::uint64_t representation = 0;
-  std::memcpy(&representation, &value, sizeof value);
-  return representation;
-}
-
-// Equal to the bit, or both NaN.
-bool same_double(double expected, double actual) {
-  return (std::isnan(expected) && std::isnan(actual)) || bits(expected) == bits(actual);
-}
+using oildrop::test::same_bits;
 
 [[noreturn]] void fail(const char* what, double voltage, double time,
                        const oildrop::charge_result& result) {
@@ -80,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!right) {
     fail("count breaks the rounding rule", voltage, time, result);
   }
-  if (!same_double(result.electric_charge / static_cast<double>(result.number), result.electron)) {
+  if (!same_bits(result.electric_charge / static_cast<double>(result.number), result.electron)) {
     fail("electron is not the charge divided by the count", voltage, time, result);
   }
   return 0;

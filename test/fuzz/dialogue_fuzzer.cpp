@@ -17,19 +17,19 @@
 #include <utility>
 
 #include "bounded_input.hpp"
+#include "captions.hpp"
 #include "dialogue.hpp"
-#include "texts.hpp"
 
 namespace {
 
 using oildrop::exit_status;
 using oildrop::input_kind;
 
-const std::string voltage_prompt = oildrop::texts::voltage_prompt;
-const std::string time_prompt = oildrop::texts::time_prompt;
-const std::string charge_label = oildrop::texts::electric_charge_label;
-const std::string number_label = oildrop::texts::number_label;
-const std::string electron_label = oildrop::texts::electron_label;
+using oildrop::test::charge_label;
+using oildrop::test::electron_label;
+using oildrop::test::number_label;
+using oildrop::test::time_prompt;
+using oildrop::test::voltage_prompt;
 
 [[noreturn]] void fail(const char* what, const std::string& output) {
   (void)std::fprintf(stderr, "%s\noutput was:\n%s\n", what, output.c_str());

@@ -10,17 +10,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bits.hpp"
+#include "csv.hpp"
+#include "figure.hpp"
+#include "measurements.hpp"
 #include "oildrop/charge.hpp"
-#include "report/csv.hpp"
-#include "report/figure.hpp"
-#include "report/measurements.hpp"
-#include "report/summary.hpp"
-#include "report/text.hpp"
+#include "summary.hpp"
+#include "text.hpp"
 
 namespace {
 
@@ -29,13 +29,7 @@ namespace {
   std::abort();
 }
 
-std::uint64_t bits(double value) {
-  std::uint64_t representation = 0;
-  std::memcpy(&representation, &value, sizeof value);
-  return representation;
-}
-
-bool same_bits(double a, double b) { return bits(a) == bits(b); }
+using oildrop::test::same_bits;
 
 // The input's lines, counted from 1, without their line break or CR.
 std::vector<std::string> lines_of(const std::string& text) {

@@ -3,10 +3,10 @@
 """The built calculator as a process: through pipes, through a terminal,
 with output that cannot be written, and with extreme input.
 
-OILDROP_PROGRAM names the program, OILDROP_EMULATOR what runs it where it
-was built for another system (Wine for Windows), OILDROP_TEXT_ENCODING the
-encoding of its texts. Exits with 77 when every test asked for was skipped.
+The environment names the build, as harness.py says. Exits with 77 when
+every test asked for was skipped.
 """
+import fcntl
 import os
 import random
 import re
@@ -15,26 +15,17 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
-import tty
 import unittest
 
 import harness
 
-PROGRAM = os.environ.get("OILDROP_PROGRAM", "")
-EMULATOR = os.environ.get("OILDROP_EMULATOR", "")
-COMMAND = ([EMULATOR] if EMULATOR else []) + [PROGRAM]
-WINDOWS = PROGRAM.lower().endswith(".exe")
-# AddressSanitizer keeps freed memory in quarantine, so the peak memory of a
-# sanitized build says nothing about the program's own.
-SANITIZED = bool(os.environ.get("OILDROP_SANITIZED"))
-# How long a program may take to stop once its output fails: Wine needs a
-# few seconds of its own to start.
-STOP_SECONDS = 15 if EMULATOR else 1
+from harness import EMULATOR, ENCODING, SANITIZED, STOP_SECONDS, PseudoTerminal, feed_for_ever
 
-# The program's texts are GBK bytes, or UTF-8 in a build for UTF-8 terminals.
-ENCODING = os.environ.get("OILDROP_TEXT_ENCODING", "GBK")
+PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_PROGRAM")
+
 VOLTAGE = "平衡电压voltage=".encode(ENCODING)
 TIME = "下落时间time=".encode(ENCODING)
 CHARGE = "电荷电压electric_charge=".encode(ENCODING)
@@ -48,10 +39,6 @@ RESULTS_200_20 = CHARGE + b"3.15867e-19\n" + NUMBER + b"2\n" + ELECTRON + b"1.57
 def on_platform(text):
     """The dialogue as this platform writes it: Windows ends lines with CR LF."""
     return text.replace(b"\n", b"\r\n") if WINDOWS else text
-
-
-def three_digit_exponents(text):
-    return re.sub(rb"e([+-])(\d\d)(?!\d)", rb"e\g<1>0\2", text)
 
 
 # The environment of a terminal in a character set other than UTF-8, and of
@@ -88,7 +75,7 @@ class DialogueTestCase(unittest.TestCase):
         """Byte for byte, with the platform's line breaks; the Windows runtime
         may write exponents with three digits (3.15867e-019)."""
         expected = on_platform(expected)
-        if WINDOWS and actual == three_digit_exponents(expected):
+        if WINDOWS and harness.plain_exponents(actual) == expected:
             return
         self.assertEqual(expected, actual)
 
@@ -138,11 +125,9 @@ class Terminal(unittest.TestCase):
     def converse(self, typed_lines, env=NOT_UTF8, first_prompt=VOLTAGE):
         """Types each line once the program waits for it, then Ctrl-D; returns
         the screen and the exit status."""
-        master, slave = os.openpty()
-        try:
-            program = subprocess.Popen(COMMAND, stdin=slave, stdout=slave, stderr=slave, env=env)
-            os.close(slave)
-            slave = -1
+        with PseudoTerminal() as terminal:
+            program = terminal.start(COMMAND, env=env)
+            master = terminal.master
             screen = read_until(master, first_prompt)
             for line, wait_for in typed_lines:
                 os.write(master, line)
@@ -158,10 +143,6 @@ class Terminal(unittest.TestCase):
                     break
                 screen += chunk
             return screen, status
-        finally:
-            os.close(master)
-            if slave >= 0:
-                os.close(slave)
 
     def test_typed_drop_then_ctrl_d(self):
         """In the "C" locale, and in one that is not installed, the texts are
@@ -207,25 +188,34 @@ class Terminal(unittest.TestCase):
         self.assertEqual(expected, screen)
         self.assertEqual(0, status)
 
+    def test_hang_up_of_the_controlling_terminal(self):
+        """A terminal that hangs up sends SIGHUP, which ends the program as
+        it ends any; where SIGHUP is ignored (nohup), the read fails instead,
+        and the status is 1."""
+        for ignored, expected in [(False, -signal.SIGHUP), (True, 1)]:
+            def controlling_terminal():
+                fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+                if ignored:
+                    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+
+            with self.subTest(sighup_ignored=ignored):
+                with PseudoTerminal() as terminal:
+                    program = terminal.start(COMMAND, env=NOT_UTF8, start_new_session=True,
+                                             preexec_fn=controlling_terminal)
+                    read_until(terminal.master, VOLTAGE)
+                # The master side is closed: the terminal has hung up.
+                self.assertEqual(expected, program.wait(timeout=10))
+
     def test_read_error_inside_a_number_prints_nothing_for_it(self):
         """The terminal hangs up after "200 2" was typed: reading gives EIO.
         The time read so far is not used; the status is 1."""
-        master, slave = os.openpty()
-        tty.setraw(slave)  # each byte reaches the program as it is typed
-        try:
-            program = subprocess.Popen(COMMAND, stdin=slave, stdout=subprocess.PIPE,
-                                       stderr=subprocess.PIPE)
-            os.close(slave)
-            slave = -1
+        with PseudoTerminal(raw=True) as terminal:
+            program = terminal.start(COMMAND, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             out = program.stdout.fileno()
             read_until(out, VOLTAGE)
-            os.write(master, b"200 2")
+            os.write(terminal.master, b"200 2")
             read_until(out, TIME)
             self.assertTrue(nothing_arrives(out), "used the time before it ended")
-        finally:
-            os.close(master)
-            if slave >= 0:
-                os.close(slave)
         self.assertEqual(1, program.wait(timeout=10))
         self.assertEqual(b"", program.stdout.read())
         self.assertEqual(b"", program.stderr.read())
@@ -241,7 +231,7 @@ CONSOLE_NOISE = re.compile(rb"\x1b\[[0-9;?]*[A-Za-z]|\x1b\][^\x07]*\x07|\r")
 def screen_of(raw):
     """What a terminal shows of `raw`, without Wine's noise, and exponents
     with two digits as on Linux, whatever the runtime chose."""
-    return re.sub(rb"e([+-])0(\d\d)(?!\d)", rb"e\g<1>\2", CONSOLE_NOISE.sub(b"", raw))
+    return harness.plain_exponents(CONSOLE_NOISE.sub(b"", raw))
 
 
 def read_screen_until(fd, expected, timeout=30.0):
@@ -269,31 +259,26 @@ class WineConsole(unittest.TestCase):
                   ("electron", ELECTRON)]}
         results = (shown["time"] + shown["charge"] + b"3.15867e-19\n" + shown["number"] + b"2\n"
                    + shown["electron"] + b"1.57933e-19\n\n")
-        master, slave = os.openpty()
-        program = None
-        try:
-            program = subprocess.Popen(COMMAND, stdin=slave, stdout=slave, stderr=slave,
-                                       env=dict(os.environ, LANG="C.UTF-8"))
-            os.close(slave)
-            slave = -1
-            screen = read_screen_until(master, shown["voltage"])
-            # Wine puts the terminal into raw mode a moment after its first
-            # output; what is typed before that would be echoed and lost.
-            time.sleep(1)
-            os.write(master, b"abc\r")
-            screen += read_screen_until(master, b"abc\n" + shown["voltage"])
-            os.write(master, b"200 20\r")
-            screen += read_screen_until(master, b"200 20\n" + results + shown["voltage"])
-            self.assertEqual(shown["voltage"] + b"abc\n" + shown["voltage"] + b"200 20\n" + results
-                             + shown["voltage"], screen)
-        finally:
-            # Wine's console on a terminal takes no key for the end of input.
-            if program:
+        with PseudoTerminal() as terminal:
+            program = terminal.start(COMMAND, env=dict(os.environ, LANG="C.UTF-8"))
+            master = terminal.master
+            try:
+                screen = read_screen_until(master, shown["voltage"])
+                # Wine puts the terminal into raw mode a moment after its
+                # first output; what is typed before that would be echoed
+                # and lost.
+                time.sleep(1)
+                os.write(master, b"abc\r")
+                screen += read_screen_until(master, b"abc\n" + shown["voltage"])
+                os.write(master, b"200 20\r")
+                screen += read_screen_until(master, b"200 20\n" + results + shown["voltage"])
+                self.assertEqual(shown["voltage"] + b"abc\n" + shown["voltage"] + b"200 20\n"
+                                 + results + shown["voltage"], screen)
+            finally:
+                # Wine's console on a terminal takes no key for the end of
+                # input.
                 program.kill()
                 program.wait()
-            os.close(master)
-            if slave >= 0:
-                os.close(slave)
 
 
 class Endings(DialogueTestCase):
@@ -369,22 +354,6 @@ class LongEntries(DialogueTestCase):
         self.assertLess(time.monotonic() - start, 30)
         self.assertEqual(1, result.returncode)
         self.assertDialogue(self.CYCLE + VOLTAGE, result.stdout)
-
-
-def feed_for_ever(fd, chunk, stop):
-    """Writes `chunk` to `fd` again and again until the reader goes or `stop`
-    is set. It never blocks, so that it ends with the test even where the
-    reader's end of the pipe stays open."""
-    os.set_blocking(fd, False)
-    while not stop.is_set():
-        if not select.select([], [fd], [], 0.1)[1]:
-            continue
-        try:
-            os.write(fd, chunk)
-        except BlockingIOError:
-            pass
-        except OSError:  # the reader has gone
-            return
 
 
 class EndlessEntry(DialogueTestCase):

@@ -3,15 +3,11 @@
 """oildrop-report as a process: its options, every input form, every
 fault, the CSV's bits, the figure, failing output and a million drops.
 
-OILDROP_REPORT_PROGRAM names the program, OILDROP_EMULATOR what runs it
-where it was built for another system (Wine for Windows),
-OILDROP_TEXT_ENCODING the encoding of its captions, OILDROP_VERSION the
-project's version, OILDROP_SOURCE_DIR the source tree (for the example
-session and its figure).
+The environment names the build, as harness.py says; the example session
+and its figure come from the source tree.
 """
 import math
 import os
-import re
 import resource
 import select
 import shutil
@@ -26,17 +22,10 @@ import xml.etree.ElementTree as ElementTree
 import harness
 import reference_values
 
-PROGRAM = os.environ.get("OILDROP_REPORT_PROGRAM", "")
-EMULATOR = os.environ.get("OILDROP_EMULATOR", "")
-COMMAND = ([EMULATOR] if EMULATOR else []) + [PROGRAM]
-WINDOWS = PROGRAM.lower().endswith(".exe")
-SANITIZED = bool(os.environ.get("OILDROP_SANITIZED"))
-# How long the program may take to refuse input that never ends: Wine needs
-# a few seconds of its own to start.
-STOP_SECONDS = 15 if EMULATOR else 1
-ENCODING = os.environ.get("OILDROP_TEXT_ENCODING", "GBK")
-VERSION = os.environ.get("OILDROP_VERSION", "")
-SOURCE = os.environ.get("OILDROP_SOURCE_DIR", os.path.join(os.path.dirname(__file__), ".."))
+from harness import (EMULATOR, ENCODING, SANITIZED, SOURCE, STOP_SECONDS, VERSION, PseudoTerminal,
+                     feed_for_ever, plain_exponents)
+
+PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
 EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
 SVG = "{http://www.w3.org/2000/svg}"
 
@@ -53,10 +42,6 @@ def lines_of(output):
     """The lines of a text report, whatever the platform's line ends."""
     return output.replace(b"\r\n", b"\n").split(b"\n")
 
-
-def plain_exponents(text):
-    """3.15867e-019 as 3.15867e-19: the Windows runtime may write three digits."""
-    return re.sub(rb"e([+-])0(\d\d)(?!\d)", rb"e\g<1>\2", text)
 
 
 class Usage(unittest.TestCase):
@@ -153,22 +138,6 @@ class Faults(unittest.TestCase):
         result = run(["/"])
         self.assertEqual((1, b""), (result.returncode, result.stdout))
         self.assertIn(b"oildrop-report: /: read error", result.stderr)
-
-
-def feed_for_ever(fd, chunk, stop):
-    """Writes `chunk` to `fd` again and again until the reader goes or `stop`
-    is set. It never blocks, so that it ends with the test even where the
-    reader's end of the pipe stays open."""
-    os.set_blocking(fd, False)
-    while not stop.is_set():
-        if not select.select([], [fd], [], 0.1)[1]:
-            continue
-        try:
-            os.write(fd, chunk)
-        except BlockingIOError:
-            pass
-        except OSError:  # the reader has gone
-            return
 
 
 class EndlessLine(unittest.TestCase):
@@ -447,21 +416,14 @@ class Terminal(unittest.TestCase):
     """The report's captions follow the terminal's character set."""
 
     def screen(self, locale):
-        master, slave = os.openpty()
-        try:
-            program = subprocess.Popen(COMMAND + [EXAMPLE], stdin=subprocess.DEVNULL, stdout=slave,
-                                       stderr=slave, env=dict(os.environ, LC_ALL=locale))
-            os.close(slave)
-            slave = -1
+        with PseudoTerminal() as terminal:
+            program = terminal.start(COMMAND + [EXAMPLE], stdin=subprocess.DEVNULL,
+                                     env=dict(os.environ, LC_ALL=locale))
             screen = b""
-            while chunk := read_or_hang_up(master):
+            while chunk := read_or_hang_up(terminal.master):
                 screen += chunk
             self.assertEqual(0, program.wait(timeout=30))
             return screen
-        finally:
-            os.close(master)
-            if slave >= 0:
-                os.close(slave)
 
     def test_captions_in_utf8_where_the_locale_is_utf8(self):
         header = self.screen("C.UTF-8").split(b"\r\n")[0]
@@ -492,22 +454,14 @@ class WineConsole(unittest.TestCase):
     headers' captions still read as Chinese."""
 
     def test_captions_in_chinese(self):
-        master, slave = os.openpty()
-        try:
-            program = subprocess.Popen(COMMAND + [EXAMPLE], stdin=slave, stdout=slave, stderr=slave,
-                                       env=dict(os.environ, LANG="C.UTF-8"))
-            os.close(slave)
-            slave = -1
+        with PseudoTerminal() as terminal:
+            program = terminal.start(COMMAND + [EXAMPLE], env=dict(os.environ, LANG="C.UTF-8"))
             screen = b""
             while b"deviation of e" not in screen:
-                if not select.select([master], [], [], 30)[0]:
+                if not select.select([terminal.master], [], [], 30)[0]:
                     self.fail(f"waited for the report, got {screen!r}")
-                screen += os.read(master, 4096)
+                screen += os.read(terminal.master, 4096)
             self.assertEqual(0, program.wait(timeout=30))
-        finally:
-            os.close(master)
-            if slave >= 0:
-                os.close(slave)
         for caption in CAPTIONS:
             self.assertIn(caption.decode(ENCODING).encode("utf-8"), screen)
 

@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "test_support.hpp"
+
 #if !defined(_WIN32)
 
 namespace {
 
+using oildrop::test::operator<<;
 using oildrop::gbk_code_page;
 
 // What `text`, written in `code_page` in pieces of `piece` bytes and
@@ -37,17 +40,11 @@ struct conversion_case {
   std::size_t piece = std::string::npos;  // bytes written before each flush
 };
 
-void PrintTo(const conversion_case& conversion, std::ostream* out) { *out << conversion.name; }
-
 class Utf8Output : public testing::TestWithParam<conversion_case> {};
 
 TEST_P(Utf8Output, ShowsThis) {
   const conversion_case& conversion = GetParam();
   EXPECT_EQ(conversion.shown, shown(conversion.code_page, conversion.written, conversion.piece));
-}
-
-std::string case_name(const testing::TestParamInfo<conversion_case>& info) {
-  return info.param.name;
 }
 
 // 平衡电压voltage= in GBK and in UTF-8.
@@ -71,7 +68,8 @@ const std::vector<conversion_case> conversions = {
     // A code page the C library cannot convert: every byte as it is.
     {"CodePageTheLibraryLacks", 4, gbk_prompt, gbk_prompt},
 };
-INSTANTIATE_TEST_SUITE_P(Conversions, Utf8Output, testing::ValuesIn(conversions), case_name);
+INSTANTIATE_TEST_SUITE_P(Conversions, Utf8Output, testing::ValuesIn(conversions),
+                         oildrop::test::case_name<conversion_case>);
 
 // A terminal that takes `capacity` bytes and then fails, and whose flushes
 // fail.
@@ -100,8 +98,6 @@ struct failure_case {
   bool flushed;
 };
 
-void PrintTo(const failure_case& failure, std::ostream* out) { *out << failure.name; }
-
 class Utf8OutputFailure : public testing::TestWithParam<failure_case> {};
 
 // However the terminal fails, the stream goes bad, as for any failed write.
@@ -117,10 +113,6 @@ TEST_P(Utf8OutputFailure, MakesTheStreamBad) {
   EXPECT_TRUE(output.bad());
 }
 
-std::string failure_name(const testing::TestParamInfo<failure_case>& info) {
-  return info.param.name;
-}
-
 const std::vector<failure_case> failures = {
     {"WriteAtFlush", 0, gbk_prompt, true},
     {"WriteBeforeAByteThatIsNoText", 0, "1\xff", true},
@@ -128,7 +120,8 @@ const std::vector<failure_case> failures = {
     {"WriteOfAFullBuffer", 0, std::string(5000, '1'), false},
     {"FlushAlone", 100, gbk_prompt, true},
 };
-INSTANTIATE_TEST_SUITE_P(Failures, Utf8OutputFailure, testing::ValuesIn(failures), failure_name);
+INSTANTIATE_TEST_SUITE_P(Failures, Utf8OutputFailure, testing::ValuesIn(failures),
+                         oildrop::test::case_name<failure_case>);
 
 }  // namespace
 

@@ -3,17 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <ios>
 #include <limits>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "test_support.hpp"
+
 namespace {
+
+using oildrop::test::operator<<;
+using oildrop::test::same_double;
 
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -27,32 +27,6 @@ struct charge_case {
   double electron;
 };
 
-void PrintTo(const charge_case& drop, std::ostream* out) { *out << drop.name; }
-
-std::string hex(double value) {
-  std::ostringstream text;
-  text << std::hexfloat << value;
-  return text.str();
-}
-
-std::uint64_t bits(double value) {
-  std::uint64_t representation = 0;
-  std::memcpy(&representation, &value, sizeof value);
-  return representation;
-}
-
-// Equal to the bit (so 0.0 and -0.0 differ), or both NaN: a NaN's sign and
-// payload are the processor's.
-testing::AssertionResult same_double(double expected, double actual) {
-  if (std::isnan(expected) && std::isnan(actual)) {
-    return testing::AssertionSuccess();
-  }
-  if (bits(expected) == bits(actual)) {
-    return testing::AssertionSuccess();
-  }
-  return testing::AssertionFailure() << "expected " << hex(expected) << ", got " << hex(actual);
-}
-
 class ComputeCharge : public testing::TestWithParam<charge_case> {};
 
 TEST_P(ComputeCharge, GivesTheseBits) {
@@ -63,9 +37,7 @@ TEST_P(ComputeCharge, GivesTheseBits) {
   EXPECT_TRUE(same_double(drop.electron, result.electron));
 }
 
-std::string case_name(const testing::TestParamInfo<charge_case>& info) { return info.param.name; }
-
-// Expected bits from test/reference_values.py, which rounds every step of the
+// Expected bits from test/charge/reference_values.py, which rounds every step of the
 // formula once, in exact arithmetic. The row 102 V, 17.2 s gives other bits
 // if any step is reordered, fused or the power taken as b * sqrt(b); the
 // worked rows catch some of those too.
@@ -83,7 +55,8 @@ const std::vector<charge_case> worked_values = {
     // 7.852600688556564e-19, 5, 1.5705201377113127e-19
     {"V102_T17_2_OrderOfOperations", 102.0, 17.2, 0x1.cf892583e8446p-61, 5, 0x1.72d41e032036bp-63},
 };
-INSTANTIATE_TEST_SUITE_P(WorkedValues, ComputeCharge, testing::ValuesIn(worked_values), case_name);
+INSTANTIATE_TEST_SUITE_P(WorkedValues, ComputeCharge, testing::ValuesIn(worked_values),
+                         oildrop::test::case_name<charge_case>);
 
 // Adjacent voltages around the largest counts that fit 32 bits: the quotient
 // plus one half lands just below 2^31 and at 2^31, just above -2^31 - 1 and
@@ -96,7 +69,8 @@ const std::vector<charge_case> count_range = {
      0x1.7a42f54dd3488p-63},
     {"BelowSmallestCount", -0x1.8a57227039c56p-23, 20.0, -0x1.7a42f54dd3489p-32, 0, -inf},
 };
-INSTANTIATE_TEST_SUITE_P(CountRange, ComputeCharge, testing::ValuesIn(count_range), case_name);
+INSTANTIATE_TEST_SUITE_P(CountRange, ComputeCharge, testing::ValuesIn(count_range),
+                         oildrop::test::case_name<charge_case>);
 
 // Inputs outside the experiment: the IEEE values pass through, the count is
 // 0 and electron is the quotient by zero.
@@ -114,6 +88,7 @@ const std::vector<charge_case> non_finite = {
     {"LargestVoltage", std::numeric_limits<double>::max(), 20.0, 0.0, 0, nan},
     {"SmallestVoltage", std::numeric_limits<double>::denorm_min(), 20.0, inf, 0, inf},
 };
-INSTANTIATE_TEST_SUITE_P(NonFinite, ComputeCharge, testing::ValuesIn(non_finite), case_name);
+INSTANTIATE_TEST_SUITE_P(NonFinite, ComputeCharge, testing::ValuesIn(non_finite),
+                         oildrop::test::case_name<charge_case>);
 
 }  // namespace

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "texts.hpp"
+#include "captions.hpp"
+#include "test_support.hpp"
 
 namespace oildrop {
 // Statuses by name in GoogleTest's messages.
@@ -37,12 +38,12 @@ namespace {
 
 using oildrop::exit_status;
 using oildrop::input_kind;
-
-const std::string voltage_prompt = oildrop::texts::voltage_prompt;
-const std::string time_prompt = oildrop::texts::time_prompt;
-const std::string charge_label = oildrop::texts::electric_charge_label;
-const std::string number_label = oildrop::texts::number_label;
-const std::string electron_label = oildrop::texts::electron_label;
+using oildrop::test::charge_label;
+using oildrop::test::electron_label;
+using oildrop::test::number_label;
+using oildrop::test::operator<<;
+using oildrop::test::time_prompt;
+using oildrop::test::voltage_prompt;
 
 // What one finished drop writes, from its first prompt to its empty line.
 std::string cycle(const std::string& electric_charge, const std::string& number,
@@ -80,8 +81,6 @@ class failing_input : public std::streambuf {
   std::string text_;
 };
 
-void PrintTo(const session_case& session, std::ostream* out) { *out << session.name; }
-
 class Dialogue : public testing::TestWithParam<session_case> {};
 
 TEST_P(Dialogue, WritesThisAndEnds) {
@@ -94,8 +93,6 @@ TEST_P(Dialogue, WritesThisAndEnds) {
   EXPECT_EQ(session.output, output.str());
   EXPECT_EQ(session.status, status);
 }
-
-std::string case_name(const testing::TestParamInfo<session_case>& info) { return info.param.name; }
 
 // The worked drops, one number a line, spelled out byte for byte, a cycle a
 // line.
@@ -136,7 +133,8 @@ const std::vector<session_case> sessions = {
     {"AboveLargestCount", "1.836290441477938e-07 20\n",
      cycle("3.44027e-10", "0", "inf") + voltage_prompt, exit_status::input_ended},
 };
-INSTANTIATE_TEST_SUITE_P(Sessions, Dialogue, testing::ValuesIn(sessions), case_name);
+INSTANTIATE_TEST_SUITE_P(Sessions, Dialogue, testing::ValuesIn(sessions),
+                         oildrop::test::case_name<session_case>);
 
 // Every way the input can give out, and where the dialogue stops for it.
 const std::vector<session_case> endings = {
@@ -157,7 +155,8 @@ const std::vector<session_case> endings = {
     {"VoltageTooLargeForDouble", "1e400 20\n", voltage_prompt, exit_status::input_failed},
     {"HighBytes", "\xc6\xbd\n", voltage_prompt, exit_status::input_failed},
 };
-INSTANTIATE_TEST_SUITE_P(Endings, Dialogue, testing::ValuesIn(endings), case_name);
+INSTANTIATE_TEST_SUITE_P(Endings, Dialogue, testing::ValuesIn(endings),
+                         oildrop::test::case_name<session_case>);
 
 // A typing slip at a terminal: the rest of its line is dropped and the same
 // quantity asked for again, with nothing else written. In data the same
@@ -189,7 +188,8 @@ const std::vector<session_case> slips = {
     {"EndInsideTheNumber", "200 1e", voltage_prompt + time_prompt, exit_status::input_failed,
      input_kind::typed},
 };
-INSTANTIATE_TEST_SUITE_P(Slips, Dialogue, testing::ValuesIn(slips), case_name);
+INSTANTIATE_TEST_SUITE_P(Slips, Dialogue, testing::ValuesIn(slips),
+                         oildrop::test::case_name<session_case>);
 
 // A read error ends the dialogue at once, wherever it comes, typed or not,
 // and a number it cuts short is not used.
@@ -205,7 +205,8 @@ const std::vector<session_case> read_errors = {
     {"WhileDroppingASlip", "abc ", voltage_prompt, exit_status::input_failed, input_kind::typed,
      true},
 };
-INSTANTIATE_TEST_SUITE_P(ReadErrors, Dialogue, testing::ValuesIn(read_errors), case_name);
+INSTANTIATE_TEST_SUITE_P(ReadErrors, Dialogue, testing::ValuesIn(read_errors),
+                         oildrop::test::case_name<session_case>);
 
 TEST(DialogueNan, PrintsNanForNegativeTime) {
   std::istringstream input("200 -20\n");
@@ -273,8 +274,6 @@ struct failure_case {
   std::size_t taken;  // input a dialogue that stops at once has read by then
 };
 
-void PrintTo(const failure_case& failure, std::ostream* out) { *out << failure.name; }
-
 class DialogueOutputFailure : public testing::TestWithParam<failure_case> {};
 
 // However much got out, the dialogue stops with status 2 before it reads
@@ -305,10 +304,7 @@ const std::vector<failure_case> failures = {
     {"FlushAtSecondPrompt", one_cycle, true, 7},
 };
 
-std::string failure_name(const testing::TestParamInfo<failure_case>& info) {
-  return info.param.name;
-}
 INSTANTIATE_TEST_SUITE_P(Failures, DialogueOutputFailure, testing::ValuesIn(failures),
-                         failure_name);
+                         oildrop::test::case_name<failure_case>);
 
 }  // namespace

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "captions.hpp"
 #include "dialogue.hpp"
-#include "texts.hpp"
+#include "test_support.hpp"
 
 #if defined(__GLIBC__)
 #include <sys/types.h>  // ssize_t, for fopencookie
@@ -26,6 +27,12 @@ namespace {
 using oildrop::exit_status;
 using oildrop::input_kind;
 using oildrop::max_entry_length;
+using oildrop::test::charge_label;
+using oildrop::test::electron_label;
+using oildrop::test::number_label;
+using oildrop::test::operator<<;
+using oildrop::test::time_prompt;
+using oildrop::test::voltage_prompt;
 using file_pointer = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 // A C stream holding `bytes`, as standard input would.
@@ -51,13 +58,9 @@ struct filter_case {
   std::string output;
 };
 
-void PrintTo(const filter_case& filter, std::ostream* out) { *out << filter.name; }
-
 class BoundedInput : public testing::TestWithParam<filter_case> {};
 
 TEST_P(BoundedInput, HandsOnThis) { EXPECT_EQ(GetParam().output, passed_on(GetParam().input)); }
-
-std::string case_name(const testing::TestParamInfo<filter_case>& info) { return info.param.name; }
 
 const std::string longest(max_entry_length, '7');
 const std::string too_long = longest + "7";
@@ -73,7 +76,8 @@ const std::vector<filter_case> filters = {
     {"TooLongTwice", too_long + "\t" + too_long + too_long + "\n", std::string("\0\t\0\n", 4)},
     {"TooLongAfterNumberWithoutBlank", "200" + too_long + "\n20\n", std::string("\0\n20\n", 5)},
 };
-INSTANTIATE_TEST_SUITE_P(Entries, BoundedInput, testing::ValuesIn(filters), case_name);
+INSTANTIATE_TEST_SUITE_P(Entries, BoundedInput, testing::ValuesIn(filters),
+                         oildrop::test::case_name<filter_case>);
 
 // The bound as the dialogue meets it: a number of max_entry_length
 // characters still reads, one more character makes it unreadable.
@@ -91,11 +95,8 @@ TEST(BoundedInputNumbers, LongestNumberReadsOneMoreDoesNot) {
   EXPECT_FALSE(input.eof());
 }
 
-const std::string voltage_prompt = oildrop::texts::voltage_prompt;
-const std::string time_prompt = oildrop::texts::time_prompt;
-const std::string results_200_20 = std::string(oildrop::texts::electric_charge_label) +
-                                   "3.15867e-19\n" + oildrop::texts::number_label + "2\n" +
-                                   oildrop::texts::electron_label + "1.57933e-19\n\n";
+const std::string results_200_20 =
+    charge_label + "3.15867e-19\n" + number_label + "2\n" + electron_label + "1.57933e-19\n\n";
 const std::string drop_200_20 = voltage_prompt + time_prompt + results_200_20;
 
 struct dialogue_case {
@@ -105,8 +106,6 @@ struct dialogue_case {
   std::string output;
   exit_status status;
 };
-
-void PrintTo(const dialogue_case& dialogue, std::ostream* out) { *out << dialogue.name; }
 
 class BoundedInputDialogue : public testing::TestWithParam<dialogue_case> {};
 
@@ -118,10 +117,6 @@ TEST_P(BoundedInputDialogue, WritesThisAndEnds) {
   std::ostringstream output;
   EXPECT_EQ(dialogue.status, oildrop::run_dialogue(input, output, dialogue.kind));
   EXPECT_EQ(dialogue.output, output.str());
-}
-
-std::string dialogue_name(const testing::TestParamInfo<dialogue_case>& info) {
-  return info.param.name;
 }
 
 // Typed, an over-long entry is a slip like any other: the rest of it and of
@@ -138,7 +133,8 @@ const std::vector<dialogue_case> over_long_entries = {
      exit_status::input_failed},
 };
 INSTANTIATE_TEST_SUITE_P(OverLongEntries, BoundedInputDialogue,
-                         testing::ValuesIn(over_long_entries), dialogue_name);
+                         testing::ValuesIn(over_long_entries),
+                         oildrop::test::case_name<dialogue_case>);
 
 #if defined(__GLIBC__)
 // What a C stream made by open_scripted gives: `prefix`, then `then` (a
@@ -191,8 +187,6 @@ struct endless_case {
   std::size_t taken;
 };
 
-void PrintTo(const endless_case& endless, std::ostream* out) { *out << endless.name; }
-
 class BoundedInputEndless : public testing::TestWithParam<endless_case> {};
 
 // The NUL comes with the first byte past the bound, and nothing more is read
@@ -213,10 +207,6 @@ TEST_P(BoundedInputEndless, HandsOnNulAtTheFirstBytePastTheBound) {
   EXPECT_EQ(endless.taken, source.taken);
 }
 
-std::string endless_name(const testing::TestParamInfo<endless_case>& info) {
-  return info.param.name;
-}
-
 const std::size_t bound_passed = max_entry_length + 1;
 const std::vector<endless_case> endless_entries = {
     {"Digits", "", '7', std::string(1, '\0'), bound_passed},
@@ -225,7 +215,7 @@ const std::vector<endless_case> endless_entries = {
     {"JoinedToANumber", "200", '7', std::string(1, '\0'), bound_passed},
 };
 INSTANTIATE_TEST_SUITE_P(Entries, BoundedInputEndless, testing::ValuesIn(endless_entries),
-                         endless_name);
+                         oildrop::test::case_name<endless_case>);
 
 struct scripted_dialogue_case {
   std::string name;
@@ -235,8 +225,6 @@ struct scripted_dialogue_case {
   std::string output;
   std::size_t taken;
 };
-
-void PrintTo(const scripted_dialogue_case& dialogue, std::ostream* out) { *out << dialogue.name; }
 
 class BoundedInputScriptedDialogue : public testing::TestWithParam<scripted_dialogue_case> {};
 
@@ -255,10 +243,6 @@ TEST_P(BoundedInputScriptedDialogue, FailsHavingTakenThis) {
   EXPECT_EQ(dialogue.taken, source.taken);
 }
 
-std::string scripted_dialogue_name(const testing::TestParamInfo<scripted_dialogue_case>& info) {
-  return info.param.name;
-}
-
 const std::vector<scripted_dialogue_case> scripted_dialogues = {
     {"NulBytesForTheVoltage", "", '\0', input_kind::data, voltage_prompt, bound_passed},
     {"DigitsAfterADrop", "200 20\n", '7', input_kind::data, drop_200_20 + voltage_prompt,
@@ -269,7 +253,8 @@ const std::vector<scripted_dialogue_case> scripted_dialogues = {
      voltage_prompt, bound_passed + 1},
 };
 INSTANTIATE_TEST_SUITE_P(Sources, BoundedInputScriptedDialogue,
-                         testing::ValuesIn(scripted_dialogues), scripted_dialogue_name);
+                         testing::ValuesIn(scripted_dialogues),
+                         oildrop::test::case_name<scripted_dialogue_case>);
 #endif
 
 #if !defined(_WIN32)

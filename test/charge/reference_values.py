@@ -9,9 +9,12 @@ rounded once. A C++ build that reorders a step, fuses a multiply-add or
 replaces the power by b * sqrt(b) disagrees with these values.
 
 It also searches the voltages at which the count leaves the 32-bit range, for
-the edge rows.
+the edge rows. With `--check TABLE` it prints nothing, but fails unless the
+C++ file TABLE holds every row it would print.
 """
 import math
+import re
+import sys
 from decimal import Decimal, getcontext
 from fractions import Fraction
 
@@ -62,28 +65,42 @@ def boundary(time, inside, outside, is_inside):
     return inside, outside
 
 
-def row(voltage, time):
-    electric_charge, number, electron = record(voltage, time)
-    print(f"{{{voltage.hex()}, {time.hex()}, {electric_charge.hex()}, {number}, {electron.hex()}}},"
-          f"  // {voltage!r}, {time!r}: {electric_charge!r}, {number}, {electron!r}")
-
-
-def main():
+def rows():
+    """The rows of charge_test.cpp: (voltage, time, record), the worked drops
+    first, then each edge of the count's range as a pair of adjacent
+    voltages."""
     for voltage, time in [(200.0, 20.0), (100.0, 25.0), (300.0, 4.0), (1000.0, 40.0), (-200.0, 20.0),
                           (102.0, 17.2)]:
-        row(voltage, time)
-
+        yield voltage, time, record(voltage, time)
     time = 20.0
     high = 2.0**31  # x must stay below this
     low = -(2.0**31) - 1  # and above this
-    inside, outside = boundary(time, 1e-6, 1e-8, lambda x: x < high)
-    print("positive edge:")
-    row(inside, time)
-    row(outside, time)
-    inside, outside = boundary(time, -1e-6, -1e-8, lambda x: x > low)
-    print("negative edge:")
-    row(inside, time)
-    row(outside, time)
+    for start, end, is_inside in [(1e-6, 1e-8, lambda x: x < high), (-1e-6, -1e-8, lambda x: x > low)]:
+        for voltage in boundary(time, start, end, is_inside):
+            yield voltage, time, record(voltage, time)
+
+
+def table_text(voltage, time, electric_charge, number, electron):
+    """The row as the table spells it: the voltage in hexadecimal where it is
+    not a round number, then the record in hexadecimal, with the least count
+    as C++ must spell it."""
+    spelled = repr(voltage) if voltage == int(voltage) else voltage.hex()
+    count = "-2147483647 - 1" if number == -(2**31) else str(number)
+    return f"{spelled}, {time!r}, {electric_charge.hex()}, {count}, {electron.hex()}"
+
+
+def main():
+    if sys.argv[1:2] == ["--check"]:
+        with open(sys.argv[2], encoding="utf-8") as file:
+            table = re.sub(r"\s+", " ", file.read())
+        missing = [table_text(voltage, time, *values) for voltage, time, values in rows()
+                   if table_text(voltage, time, *values) not in table]
+        if missing:
+            sys.exit(f"{sys.argv[2]} lacks these rows:\n" + "\n".join(missing))
+        return
+    for voltage, time, (electric_charge, number, electron) in rows():
+        print(f"{{{voltage.hex()}, {time.hex()}, {electric_charge.hex()}, {number}, {electron.hex()}}},"
+              f"  // {voltage!r}, {time!r}: {electric_charge!r}, {number}, {electron!r}")
 
 
 if __name__ == "__main__":

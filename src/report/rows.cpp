@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+#include "rows.hpp"
+
+#include <algorithm>
+
+namespace oildrop::report {
+
+std::vector<row> compute_rows(const std::vector<measurement>& measurements) {
+  std::vector<row> rows(measurements.size());
+  std::transform(measurements.begin(), measurements.end(), rows.begin(),
+                 [](const measurement& drop) -> row {
+                   return {drop, compute_charge(drop.voltage, drop.time)};
+                 });
+  return rows;
+}
+
+}  // namespace oildrop::report
