@@ -5,7 +5,7 @@
 # example session and its figure) are left out.
 file(GLOB_RECURSE sources RELATIVE "${ROOT}"
      "${ROOT}/include/*" "${ROOT}/src/*" "${ROOT}/test/*" "${ROOT}/bench/*" "${ROOT}/cmake/*"
-     "${ROOT}/man/*" "${ROOT}/.ci/*" "${ROOT}/CMakeLists.txt" "${ROOT}/.clang-tidy"
+     "${ROOT}/man/*" "${ROOT}/tools/*" "${ROOT}/.ci/*" "${ROOT}/CMakeLists.txt" "${ROOT}/.clang-tidy"
      "${ROOT}/.clang-format")
 set(missing "")
 foreach(source IN LISTS sources)

@@ -299,7 +299,7 @@ class utf8_terminal {
       return put(bytes, size);
     }
     // iconv's interface takes char*, though it never writes the input.
-    char* in = const_cast<char*>(bytes);  // NOLINT(cppcoreguidelines-pro-type-const-cast)
+    char* in = const_cast<char*>(bytes);
     std::size_t in_left = size;
     bool written = true;
     while (written && in_left > 0) {
