@@ -9,7 +9,7 @@ namespace {
 
 // White space as the "C" locale's ctype<char> has it, independent of any
 // locale the program might be given.
-bool is_blank(int byte) {
+bool is_c_locale_space(int byte) {
   return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
          byte == '\r';
 }
@@ -27,14 +27,14 @@ int bounded_input::next_byte() {
 bounded_input::int_type bounded_input::underflow() {
   int byte = next_byte();
   if (skipping_) {
-    while (byte != EOF && !is_blank(byte)) {
+    while (byte != EOF && !is_c_locale_space(byte)) {
       byte = next_byte();
     }
     // Only now: should the skip fail to read, the next read skips on.
     skipping_ = false;
   }
   std::size_t length = 0;
-  while (byte != EOF && !is_blank(byte)) {
+  while (byte != EOF && !is_c_locale_space(byte)) {
     if (length == max_entry_length) {
       // Unreadable whatever follows. The rest waits until someone reads on,
       // since an entry that never ends would never let this read return.

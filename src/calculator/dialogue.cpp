@@ -20,17 +20,23 @@ bool show_prompt(std::ostream& output, const char* prompt) {
   return static_cast<bool>(output);
 }
 
+// Where in a drop a quantity is asked for, which decides what the end of
+// the input means there.
+enum class place {
+  drop_begins,  // the end of the input is the normal way out
+  inside_drop,  // the end of the input leaves the drop unfinished
+};
+
 // Shows `prompt` and reads a double into `value`, asking again after each
 // slip that `kind` forgives. Returns nothing once `value` is read, or the
-// status to end with. At `drop_begins`, the end of the input is the normal
-// way out.
+// status to end with.
 std::optional<exit_status> ask(std::istream& input, std::ostream& output, const char* prompt,
-                               bool drop_begins, input_kind kind, double& value) {
+                               place where, input_kind kind, double& value) {
   for (;;) {
     if (!show_prompt(output, prompt)) {
       return exit_status::output_failed;
     }
-    if (drop_begins) {
+    if (where == place::drop_begins) {
       // Skipping the white space first tells the end of the input apart
       // from a stray "-" or "1e" at the end.
       input >> std::ws;
@@ -38,7 +44,7 @@ std::optional<exit_status> ask(std::istream& input, std::ostream& output, const 
         return exit_status::input_failed;
       }
       if (input.eof()) {
-        return exit_status::input_ended;
+        return exit_status::finished;
       }
     }
     if (input >> value) {
@@ -61,11 +67,12 @@ std::optional<exit_status> ask(std::istream& input, std::ostream& output, const 
 exit_status run_dialogue(std::istream& input, std::ostream& output, input_kind kind) {
   for (;;) {
     double voltage = 0.0;
-    if (const auto end = ask(input, output, texts::voltage_prompt, true, kind, voltage)) {
+    if (const auto end =
+            ask(input, output, texts::voltage_prompt, place::drop_begins, kind, voltage)) {
       return *end;
     }
     double time = 0.0;
-    if (const auto end = ask(input, output, texts::time_prompt, false, kind, time)) {
+    if (const auto end = ask(input, output, texts::time_prompt, place::inside_drop, kind, time)) {
       return *end;
     }
 

@@ -9,19 +9,9 @@
 
 #include <iosfwd>
 
-namespace oildrop {
+#include "exit_status.hpp"
 
-// How the program ended; the value is its exit status.
-enum class exit_status : int {
-  // The input ended where a drop's voltage would begin.
-  input_ended = 0,
-  // The input could not be used: it ended inside a drop, held an entry that
-  // is not a number where a slip cannot be typed again, or could not be
-  // read at all (a read error).
-  input_failed = 1,
-  // Writing the output failed.
-  output_failed = 2,
-};
+namespace oildrop {
 
 // Where the input comes from, which decides what a typing slip does.
 enum class input_kind {
@@ -40,8 +30,8 @@ enum class input_kind {
 // The texts are those of texts.hpp; each prompt is flushed before the read
 // it announces, each result line when it ends.
 //
-// It runs until the input or the output gives out:
-// - input_ended when the input ends (after nothing, or after only white
+// It runs until the input or the output gives out, and says how it ended:
+// - finished when the input ends (after nothing, or after only white
 //   space) where a drop's voltage would begin;
 // - input_failed when the input ends after a voltage, before its time; when
 //   an entry is not a number (a letter, a NUL byte, a number too large for

@@ -29,7 +29,7 @@ constexpr const char* font_families =
     "sans-serif";
 
 // Room for any double in the forms below: a coordinate of the page in
-// fixed notation, a figure with six significant digits.
+// fixed notation, a tick label or a statistic with six significant digits.
 using number_text = std::array<char, 64>;
 
 // `value` in plain decimal with `decimals` digits after the point.
@@ -40,7 +40,7 @@ std::string fixed(double value, int decimals) {
   return {text.data(), written.ptr};
 }
 
-// `value` with six significant digits, as the report prints figures.
+// `value` with six significant digits, as the report prints statistics.
 std::string six_digits(double value) {
   number_text text{};
   const std::to_chars_result written =
@@ -73,7 +73,7 @@ struct axes {
   }
 };
 
-axes axes_for(const std::vector<row>& rows, const summary& figures) {
+axes axes_for(const std::vector<row>& rows, const summary& statistics) {
   double largest_number = 1.0;
   double largest_charge = 0.0;
   for (const row& each : rows) {
@@ -86,7 +86,7 @@ axes axes_for(const std::vector<row>& rows, const summary& figures) {
   frame.number_step = std::max(1.0, std::ceil(tick_step(largest_number + 1.0)));
   frame.number_top = std::ceil((largest_number + 1.0) / frame.number_step) * frame.number_step;
   // Room for the points and for both lines at the axis' end.
-  const double slope = std::max(figures.fitted_charge.value_or(0.0), elementary_charge);
+  const double slope = std::max(statistics.fitted_charge.value_or(0.0), elementary_charge);
   const double highest = std::max(largest_charge, slope * frame.number_top) / charge_unit;
   frame.charge_step = tick_step(highest * 1.05);
   frame.charge_top = std::ceil(highest * 1.05 / frame.charge_step) * frame.charge_step;
@@ -160,8 +160,8 @@ void write_legend(std::ostream& output, std::size_t counted, double fitted) {
 
 }  // namespace
 
-void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& figures) {
-  const axes frame = axes_for(rows, figures);
+void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& statistics) {
+  const axes frame = axes_for(rows, statistics);
   const std::string width = fixed(page_width, 0);
   const std::string height = fixed(page_height, 0);
   output << "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n";
@@ -175,9 +175,9 @@ void write_svg(std::ostream& output, const std::vector<row>& rows, const summary
   write_axes(output, frame);
 
   const double end = frame.number_top;
-  if (figures.fitted_charge) {
+  if (statistics.fitted_charge) {
     write_line(output, frame.x(0.0), frame.y(0.0), frame.x(end),
-               frame.y(end * *figures.fitted_charge / charge_unit),
+               frame.y(end * *statistics.fitted_charge / charge_unit),
                "class='fit' stroke='#c0392b' stroke-width='2'");
   }
   // Dashed over the fit, which it may lie on.
@@ -194,8 +194,8 @@ void write_svg(std::ostream& output, const std::vector<row>& rows, const summary
     }
   }
   output << "</g>\n";
-  if (figures.fitted_charge) {
-    write_legend(output, figures.counted, *figures.fitted_charge);
+  if (statistics.fitted_charge) {
+    write_legend(output, statistics.counted, *statistics.fitted_charge);
   } else {
     write_text(output, (plot_left + plot_right) / 2.0, (plot_top + plot_bottom) / 2.0,
                "没有计入的测量 no measurement is counted", "text-anchor='middle'");

@@ -19,7 +19,7 @@ namespace oildrop::report {
 // a Chinese Windows and on Linux, falling back to sans-serif. Every
 // coordinate is plain decimal without any locale. With no counted row the
 // axes stand empty with a note. Nothing is flushed.
-void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& figures);
+void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& statistics);
 
 }  // namespace oildrop::report
 

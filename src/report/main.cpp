@@ -4,24 +4,47 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "console.hpp"
+#include "exit_status.hpp"
 #include "program.hpp"
 #include "texts.hpp"
 
 namespace {
 
+using oildrop::exit_status;
+using oildrop::report::program_name;
+using oildrop::report::quote_always;
+
+// Says what is wrong with the command line, in coreutils' words, and where
+// to learn what is right.
+int usage_error(const std::string& what) {
+  std::cerr << program_name << ": " << what << "\nTry '" << program_name
+            << " --help' for more information.\n";
+  return static_cast<int>(exit_status::input_failed);
+}
+
+// Whether CLI11 reads the value that counts of the flag `option`, the last
+// it was given, as true or false, by its own conversion. A flag not given
+// has none to refuse.
+bool reads_its_value(const CLI::Option& option) {
+  bool value = false;
+  return option.count() == 0 || CLI::detail::lexical_cast(option.results().back(), value);
+}
+
 int run(int argc, char** argv) {
-  using oildrop::report::report_status;
   // The streams' own buffers: a read error then shows as a bad stream, and
   // a whole session is read and written in large blocks.
   std::ios::sync_with_stdio(false);
   oildrop::use_binary_standard_input();
   oildrop::use_console_for_standard_output(oildrop::texts::code_page);
-  // The messages are ASCII but for the file names, which are UTF-8.
+  // The messages are ASCII but for the file names, whose characters beyond
+  // ASCII are shown as they are only in well-formed UTF-8.
   oildrop::use_console_for_standard_error(oildrop::utf8_code_page);
 
   oildrop::report::report_options options;
@@ -30,30 +53,66 @@ int run(int argc, char** argv) {
       "time, and writes a table of every drop with its charge, count of elementary charges and\n"
       "charge per elementary charge, then the elementary charge estimated from them all, with\n"
       "its uncertainty.",
-      oildrop::report::program_name};
+      program_name};
   // Options are GNU style everywhere: on Windows a path such as /data/a.csv
   // is a path, not an option.
   app.allow_windows_style_options(false);
-  app.add_flag("--csv", options.csv, "Write the table alone, as CSV with every bit of each number");
-  app.add_option("--svg", options.svg_path,
-                 "Also write a figure of charge against count to FILE, as SVG")
-      ->type_name("FILE");
-  app.add_option("FILE", options.input_path, "The session; standard input if absent or -")
+  // CLI11's own complaint about an argument it does not take names them all,
+  // options and operands mixed, last first; left over, they are named below
+  // one at a time, in the order given.
+  app.allow_extras();
+  const CLI::Option* const csv = app.add_flag(
+      "--csv", options.csv, "Write the table alone, as CSV with every bit of each number");
+  const CLI::Option* const svg =
+      app.add_option("--svg", options.svg_path,
+                     "Also write a figure of charge against count to FILE, as SVG")
+          ->type_name("FILE");
+  app.add_option("SESSION", options.input_path, "The session; standard input if absent or -")
       ->type_name("");
-  app.set_version_flag("--version",
-                       std::string(oildrop::report::program_name) + " " + OILDROP_VERSION);
+  const CLI::Option* const version =
+      app.set_version_flag("--version", std::string(program_name) + " " + OILDROP_VERSION);
   // CLI11 takes them last first.
   std::vector<std::string> arguments = oildrop::command_line_arguments(argc, argv);
   std::reverse(arguments.begin(), arguments.end());
+  std::string refused;  // what is wrong with an option that CLI11 refused
   try {
     app.parse(arguments);
-  } catch (const CLI::ParseError& error) {  // GCOVR_EXCL_BR_LINE: other exceptions, see main
-    // --help and --version come this way too, and exit with 0.
-    const int status = app.exit(error);
-    if (status != 0) {
-      return static_cast<int>(report_status::input_failed);
-    }
+  } catch (const CLI::Success& request) {  // GCOVR_EXCL_BR_LINE: other exceptions, see main
+    // --help or --version: the text goes to standard output, and the status
+    // is that of writing it.
+    (void)app.exit(request);
     return static_cast<int>(oildrop::report::flush_standard_output(std::cout, std::cerr));
+  } catch (const CLI::ArgumentMismatch&) {
+    // Only --svg takes an argument. CLI11 refuses it without one as it
+    // parses, or given twice once all is parsed.
+    refused = svg->count() > 1 ? "option '--svg' given more than once"
+                               : "option '--svg' requires an argument";
+  } catch (const CLI::ConversionError&) {
+    // Only the flags convert what they are given: CLI11 takes a value after
+    // "--csv=" or "--version=" that reads as true or false, and refuses any
+    // other in the last of each, the one that counts. It reads --csv first.
+    const CLI::Option& flag = reads_its_value(*csv) ? *version : *csv;
+    refused = "invalid argument " + quote_always(flag.results().back()) + " for '" +
+              flag.get_name() + "'";
+  }
+  // Coreutils name a bad option before a bad operand: every option is
+  // parsed before the operands are counted. After "--" all are operands.
+  std::vector<std::string> left = app.remaining();
+  const auto options_end = std::find(left.begin(), left.end(), "--");
+  const auto unknown = std::find_if(left.begin(), options_end, [](const std::string& argument) {
+    return argument.size() > 1 && argument.front() == '-';
+  });
+  if (unknown != options_end) {
+    return usage_error("unrecognized option " + quote_always(*unknown));
+  }
+  if (!refused.empty()) {
+    return usage_error(refused);
+  }
+  if (options_end != left.end()) {
+    left.erase(options_end);
+  }
+  if (!left.empty()) {
+    return usage_error("extra operand " + quote_always(left.front()));
   }
   if (options.csv) {
     oildrop::use_binary_standard_output();  // CSV records end in CR LF of their own
@@ -66,9 +125,16 @@ int run(int argc, char** argv) {
 int main(int argc, char** argv) {
   try {
     return run(argc, argv);
-  } catch (...) {  // GCOVR_EXCL_START: memory does not run out in the tests
-    // Only memory running out can bring an exception here.
-    (void)std::fprintf(stderr, "%s: out of memory\n", oildrop::report::program_name);
-    return 1;
-  }  // GCOVR_EXCL_STOP
-}
+  } catch (const std::bad_alloc&) {  // GCOVR_EXCL_START: nothing in the tests throws this far
+    (void)std::fprintf(stderr, "%s: out of memory\n", program_name);
+  } catch (const std::exception& error) {
+    (void)std::fprintf(stderr, "%s: %s\n", program_name,
+                       oildrop::report::escape_unprintable(error.what()).c_str());
+  } catch (...) {
+    (void)std::fprintf(stderr, "%s: unexpected error\n", program_name);
+  }
+  // Neither the input's fault nor the output's but the program's own: the
+  // status is 1, that of every fault but a failed write, so that 2 keeps
+  // meaning that the output is incomplete.
+  return 1;
+}  // GCOVR_EXCL_STOP

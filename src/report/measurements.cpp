@@ -20,15 +20,15 @@ constexpr std::size_t quoted_length = 60;
 // line can take small, whatever the input.
 constexpr std::size_t max_line_length = 4096;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_space_or_tab(char c) { return c == ' ' || c == '\t'; }
 bool is_separator(char c) { return c == ',' || c == ';'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
+  while (!text.empty() && is_space_or_tab(text.front())) {
     text.remove_prefix(1);
   }
-  while (!text.empty() && is_blank(text.back())) {
+  while (!text.empty() && is_space_or_tab(text.back())) {
     text.remove_suffix(1);
   }
   return text;
@@ -68,7 +68,7 @@ std::vector<std::string_view> fields_of(std::string_view line) {
   std::string_view rest = line;
   for (;;) {
     std::size_t end = 0;
-    while (end < rest.size() && !is_blank(rest[end]) && !is_separator(rest[end])) {
+    while (end < rest.size() && !is_space_or_tab(rest[end]) && !is_separator(rest[end])) {
       ++end;
     }
     fields.push_back(rest.substr(0, end));

@@ -2,13 +2,16 @@
 #include "program.hpp"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "console.hpp"
 #include "csv.hpp"
@@ -21,31 +24,90 @@ namespace oildrop::report {
 
 namespace {
 
-std::ostream& complain(std::ostream& standard_error, const std::string& file) {
-  return standard_error << program_name << ": " << file << ": ";
+// The length of the printable character that `text` starts with, 0 when
+// its first byte is unprintable: printable ASCII, or a character of
+// well-formed UTF-8 beyond ASCII but a C1 control.
+std::size_t printable_length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  if (lead < 0x80U) {
+    return lead >= 0x20U && lead < 0x7fU ? 1 : 0;
+  }
+  // The lead byte gives the length, and the least code point that a
+  // sequence of that length may stand for: below it is an overlong spelling
+  // of a shorter one or, for two bytes, a C1 control.
+  std::size_t length = 0;
+  unsigned least = 0;
+  if (lead >= 0xc2U && lead < 0xe0U) {
+    length = 2;
+    least = 0xa0U;  // U+0080 to U+009F are the C1 controls
+  } else if (lead >= 0xe0U && lead < 0xf0U) {
+    length = 3;
+    least = 0x800U;
+  } else if (lead >= 0xf0U && lead < 0xf5U) {
+    length = 4;
+    least = 0x10000U;
+  } else {
+    return 0;  // a continuation byte, or a lead that no well-formed UTF-8 has
+  }
+  if (text.size() < length) {
+    return 0;
+  }
+  unsigned code_point = lead & (0x7fU >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte & 0xc0U) != 0x80U) {
+      return 0;
+    }
+    code_point = (code_point << 6U) | (byte & 0x3fU);
+  }
+  const bool surrogate = code_point >= 0xd800U && code_point < 0xe000U;
+  return code_point < least || surrogate || code_point > 0x10ffffU ? 0 : length;
+}
+
+// What a POSIX shell reads specially in a word, white space apart.
+constexpr std::string_view shell_specials = "!\"#$&'()*;<=>?[\\]^`{|}~";
+
+bool needs_quoting(std::string_view name) {
+  if (name.empty()) {
+    return true;
+  }
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = printable_length(name.substr(at));
+    if (length == 0 || name[at] == ' ' || shell_specials.find(name[at]) != std::string_view::npos) {
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
+// Starts a message about `place`, which is as the message shows it.
+std::ostream& complain(std::ostream& standard_error, const std::string& place) {
+  return standard_error << program_name << ": " << place << ": ";
 }
 
 // Writes the figure through a temporary file beside `path`.
 bool write_figure_file(const std::string& path, const std::vector<row>& rows,
-                       const summary& figures, std::ostream& standard_error) {
+                       const summary& statistics, std::ostream& standard_error) {
   const std::string partial = path + ".partial";
   std::ofstream file(path_of(partial), std::ios::binary | std::ios::trunc);
   if (!file) {
-    complain(standard_error, partial) << "cannot create: " << std::strerror(errno) << '\n';
+    complain(standard_error, quote_if_needed(partial))
+        << "cannot create: " << std::strerror(errno) << '\n';
     return false;
   }
-  write_svg(file, rows, figures);
+  write_svg(file, rows, statistics);
   file.close();
   std::error_code error;
   if (!file) {
-    complain(standard_error, partial) << "write error\n";
+    complain(standard_error, quote_if_needed(partial)) << "write error\n";
   } else {
     std::filesystem::rename(path_of(partial), path_of(path), error);
     if (!error) {
       return true;
     }
-    complain(standard_error, path)
-        << "cannot rename " << partial << " to it: " << error.message() << '\n';
+    complain(standard_error, quote_if_needed(path))
+        << "cannot rename " << quote_always(partial) << " to it: " << error.message() << '\n';
   }
   std::filesystem::remove(path_of(partial), error);
   return false;
@@ -53,49 +115,112 @@ bool write_figure_file(const std::string& path, const std::vector<row>& rows,
 
 }  // namespace
 
-report_status run_report(const report_options& options, std::istream& standard_input,
-                         std::ostream& standard_output, std::ostream& standard_error) {
+std::string escape_unprintable(std::string_view text) {
+  std::string out;
+  while (!text.empty()) {
+    const std::size_t length = printable_length(text);
+    if (length > 0) {
+      out += text.substr(0, length);
+      text.remove_prefix(length);
+      continue;
+    }
+    // The escapes of C, which the shell's $'...' reads too.
+    const auto byte = static_cast<unsigned char>(text.front());
+    constexpr std::string_view named = "abtnvfr";
+    out += '\\';
+    if (byte >= '\a' && byte <= '\r') {
+      out += named[static_cast<std::size_t>(byte - '\a')];
+    } else {
+      out += static_cast<char>('0' + (byte >> 6U));
+      out += static_cast<char>('0' + ((byte >> 3U) & 7U));
+      out += static_cast<char>('0' + (byte & 7U));
+    }
+    text.remove_prefix(1);
+  }
+  return out;
+}
+
+std::string quote_always(std::string_view name) {
+  if (name.empty()) {
+    return "''";
+  }
+  std::string out;
+  while (!name.empty()) {
+    if (name.front() == '\'') {
+      out += "\\'";
+      name.remove_prefix(1);
+      continue;
+    }
+    // A run of printable characters but the single quote, or of unprintable
+    // bytes, each in quotes of its own kind.
+    const bool printable = printable_length(name) > 0;
+    std::size_t run = 0;
+    while (run < name.size() && name[run] != '\'') {
+      const std::size_t length = printable_length(name.substr(run));
+      if ((length > 0) != printable) {
+        break;
+      }
+      run += printable ? length : 1;
+    }
+    out += printable ? "'" : "$'";
+    out += escape_unprintable(name.substr(0, run));
+    out += '\'';
+    name.remove_prefix(run);
+  }
+  return out;
+}
+
+std::string quote_if_needed(std::string_view name) {
+  if (needs_quoting(name)) {
+    return quote_always(name);
+  }
+  return std::string(name);
+}
+
+exit_status run_report(const report_options& options, std::istream& standard_input,
+                       std::ostream& standard_output, std::ostream& standard_error) {
   const bool from_standard_input = options.input_path == "-";
   std::ifstream file;
   if (!from_standard_input) {
     file.open(path_of(options.input_path), std::ios::binary);
     if (!file) {
-      complain(standard_error, options.input_path)
+      complain(standard_error, quote_if_needed(options.input_path))
           << "cannot open: " << std::strerror(errno) << '\n';
-      return report_status::input_failed;
+      return exit_status::input_failed;
     }
   }
   const read_result session = read_measurements(from_standard_input ? standard_input : file);
   if (!session.error.empty()) {
-    std::string where = options.input_path;
+    std::string where = quote_if_needed(options.input_path);
     if (session.error_line > 0) {
       where += ':' + std::to_string(session.error_line);
     }
     complain(standard_error, where) << session.error << '\n';
-    return report_status::input_failed;
+    return exit_status::input_failed;
   }
 
   const std::vector<row> rows = compute_rows(session.measurements);
-  const summary figures = summarize(rows);
+  const summary statistics = summarize(rows);
   if (!options.svg_path.empty() &&
-      !write_figure_file(options.svg_path, rows, figures, standard_error)) {
-    return report_status::output_failed;
+      !write_figure_file(options.svg_path, rows, statistics, standard_error)) {
+    return exit_status::output_failed;
   }
   if (options.csv) {
     write_csv(standard_output, rows);
   } else {
-    write_text_report(standard_output, rows, figures);
+    write_text_report(standard_output, rows, statistics);
   }
   return flush_standard_output(standard_output, standard_error);
 }
 
-report_status flush_standard_output(std::ostream& standard_output, std::ostream& standard_error) {
+exit_status flush_standard_output(std::ostream& standard_output, std::ostream& standard_error) {
   standard_output.flush();
   if (!standard_output) {
+    // Not a name: no quotes.
     complain(standard_error, "standard output") << "write error\n";
-    return report_status::output_failed;
+    return exit_status::output_failed;
   }
-  return report_status::done;
+  return exit_status::finished;
 }
 
 }  // namespace oildrop::report

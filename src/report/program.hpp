@@ -7,18 +7,45 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
+
+#include "exit_status.hpp"
 
 namespace oildrop::report {
 
 // The name the program's messages begin with.
 inline constexpr char program_name[] = "oildrop-report";
 
-// How oildrop-report ended; the value is its exit status.
-enum class report_status : int {
-  done = 0,           // the report was written (even with no drop counted)
-  input_failed = 1,   // a bad option, or input that cannot be opened, read or used
-  output_failed = 2,  // standard output or the figure could not be written
-};
+// Every message is one line on standard error, "oildrop-report: " and then
+// what is wrong. A usage error (an option that is unknown, lacks its
+// argument or has one it cannot take, --svg twice, an operand too many) is
+// followed by the line "Try 'oildrop-report --help' for more information."
+// Names in a message follow the rule of coreutils:
+// - a name that stands within the sentence is always quoted (quote_always):
+//   "extra operand 'b.csv'", "cannot rename 'figure.svg.partial' to it";
+// - a name before the colon that begins the message, the place that it is
+//   about ("FILE: what", "FILE:LINE: what"), is written as it is when it
+//   needs no quoting, as compilers and editors write such places, and is
+//   quoted only when it does (quote_if_needed):
+//   "session.csv:2: ...", "'my session.csv':2: ...", "-: no measurements".
+// A name needs quoting when it is empty or holds a character that is not
+// printable or that a POSIX shell reads specially: white space or one of
+// !"#$&'()*;<=>?[\]^`{|}~. Printable are ASCII from ' ' to '~' and, in
+// well-formed UTF-8, every character beyond ASCII but the C1 controls
+// (U+0080 to U+009F), which show as they are; every other byte is
+// unprintable. Quoted, a name is written as a POSIX shell with $'...'
+// (bash, zsh, ksh) reads it back: each run of printable characters in
+// single quotes, a single quote as \', and each run of unprintable bytes as
+// one $'...' with every byte as \a \b \t \n \v \f \r or else as three
+// octal digits. So a\033b.csv shows as 'a'$'\033''b.csv' and it's as
+// 'it'\''s': no control byte ever reaches the terminal.
+[[nodiscard]] std::string quote_always(std::string_view name);
+[[nodiscard]] std::string quote_if_needed(std::string_view name);
+
+// `text` with every unprintable byte (as above) written as its escape,
+// \n or \033, and the rest as it is: for a text that is not a name, such as
+// the words of an error that nothing here foresaw.
+[[nodiscard]] std::string escape_unprintable(std::string_view text);
 
 struct report_options {
   bool csv = false;              // the table alone, as CSV, in place of the report
@@ -31,15 +58,16 @@ struct report_options {
 // Then writes the figure, if asked for, to a temporary file beside
 // `svg_path` that is renamed to it once complete, so that no half-written
 // figure is ever left under its name; then the report, or the CSV, to
-// `standard_output`, flushed. A fault is one line on `standard_error`,
+// `standard_output`, flushed. Returns finished, input_failed or
+// output_failed; a fault is one line on `standard_error`,
 // "oildrop-report: FILE:LINE: what" or "oildrop-report: FILE: what".
-[[nodiscard]] report_status run_report(const report_options& options, std::istream& standard_input,
-                                       std::ostream& standard_output, std::ostream& standard_error);
+[[nodiscard]] exit_status run_report(const report_options& options, std::istream& standard_input,
+                                     std::ostream& standard_output, std::ostream& standard_error);
 
-// Flushes `standard_output`: done when all of it was written, else
+// Flushes `standard_output`: finished when all of it was written, else
 // output_failed after a line on `standard_error` that says so.
-[[nodiscard]] report_status flush_standard_output(std::ostream& standard_output,
-                                                  std::ostream& standard_error);
+[[nodiscard]] exit_status flush_standard_output(std::ostream& standard_output,
+                                                std::ostream& standard_error);
 
 }  // namespace oildrop::report
 

@@ -7,6 +7,7 @@ namespace oildrop::report {
 
 namespace {
 
+// For a row whose count is not at least 1.
 left_out_reason reason_for(const charge_result& result) {
   if (!std::isfinite(result.electric_charge)) {
     return left_out_reason::not_finite;
@@ -27,34 +28,34 @@ double percent_from_elementary_charge(double charge) {
 }  // namespace
 
 summary summarize(const std::vector<row>& rows) {
-  summary figures;
-  figures.read = rows.size();
+  summary statistics;
+  statistics.read = rows.size();
   double electron_sum = 0.0;
   double nq_sum = 0.0;
   double nn_sum = 0.0;
   for (const row& each : rows) {
     if (each.result.number >= 1) {
       const auto n = static_cast<double>(each.result.number);
-      ++figures.counted;
+      ++statistics.counted;
       electron_sum += each.result.electron;
       nq_sum += n * each.result.electric_charge;
       nn_sum += n * n;
     } else {
-      figures.left_out.push_back({each.drop.line, reason_for(each.result)});
+      statistics.left_out.push_back({each.drop.line, reason_for(each.result)});
     }
   }
-  if (figures.counted == 0) {
-    return figures;
+  if (statistics.counted == 0) {
+    return statistics;
   }
-  const auto count = static_cast<double>(figures.counted);
+  const auto count = static_cast<double>(statistics.counted);
   const double mean = electron_sum / count;
   const double fitted = nq_sum / nn_sum;
-  figures.mean_electron = mean;
-  figures.fitted_charge = fitted;
-  figures.mean_deviation_percent = percent_from_elementary_charge(mean);
-  figures.fit_deviation_percent = percent_from_elementary_charge(fitted);
-  if (figures.counted < 2) {
-    return figures;
+  statistics.mean_electron = mean;
+  statistics.fitted_charge = fitted;
+  statistics.mean_deviation_percent = percent_from_elementary_charge(mean);
+  statistics.fit_deviation_percent = percent_from_elementary_charge(fitted);
+  if (statistics.counted < 2) {
+    return statistics;
   }
   double squares = 0.0;
   double residual_squares = 0.0;
@@ -68,10 +69,10 @@ summary summarize(const std::vector<row>& rows) {
     }
   }
   const double deviation = std::sqrt(squares / (count - 1.0));
-  figures.standard_deviation = deviation;
-  figures.standard_error_of_mean = deviation / std::sqrt(count);
-  figures.fitted_charge_error = std::sqrt(residual_squares / (count - 1.0)) / std::sqrt(nn_sum);
-  return figures;
+  statistics.standard_deviation = deviation;
+  statistics.standard_error_of_mean = deviation / std::sqrt(count);
+  statistics.fitted_charge_error = std::sqrt(residual_squares / (count - 1.0)) / std::sqrt(nn_sum);
+  return statistics;
 }
 
 }  // namespace oildrop::report

@@ -14,12 +14,16 @@
 
 namespace oildrop::report {
 
-// Why a row does not count towards the elementary charge.
+// Why a row, whose count is not at least 1, does not count towards the
+// elementary charge. A finite charge that is not negative has a count of 0
+// either below half an elementary charge, where it rounds to 0, or beyond
+// what a 32-bit count holds; in between its count is at least 1, so one
+// elementary charge tells the two apart.
 enum class left_out_reason {
   not_finite,      // the charge is infinite or not a number
   negative,        // the charge is negative
-  count_of_zero,   // the charge is below half an elementary charge
-  count_too_large  // more elementary charges than a 32-bit count holds
+  count_of_zero,   // a charge below one elementary charge, so below half of one
+  count_too_large  // a charge of more elementary charges than a 32-bit count holds
 };
 
 struct left_out_row {
@@ -27,10 +31,10 @@ struct left_out_row {
   left_out_reason reason;
 };
 
-// The figures of a session. A row is counted when its `number` is at least
-// 1; N is how many are. Every figure is a double in coulombs but the
-// deviations, which are in percent; a figure that needs more rows than
-// there are is empty.
+// The statistics of a session. A row is counted when its `number` is at
+// least 1; N is how many are. Every statistic is a double in coulombs but
+// the deviations, which are in percent; a statistic that needs more rows
+// than there are is empty.
 struct summary {
   std::size_t read = 0;  // rows in all
   std::size_t counted = 0;
@@ -46,7 +50,7 @@ struct summary {
   // sqrt(sum((q - e_fit n)^2) / (N - 1)) / sqrt(sum(n^2)) (N >= 2).
   std::optional<double> fitted_charge;
   std::optional<double> fitted_charge_error;
-  // (figure - elementary_charge) / elementary_charge * 100, for the mean and
+  // (statistic - elementary_charge) / elementary_charge * 100, for the mean and
   // for e_fit (N >= 1).
   std::optional<double> mean_deviation_percent;
   std::optional<double> fit_deviation_percent;

@@ -40,15 +40,29 @@ std::string_view header_of(std::string_view caption) {
   return caption.substr(0, caption.size() - 1);
 }
 
-// By left_out_reason, in its order.
-constexpr std::array<const char*, 4> reason_texts = {"not finite", "negative charge", "count of 0",
-                                                     "count too large"};
+// Every reason is a case, so that -Wswitch names one that is added and not
+// given its words here.
+const char* reason_text(left_out_reason reason) {
+  switch (reason) {
+    case left_out_reason::not_finite:
+      return "not finite";
+    case left_out_reason::negative:
+      return "negative charge";
+    case left_out_reason::count_of_zero:
+      return "count of 0";
+    case left_out_reason::count_too_large:
+      return "count too large";
+  }
+  // A value outside the enum, which only a summary made elsewhere than
+  // summarize can hold: said so, rather than taken for another reason.
+  return "unknown reason";
+}
 
-void write_figure(std::ostream& output, const char* label, const std::optional<double>& figure,
-                  const char* unit) {
+void write_statistic(std::ostream& output, const char* label,
+                     const std::optional<double>& statistic, const char* unit) {
   output << label << ": ";
-  if (figure) {
-    output << *figure << unit << '\n';
+  if (statistic) {
+    output << *statistic << unit << '\n';
   } else {
     output << "not available (one measurement counted)\n";
   }
@@ -56,7 +70,8 @@ void write_figure(std::ostream& output, const char* label, const std::optional<d
 
 }  // namespace
 
-void write_text_report(std::ostream& output, const std::vector<row>& rows, const summary& figures) {
+void write_text_report(std::ostream& output, const std::vector<row>& rows,
+                       const summary& statistics) {
   const std::array<std::string_view, 5> headers = {
       header_of(texts::voltage_prompt), header_of(texts::time_prompt),
       header_of(texts::electric_charge_label), header_of(texts::number_label),
@@ -83,26 +98,25 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows, const
     output << gap << std::setw(static_cast<int>(widths[4])) << each.result.electron << '\n';
   }
 
-  output << "\nmeasurements read: " << figures.read << '\n';
-  output << "counted (number >= 1): " << figures.counted << '\n';
-  for (const left_out_row& left : figures.left_out) {
-    output << "left out: line " << left.line << " ("
-           << reason_texts.at(static_cast<std::size_t>(left.reason)) << ")\n";
+  output << "\nmeasurements read: " << statistics.read << '\n';
+  output << "counted (number >= 1): " << statistics.counted << '\n';
+  for (const left_out_row& left : statistics.left_out) {
+    output << "left out: line " << left.line << " (" << reason_text(left.reason) << ")\n";
   }
-  if (figures.counted == 0) {
+  if (statistics.counted == 0) {
     output << "no measurement is counted, so there is no elementary charge to give\n";
     return;
   }
-  write_figure(output, "mean electron", figures.mean_electron, " C");
-  write_figure(output, "sample standard deviation (N - 1)", figures.standard_deviation, " C");
-  write_figure(output, "standard error of the mean", figures.standard_error_of_mean, " C");
-  write_figure(output, "least-squares e (charge = number * e)", figures.fitted_charge, " C");
-  write_figure(output, "standard error of e", figures.fitted_charge_error, " C");
+  write_statistic(output, "mean electron", statistics.mean_electron, " C");
+  write_statistic(output, "sample standard deviation (N - 1)", statistics.standard_deviation, " C");
+  write_statistic(output, "standard error of the mean", statistics.standard_error_of_mean, " C");
+  write_statistic(output, "least-squares e (charge = number * e)", statistics.fitted_charge, " C");
+  write_statistic(output, "standard error of e", statistics.fitted_charge_error, " C");
   output << "elementary_charge: " << elementary_charge << " C\n";
-  write_figure(output, "deviation of the mean from elementary_charge",
-               figures.mean_deviation_percent, " %");
-  write_figure(output, "deviation of e from elementary_charge", figures.fit_deviation_percent,
-               " %");
+  write_statistic(output, "deviation of the mean from elementary_charge",
+                  statistics.mean_deviation_percent, " %");
+  write_statistic(output, "deviation of e from elementary_charge", statistics.fit_deviation_percent,
+                  " %");
 }
 
 }  // namespace oildrop::report

@@ -16,11 +16,12 @@ namespace oildrop::report {
 // charge under headers that carry the dialogue's captions (in the texts'
 // encoding) and the variable names, right-aligned in columns for a
 // console, where a Chinese character takes two columns. Numbers are written
-// as the dialogue writes them (six significant digits). Then the figures of
-// `figures`, each with six significant digits, "not available" where a
-// figure needs more counted rows, and every left-out row by its line. Lines
+// as the dialogue writes them (six significant digits). Then the statistics
+// of `statistics`, each with six significant digits, "not available" where
+// a statistic needs more counted rows, and every left-out row by its line. Lines
 // end with '\n'; nothing is flushed.
-void write_text_report(std::ostream& output, const std::vector<row>& rows, const summary& figures);
+void write_text_report(std::ostream& output, const std::vector<row>& rows,
+                       const summary& statistics);
 
 }  // namespace oildrop::report
 

@@ -123,12 +123,12 @@ TEST_P(BoundedInputDialogue, WritesThisAndEnds) {
 // its line is dropped, and the dialogue goes on.
 const std::vector<dialogue_case> over_long_entries = {
     {"TypedForTheVoltage", too_long + "777 300 4\n200 20\n", input_kind::typed,
-     voltage_prompt + drop_200_20 + voltage_prompt, exit_status::input_ended},
+     voltage_prompt + drop_200_20 + voltage_prompt, exit_status::finished},
     {"TypedForTheTimeKeepsTheVoltage", "200 " + too_long + "\n20\n", input_kind::typed,
      voltage_prompt + time_prompt + time_prompt + results_200_20 + voltage_prompt,
-     exit_status::input_ended},
+     exit_status::finished},
     {"TypedAtTheEnd", "200 20 " + too_long, input_kind::typed,
-     drop_200_20 + voltage_prompt + voltage_prompt, exit_status::input_ended},
+     drop_200_20 + voltage_prompt + voltage_prompt, exit_status::finished},
     {"Piped", too_long + "777 300 4\n200 20\n", input_kind::data, voltage_prompt,
      exit_status::input_failed},
 };

@@ -20,8 +20,8 @@ namespace oildrop {
 // Statuses by name in GoogleTest's messages.
 void PrintTo(exit_status status, std::ostream* out) {
   switch (status) {
-    case exit_status::input_ended:
-      *out << "input_ended";
+    case exit_status::finished:
+      *out << "finished";
       return;
     case exit_status::input_failed:
       *out << "input_failed";
@@ -108,38 +108,38 @@ const std::string golden_session =
 
 const std::vector<session_case> sessions = {
     {"WorkedDrops", "200\n20\n100\n25\n300\n4\n1000\n40\n-200\n20\n", golden_session,
-     exit_status::input_ended},
-    {"BothNumbersOnOneLine", "200 20\n", drop_200_20 + voltage_prompt, exit_status::input_ended},
+     exit_status::finished},
+    {"BothNumbersOnOneLine", "200 20\n", drop_200_20 + voltage_prompt, exit_status::finished},
     {"SeveralDropsOnOneLine", "200 20 100 25 200 20\n",
      drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + drop_200_20 + voltage_prompt,
-     exit_status::input_ended},
+     exit_status::finished},
     {"CrLfLineBreaks", "200\r\n20\r\n100\r\n25\r\n",
      drop_200_20 + cycle("4.44017e-19", "3", "1.48006e-19") + voltage_prompt,
-     exit_status::input_ended},
+     exit_status::finished},
     {"BlankLinesAndTabs", "\n\n\t200\t\n\n  20  \n\n", drop_200_20 + voltage_prompt,
-     exit_status::input_ended},
-    {"NoFinalLineBreak", "200 20", drop_200_20 + voltage_prompt, exit_status::input_ended},
+     exit_status::finished},
+    {"NoFinalLineBreak", "200 20", drop_200_20 + voltage_prompt, exit_status::finished},
     {"SignsFractionsExponents", "+2e2 2.0E+1\n", drop_200_20 + voltage_prompt,
-     exit_status::input_ended},
+     exit_status::finished},
     // A number ends where its digits end: 20.5, and then .3 for the next drop.
     {"NumberEndsWhereItsDigitsEnd", "200 20.5.3 300\n",
      cycle("3.03806e-19", "2", "1.51903e-19") + cycle("2.46814e-18", "15", "1.64543e-19") +
          voltage_prompt,
-     exit_status::input_ended},
-    {"ZeroVoltage", "0 20\n", cycle("inf", "0", "inf") + voltage_prompt, exit_status::input_ended},
-    {"ZeroTime", "-200 0\n", cycle("-inf", "0", "-inf") + voltage_prompt, exit_status::input_ended},
+     exit_status::finished},
+    {"ZeroVoltage", "0 20\n", cycle("inf", "0", "inf") + voltage_prompt, exit_status::finished},
+    {"ZeroTime", "-200 0\n", cycle("-inf", "0", "-inf") + voltage_prompt, exit_status::finished},
     {"LargestCount", "1.8362904414779384e-07 20\n",
-     cycle("3.44027e-10", "2147483647", "1.602e-19") + voltage_prompt, exit_status::input_ended},
+     cycle("3.44027e-10", "2147483647", "1.602e-19") + voltage_prompt, exit_status::finished},
     {"AboveLargestCount", "1.836290441477938e-07 20\n",
-     cycle("3.44027e-10", "0", "inf") + voltage_prompt, exit_status::input_ended},
+     cycle("3.44027e-10", "0", "inf") + voltage_prompt, exit_status::finished},
 };
 INSTANTIATE_TEST_SUITE_P(Sessions, Dialogue, testing::ValuesIn(sessions),
                          oildrop::test::case_name<session_case>);
 
 // Every way the input can give out, and where the dialogue stops for it.
 const std::vector<session_case> endings = {
-    {"NoInput", "", voltage_prompt, exit_status::input_ended},
-    {"OnlyWhiteSpace", " \n\t\r\n\n", voltage_prompt, exit_status::input_ended},
+    {"NoInput", "", voltage_prompt, exit_status::finished},
+    {"OnlyWhiteSpace", " \n\t\r\n\n", voltage_prompt, exit_status::finished},
     {"EndAfterVoltage", "200", voltage_prompt + time_prompt, exit_status::input_failed},
     {"EndAfterVoltageAndWhiteSpace", "200\n \n", voltage_prompt + time_prompt,
      exit_status::input_failed},
@@ -164,25 +164,24 @@ INSTANTIATE_TEST_SUITE_P(Endings, Dialogue, testing::ValuesIn(endings),
 const std::string typed_voltage_again = voltage_prompt + voltage_prompt;
 const std::vector<session_case> slips = {
     {"LettersForVoltage", "abc\n200 20\n", voltage_prompt + drop_200_20 + voltage_prompt,
-     exit_status::input_ended, input_kind::typed},
+     exit_status::finished, input_kind::typed},
     {"LettersForTimeKeepTheVoltage", "200\nabc\n20\n",
      voltage_prompt + time_prompt + time_prompt + results_200_20 + voltage_prompt,
-     exit_status::input_ended, input_kind::typed},
+     exit_status::finished, input_kind::typed},
     {"UnitAfterVoltageIsASlipAtTheTime", "200V\n20\n",
      voltage_prompt + time_prompt + time_prompt + results_200_20 + voltage_prompt,
-     exit_status::input_ended, input_kind::typed},
+     exit_status::finished, input_kind::typed},
     {"RestOfTheLineIsDropped", "abc 100 25\n200 20\n",
-     voltage_prompt + drop_200_20 + voltage_prompt, exit_status::input_ended, input_kind::typed},
+     voltage_prompt + drop_200_20 + voltage_prompt, exit_status::finished, input_kind::typed},
     {"TooLargeForDouble", "1e400\n200\n1e400 5\n20\n",
      typed_voltage_again + time_prompt + time_prompt + results_200_20 + voltage_prompt,
-     exit_status::input_ended, input_kind::typed},
-    {"SlipAfterDrop", "200 20 x\n", drop_200_20 + typed_voltage_again, exit_status::input_ended,
+     exit_status::finished, input_kind::typed},
+    {"SlipAfterDrop", "200 20 x\n", drop_200_20 + typed_voltage_again, exit_status::finished,
      input_kind::typed},
     {"SeveralSlipsInARow", std::string("a\nb\n\0\n200 20\n", 13),
-     typed_voltage_again + voltage_prompt + drop_200_20 + voltage_prompt, exit_status::input_ended,
+     typed_voltage_again + voltage_prompt + drop_200_20 + voltage_prompt, exit_status::finished,
      input_kind::typed},
-    {"EndAfterSlipAtVoltage", "abc", typed_voltage_again, exit_status::input_ended,
-     input_kind::typed},
+    {"EndAfterSlipAtVoltage", "abc", typed_voltage_again, exit_status::finished, input_kind::typed},
     {"EndAfterSlipAtTime", "200\nabc", voltage_prompt + time_prompt + time_prompt,
      exit_status::input_failed, input_kind::typed},
     {"EndInsideTheNumber", "200 1e", voltage_prompt + time_prompt, exit_status::input_failed,
@@ -211,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(ReadErrors, Dialogue, testing::ValuesIn(read_errors),
 TEST(DialogueNan, PrintsNanForNegativeTime) {
   std::istringstream input("200 -20\n");
   std::ostringstream output;
-  EXPECT_EQ(exit_status::input_ended, oildrop::run_dialogue(input, output));
+  EXPECT_EQ(exit_status::finished, oildrop::run_dialogue(input, output));
   // Whether a NaN shows a sign is the C library's choice.
   const std::string text = output.str();
   const std::string unsigned_nan = cycle("nan", "0", "nan") + voltage_prompt;

@@ -227,8 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ostringstream output;
   const exit_status status = run_on(file, output, kind);
   (void)std::fclose(file);
-  if (status != exit_status::input_ended && status != exit_status::input_failed) {
-    fail("status other than input_ended or input_failed", output.str());
+  if (status != exit_status::finished && status != exit_status::input_failed) {
+    fail("status other than finished or input_failed", output.str());
   }
 
   const std::size_t cycles = checked_cycles(output.str(), kind, status);

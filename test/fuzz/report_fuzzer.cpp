@@ -103,13 +103,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("a row that disagrees with compute_charge");
     }
   }
-  const oildrop::report::summary figures = oildrop::report::summarize(rows);
-  if (figures.read != rows.size() || figures.counted + figures.left_out.size() != rows.size()) {
+  const oildrop::report::summary statistics = oildrop::report::summarize(rows);
+  if (statistics.read != rows.size() ||
+      statistics.counted + statistics.left_out.size() != rows.size()) {
     fail("the summary miscounts the rows");
   }
   std::ostringstream output;
-  oildrop::report::write_text_report(output, rows, figures);
+  oildrop::report::write_text_report(output, rows, statistics);
   oildrop::report::write_csv(output, rows);
-  oildrop::report::write_svg(output, rows, figures);
+  oildrop::report::write_svg(output, rows, statistics);
   return 0;
 }

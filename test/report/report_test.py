@@ -44,6 +44,9 @@ def lines_of(output):
 
 
 
+TRY_HELP = b"Try 'oildrop-report --help' for more information."
+
+
 class Usage(unittest.TestCase):
     def test_help_and_version_go_to_standard_output(self):
         for option, expected in [("--help", b"Usage: oildrop-report"),
@@ -54,13 +57,46 @@ class Usage(unittest.TestCase):
                 self.assertIn(expected, result.stdout)
                 self.assertEqual(b"", result.stderr)
 
-    def test_bad_options_are_refused_on_standard_error(self):
-        for arguments in [["--bogus"], ["--svg"], ["a.csv", "b.csv"]]:
-            with self.subTest(arguments=arguments):
-                result = run(arguments, b"200 20\n")
-                self.assertEqual(1, result.returncode)
-                self.assertEqual(b"", result.stdout)
-                self.assertNotEqual(b"", result.stderr)
+    def test_help_names_the_session(self):
+        lines = lines_of(run(["--help"]).stdout)
+        self.assertIn(b"Usage: oildrop-report [OPTIONS] [SESSION]", lines)
+        self.assertTrue(any(line.split()[:1] == [b"SESSION"] for line in lines), lines)
+        self.assertTrue(any(line.split()[:1] == [b"-h,--help"] for line in lines), lines)
+        # FILE is --svg's argument, and nothing else's.
+        self.assertEqual([[b"--svg", b"FILE"]],
+                         [line.split()[:2] for line in lines if b"FILE" in line.split()[:2]])
+
+    # The arguments, and what the first line says of them: the argument at
+    # fault, in coreutils' words. The unknown files are never opened.
+    USAGE_ERRORS = [
+        (["--bogus"], b"unrecognized option '--bogus'"),
+        (["-o", "x.txt", "s.csv"], b"unrecognized option '-o'"),
+        (["--svg"], b"option '--svg' requires an argument"),
+        (["a.csv", "b.csv"], b"extra operand 'b.csv'"),
+        (["a.csv", "b.csv", "c.csv"], b"extra operand 'b.csv'"),
+        # Every option is parsed before the operands are counted.
+        (["a.csv", "b.csv", "--bogus=1", "--svg"], b"unrecognized option '--bogus=1'"),
+        (["a.csv", "b.csv", "--svg"], b"option '--svg' requires an argument"),
+        (["--svg", "a.svg", "--svg", "b.svg"], b"option '--svg' given more than once"),
+        (["--csv=maybe", "a.csv", "b.csv"], b"invalid argument 'maybe' for '--csv'"),
+        (["--csv", "--csv=maybe"], b"invalid argument 'maybe' for '--csv'"),
+        (["--version=x"], b"invalid argument 'x' for '--version'"),
+        (["--csv=on", "--version=x"], b"invalid argument 'x' for '--version'"),
+        # After "--" an argument is an operand, whatever it looks like.
+        (["a.csv", "--", "-b.csv"], b"extra operand '-b.csv'"),
+        (["--", "a.csv", "--"], b"extra operand '--'"),
+        (["-", "-"], b"extra operand '-'"),
+        (["--bogus\x1b[2J"], b"unrecognized option '--bogus'$'\\033''[2J'"),
+    ]
+
+    def test_usage_errors_name_the_argument_at_fault(self):
+        for arguments, message in self.USAGE_ERRORS:
+            with self.subTest(arguments=arguments), tempfile.TemporaryDirectory() as directory:
+                result = run(arguments, b"200 20\n", cwd=directory, env=FileNames.ENVIRONMENT)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual([b"oildrop-report: " + message, TRY_HELP, b""],
+                                 lines_of(result.stderr))
+                self.assertEqual([], os.listdir(directory))
 
 
 class InputForms(unittest.TestCase):
@@ -131,7 +167,9 @@ class Faults(unittest.TestCase):
             result = run([missing])
         self.assertEqual(1, result.returncode)
         self.assertEqual(b"", result.stdout)
-        self.assertIn(b"oildrop-report: " + missing.encode() + b": cannot open", result.stderr)
+        self.assertEqual([b"oildrop-report: " + missing.encode()
+                          + b": cannot open: No such file or directory", b""],
+                         lines_of(result.stderr))
 
     @unittest.skipIf(WINDOWS, "Windows opens no directory as a file")
     def test_read_error(self):
@@ -352,7 +390,11 @@ class WriteErrors(unittest.TestCase):
             os.mkdir(figure)
             result = run(["--svg", figure], b"200 20\n")
             self.assertEqual((2, b""), (result.returncode, result.stdout))
-            self.assertIn(b"cannot rename", result.stderr)
+            # The name in the sentence is quoted; the one it is about only
+            # where it needs it, which this one does not.
+            self.assertTrue(lines_of(result.stderr)[0].startswith(
+                f"oildrop-report: {figure}: cannot rename '{figure}.partial' to it: ".encode()),
+                result.stderr)
             self.assertEqual(["figure.svg"], os.listdir(directory))
 
     @unittest.skipIf(WINDOWS, "file size limits are Linux's")
@@ -409,6 +451,70 @@ class FileNames(unittest.TestCase):
         self.assertEqual((1, b""), (result.returncode, result.stdout))
         self.assertTrue(result.stderr.startswith("oildrop-report: 缺失的数据.csv: cannot open".encode()),
                         result.stderr)
+
+    # Names and how a message shows them: as they are where they need no
+    # quoting, else as a POSIX shell reads them back, so that no control byte
+    # reaches the terminal.
+    QUOTED = [
+        ("plain.csv", "plain.csv"),
+        ("café.csv", "café.csv"),
+        ("油滴 €😀.csv", "'油滴 €😀.csv'"),
+        ("it's.csv", "'it'\\''s.csv'"),
+        ("'a$b", "\\''a$b'"),
+        ("a\x1b[2Jb.csv", "'a'$'\\033''[2Jb.csv'"),
+        ("a\nb.csv", "'a'$'\\n''b.csv'"),
+        ("\x01\a\b\t\n\v\f\r\x0e\x7f.csv", "$'\\001\\a\\b\\t\\n\\v\\f\\r\\016\\177''.csv'"),
+        ("", "''"),
+        ("a-b_c.d,e+f%g@h:i", "a-b_c.d,e+f%g@h:i"),
+    ]
+    # On Linux alone: bytes that are not UTF-8, which a Windows program never
+    # gets in a name (it takes them as UTF-16), and each character that the
+    # shell reads specially, which under Wine would cost seconds a name and
+    # show nothing more of the wide command line.
+    QUOTED_ON_LINUX = [
+        (f"a{special}b".encode(), f"'a{special}b'".encode())
+        for special in " !\"#$&()*;<=>?[\\]^`{|}~"
+    ] + [
+        (b"\xc2\x9b2J.csv", b"$'\\302\\233''2J.csv'"),  # the C1 control CSI
+        # A lone continuation byte, overlong forms, a surrogate, beyond U+10FFFF,
+        # a byte no UTF-8 has.
+        (b"\x80\xc0\xaf\xe0\x80\xaf\xed\xa0\x80\xf4\x90\x80\x80\xff.csv",
+         b"$'\\200\\300\\257\\340\\200\\257\\355\\240\\200\\364\\220\\200\\200\\377''.csv'"),
+        (b"\xe6x.csv", b"$'\\346''x.csv'"),  # a lead byte without its continuation
+        (b"x.\xe6\xb2", b"'x.'$'\\346\\262'"),  # a character cut short by the end
+    ]
+
+    def assertOneLineWithoutControls(self, stderr, start):
+        lines = lines_of(stderr)
+        self.assertEqual(2, len(lines), stderr)
+        self.assertEqual(b"", lines[1], stderr)
+        self.assertTrue(lines[0].startswith(start), stderr)
+        self.assertEqual([], [byte for byte in lines[0] if byte < 0x20 or byte == 0x7f], stderr)
+
+    def test_names_quoted_where_they_need_it(self):
+        cases = [(name.encode(), shown.encode()) for name, shown in self.QUOTED]
+        if not WINDOWS:
+            cases += self.QUOTED_ON_LINUX
+        for name, shown in cases:
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as directory:
+                result = run([os.fsdecode(name)], cwd=directory, env=self.ENVIRONMENT)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertOneLineWithoutControls(
+                    result.stderr, b"oildrop-report: " + shown + b": cannot open: ")
+
+    def test_line_of_a_file_with_a_quoted_name(self):
+        names = [("my session.csv", "'my session.csv'")]
+        if not WINDOWS:  # where a control byte may stand in a name
+            names.append(("a\x1bb.csv", "'a'$'\\033''b.csv'"))
+        for name, shown in names:
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as directory:
+                with open(os.path.join(directory, name), "wb") as file:
+                    file.write(b"200 20\n200 abc\n")
+                result = run([name], cwd=directory, env=self.ENVIRONMENT)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual([f"oildrop-report: {shown}:2: ".encode()
+                                  + b'"abc" is not a number in "200 abc"', b""],
+                                 lines_of(result.stderr))
 
 
 @unittest.skipIf(WINDOWS, "a Windows console program is not run on a pseudo-terminal")

@@ -27,7 +27,7 @@ row counted_row(std::size_t line, double charge, std::int32_t number) {
   return {{line, 0.0, 0.0}, {charge, number, charge / static_cast<double>(number)}};
 }
 
-struct expected_figures {
+struct expected_statistics {
   std::optional<double> mean, deviation, error_of_mean, fit, fit_error, mean_deviation,
       fit_deviation;
 };
@@ -37,39 +37,42 @@ struct summary_case {
   std::vector<row> rows;
   std::size_t counted;
   std::vector<oildrop::report::left_out_row> left_out;
-  expected_figures expected;
+  expected_statistics expected;
 };
 
 class Summarize : public testing::TestWithParam<summary_case> {};
 
-void expect_figure(const char* name, const std::optional<double>& expected,
-                   const std::optional<double>& actual) {
+void expect_statistic(const char* name, const std::optional<double>& expected,
+                      const std::optional<double>& actual) {
   ASSERT_EQ(expected.has_value(), actual.has_value()) << name;
   if (expected) {
     EXPECT_NEAR(*expected, *actual, std::fabs(*expected) * 1e-12) << name;
   }
 }
 
-TEST_P(Summarize, GivesTheseFigures) {
+TEST_P(Summarize, GivesTheseStatistics) {
   const summary_case& session = GetParam();
-  const oildrop::report::summary figures = oildrop::report::summarize(session.rows);
-  EXPECT_EQ(session.rows.size(), figures.read);
-  EXPECT_EQ(session.counted, figures.counted);
-  ASSERT_EQ(session.left_out.size(), figures.left_out.size());
+  const oildrop::report::summary statistics = oildrop::report::summarize(session.rows);
+  EXPECT_EQ(session.rows.size(), statistics.read);
+  EXPECT_EQ(session.counted, statistics.counted);
+  ASSERT_EQ(session.left_out.size(), statistics.left_out.size());
   for (std::size_t i = 0; i < session.left_out.size(); ++i) {
-    EXPECT_EQ(session.left_out[i].line, figures.left_out[i].line);
-    EXPECT_EQ(session.left_out[i].reason, figures.left_out[i].reason);
+    EXPECT_EQ(session.left_out[i].line, statistics.left_out[i].line);
+    EXPECT_EQ(session.left_out[i].reason, statistics.left_out[i].reason);
   }
-  expect_figure("mean", session.expected.mean, figures.mean_electron);
-  expect_figure("deviation", session.expected.deviation, figures.standard_deviation);
-  expect_figure("error of mean", session.expected.error_of_mean, figures.standard_error_of_mean);
-  expect_figure("fit", session.expected.fit, figures.fitted_charge);
-  expect_figure("fit error", session.expected.fit_error, figures.fitted_charge_error);
-  expect_figure("mean deviation", session.expected.mean_deviation, figures.mean_deviation_percent);
-  expect_figure("fit deviation", session.expected.fit_deviation, figures.fit_deviation_percent);
+  expect_statistic("mean", session.expected.mean, statistics.mean_electron);
+  expect_statistic("deviation", session.expected.deviation, statistics.standard_deviation);
+  expect_statistic("error of mean", session.expected.error_of_mean,
+                   statistics.standard_error_of_mean);
+  expect_statistic("fit", session.expected.fit, statistics.fitted_charge);
+  expect_statistic("fit error", session.expected.fit_error, statistics.fitted_charge_error);
+  expect_statistic("mean deviation", session.expected.mean_deviation,
+                   statistics.mean_deviation_percent);
+  expect_statistic("fit deviation", session.expected.fit_deviation,
+                   statistics.fit_deviation_percent);
 }
 
-// The figures from test/summary_values.py, in exact arithmetic.
+// The statistics from test/summary_values.py, in exact arithmetic.
 const std::vector<summary_case> sessions = {
     {"ThreeCounted",
      {counted_row(1, 3.2e-19, 2), counted_row(2, 4.7e-19, 3), counted_row(3, 1.6e-19, 1)},
@@ -127,6 +130,33 @@ TEST(TextReport, ShowsNotAvailableForOneCountedAndSaysWhenNoneIs) {
   std::ostringstream empty_report;
   oildrop::report::write_text_report(empty_report, {}, oildrop::report::summarize({}));
   EXPECT_NE(std::string::npos, empty_report.str().find("measurements read: 0\n"));
+}
+
+TEST(TextReport, SaysWhyEachRowIsLeftOut) {
+  const std::vector<row> rows = {{{2, 0, 20}, oildrop::compute_charge(0, 20)},
+                                 {{3, -200, 20}, oildrop::compute_charge(-200, 20)},
+                                 {{5, 1.8e-07, 20}, oildrop::compute_charge(1.8e-07, 20)},
+                                 {{6, 1000, 40}, oildrop::compute_charge(1000, 40)},
+                                 {{7, 200, 20}, oildrop::compute_charge(200, 20)}};
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, oildrop::report::summarize(rows));
+  EXPECT_NE(std::string::npos, report.str().find("counted (number >= 1): 1\n"
+                                                 "left out: line 2 (not finite)\n"
+                                                 "left out: line 3 (negative charge)\n"
+                                                 "left out: line 5 (count too large)\n"
+                                                 "left out: line 6 (count of 0)\n"
+                                                 "mean electron: "))
+      << report.str();
+}
+
+TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {
+  oildrop::report::summary statistics;
+  statistics.read = 1;
+  statistics.left_out = {{9, static_cast<left_out_reason>(4)}};
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, {}, statistics);
+  EXPECT_NE(std::string::npos, report.str().find("left out: line 9 (unknown reason)\n"))
+      << report.str();
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""Prints the figures that summary_test.cpp expects of summarize() for its
+"""Prints the statistics that summary_test.cpp expects of summarize() for its
 sessions, worked out apart from the C++ code: in exact rational arithmetic
 from the doubles of each row, with one rounding at the end (a square root
 to 40 digits, then rounded to a double). With `--check TABLE` it prints
-nothing, but fails unless the C++ file TABLE holds each session's figures,
-in the order of its expected_figures, std::nullopt for those not given.
+nothing, but fails unless the C++ file TABLE holds each session's statistics,
+in the order of its expected_statistics, std::nullopt for those not given.
 """
 import re
 import sys
@@ -20,7 +20,7 @@ def root(value):
     return float((Decimal(value.numerator) / Decimal(value.denominator)).sqrt())
 
 
-def figures(rows):
+def statistics(rows):
     """rows: (charge, number) pairs of the counted rows, as doubles."""
     n = len(rows)
     charges = [Fraction(q) for q, _ in rows]
@@ -46,7 +46,7 @@ SESSIONS = {
     "CountedAmongLeftOut": [(3.158666359802676e-19, 2), (2.567669018560524e-18, 16)],
 }
 
-# The order of the table's expected_figures.
+# The order of the table's expected_statistics.
 ORDER = ["mean", "deviation", "error_of_mean", "fit", "fit_error", "mean_deviation", "fit_deviation"]
 
 
@@ -58,14 +58,14 @@ def main():
     if sys.argv[1:2] == ["--check"]:
         with open(sys.argv[2], encoding="utf-8") as file:
             table = re.sub(r"\s+", " ", file.read())
-        missing = [f"{name}: {table_text(figures(rows))}" for name, rows in SESSIONS.items()
-                   if f'"{name}",' not in table or table_text(figures(rows)) not in table]
+        missing = [f"{name}: {table_text(statistics(rows))}" for name, rows in SESSIONS.items()
+                   if f'"{name}",' not in table or table_text(statistics(rows)) not in table]
         if missing:
-            sys.exit(f"{sys.argv[2]} lacks these figures:\n" + "\n".join(missing))
+            sys.exit(f"{sys.argv[2]} lacks these statistics:\n" + "\n".join(missing))
         return
     for name, rows in SESSIONS.items():
-        print(name, {key: float.hex(value) for key, value in figures(rows).items()})
-        print("   ", figures(rows))
+        print(name, {key: float.hex(value) for key, value in statistics(rows).items()})
+        print("   ", statistics(rows))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: MIT
+#include "file_output.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#if defined(_WIN32)
+// clang-format off
+#include <windows.h>  // before the other Windows headers, which need its macros
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+// clang-format on
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace oildrop::report {
+
+namespace {
+
+constexpr char create_step[] = "create a temporary file beside it";
+constexpr char write_step[] = "write it";
+
+// The words for a failed call of the C library's kind, which returns
+// nonzero and leaves the reason in errno; empty for one that succeeded.
+std::string errno_reason(int result) {
+  if (result == 0) {
+    return {};
+  }
+  return std::strerror(errno);
+}
+
+// The failure of `step` for `reason`, filled in member by member so that
+// nothing half-made needs undoing should a string fail to allocate.
+std::optional<write_failure> failed(const char* step, std::string reason) {
+  std::optional<write_failure> failure(std::in_place);
+  failure->step = step;
+  failure->reason = std::move(reason);
+  return failure;
+}
+
+#if defined(_WIN32)
+
+using write_count = int;
+
+write_count write_some(int descriptor, const char* bytes, std::size_t size) {
+  // _write counts in unsigned int; the buffer below is far smaller.
+  return _write(descriptor, bytes, static_cast<unsigned>(size));
+}
+
+#else
+
+using write_count = ssize_t;
+
+// A signal cannot cut a write to a regular file short on the systems this
+// runs on, so EINTR is not retried: were it to come, it is a failure
+// reported, never a file left short.
+write_count write_some(int descriptor, const char* bytes, std::size_t size) {
+  return ::write(descriptor, bytes, size);
+}
+
+#endif
+
+// A stream buffer that writes to a file descriptor it does not own. The
+// first failed write is kept, with its errno for the message, and every
+// flush after it fails too, so that bytes lost to it cannot go unnoticed
+// even by a writer that clears the stream's state.
+class descriptor_output : public std::streambuf {
+ public:
+  explicit descriptor_output(int descriptor) : descriptor_(descriptor) { reset(); }
+
+  // The errno of the first failed write; 0 while none has failed.
+  [[nodiscard]] int error() const { return error_; }
+
+ protected:
+  // The buffer keeps one byte spare past the end it shows, for `c`; eof,
+  // which asks for a drain alone, takes no room.
+  int_type overflow(int_type c) override {
+    *pptr() = traits_type::to_char_type(c);
+    pbump(static_cast<int>(!traits_type::eq_int_type(c, traits_type::eof())));
+    return drain() ? traits_type::not_eof(c) : traits_type::eof();
+  }
+
+  int sync() override { return drain() ? 0 : -1; }
+
+ private:
+  void reset() { setp(buffer_.data(), buffer_.data() + buffer_.size() - 1); }
+
+  bool drain() {
+    const char* at = pbase();
+    while (error_ == 0 && at < pptr()) {
+      const write_count written =
+          write_some(descriptor_, at, static_cast<std::size_t>(pptr() - at));
+      if (written < 0) {
+        error_ = errno;
+      } else {
+        at += written;
+      }
+    }
+    reset();
+    return error_ == 0;
+  }
+
+  int descriptor_;
+  int error_ = 0;
+  std::array<char, 8192> buffer_{};
+};
+
+// A temporary file of ours: open until closed, and removed when it goes
+// unless it was renamed over its file.
+class temporary_file {
+ public:
+#if defined(_WIN32)
+  temporary_file(std::filesystem::path path, int descriptor)
+      : path_(std::move(path)), descriptor_(descriptor) {}
+#else
+  temporary_file(int directory, std::string name, int descriptor)
+      : directory_(directory), name_(std::move(name)), descriptor_(descriptor) {}
+#endif
+
+  temporary_file(const temporary_file&) = delete;
+  temporary_file& operator=(const temporary_file&) = delete;
+  temporary_file(temporary_file&&) = delete;
+  temporary_file& operator=(temporary_file&&) = delete;
+
+  // Windows removes no file that is open, so it is closed first.
+  ~temporary_file() {
+    if (descriptor_ >= 0) {
+      (void)close();
+    }
+    if (!renamed_) {
+#if defined(_WIN32)
+      (void)_wunlink(path_.c_str());
+#else
+      (void)unlinkat(directory_, name_.c_str(), 0);
+#endif
+    }
+  }
+
+  [[nodiscard]] int descriptor() const { return descriptor_; }
+
+  // Each of these is empty when done, else the system's words for why not.
+#if defined(_WIN32)
+  [[nodiscard]] std::string sync() const { return errno_reason(_commit(descriptor_)); }
+#else
+  [[nodiscard]] std::string sync() const { return errno_reason(fsync(descriptor_)); }
+
+  // The permission bits of the file that `target` names in the directory,
+  // if it names one; else those that the file was created with.
+  [[nodiscard]] std::string take_permissions_of(const char* target) const {
+    struct stat status {};
+    if (fstatat(directory_, target, &status, 0) != 0) {
+      return {};
+    }
+    return errno_reason(fchmod(descriptor_, status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)));
+  }
+#endif
+
+  // The descriptor is given up even when closing fails: it is released,
+  // or in an unknown state that a second close could not mend.
+  [[nodiscard]] std::string close() {
+#if defined(_WIN32)
+    const int result = _close(descriptor_);
+#else
+    const int result = ::close(descriptor_);
+#endif
+    descriptor_ = -1;
+    return errno_reason(result);
+  }
+
+#if defined(_WIN32)
+  [[nodiscard]] std::string rename_over(const std::filesystem::path& target) {
+    if (MoveFileExW(path_.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+      return std::system_category().message(static_cast<int>(GetLastError()));
+    }
+    renamed_ = true;
+    return {};
+  }
+#else
+  [[nodiscard]] std::string rename_over(const char* target) {
+    const int result = renameat(directory_, name_.c_str(), directory_, target);
+    renamed_ = result == 0;
+    return errno_reason(result);
+  }
+#endif
+
+ private:
+#if defined(_WIN32)
+  std::filesystem::path path_;
+#else
+  int directory_;
+  std::string name_;
+#endif
+  int descriptor_;
+  bool renamed_ = false;
+};
+
+// The words for the failure of writing the content: the system's for a
+// failed write, else those of the writer's exception, else plain ones.
+std::string write_reason(const descriptor_output& output, const std::string& complaint) {
+  if (output.error() != 0) {
+    return std::strerror(output.error());
+  }
+  if (complaint.empty()) {
+    return "write error";
+  }
+  return complaint;
+}
+
+// Hands the temporary file to `write`; empty when all of it was written.
+std::optional<write_failure> write_content(const temporary_file& file,
+                                           const std::function<bool(std::ostream&)>& write) {
+  descriptor_output buffer(file.descriptor());
+  std::ostream output(&buffer);
+  bool written = false;
+  std::string complaint;
+  try {
+    written = write(output);
+  } catch (const std::exception& exception) {
+    complaint = exception.what();
+  }
+  output.flush();
+  if (written && output) {
+    return std::nullopt;
+  }
+  return failed(write_step, write_reason(buffer, complaint));
+}
+
+// Runs `call`, which gives the system's words for why `step` failed or
+// nothing, unless an earlier step has failed: the steps after the content
+// are checked and reported alike, and the first that fails ends the write.
+void then(std::optional<write_failure>& failure, const char* step,
+          const std::function<std::string()>& call) {
+  if (failure) {
+    return;
+  }
+  std::string reason = call();
+  if (!reason.empty()) {
+    failure = failed(step, std::move(reason));
+  }
+}
+
+}  // namespace
+
+temporary_name_source random_temporary_names() {
+  std::random_device device;
+  std::seed_seq seeds{device(), device(), device(), device()};
+  return [engine = std::mt19937_64(seeds)]() mutable {
+    static constexpr char symbols[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof symbols - 2);
+    std::string name = ".oildrop-";
+    for (int i = 0; i < 12; ++i) {
+      name += symbols[pick(engine)];
+    }
+    return name + ".tmp";
+  };
+}
+
+#if defined(_WIN32)
+
+std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
+                                              const std::function<bool(std::ostream&)>& write,
+                                              const temporary_name_source& names) {
+  std::filesystem::path temporary;
+  int descriptor = -1;
+  std::size_t attempt = 0;
+  do {
+    temporary = path.parent_path() / names();
+    descriptor =
+        _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+               _S_IREAD | _S_IWRITE);
+  } while (descriptor < 0 && errno == EEXIST && ++attempt < temporary_name_attempts);
+  if (descriptor < 0) {
+    return failed(create_step, std::strerror(errno));
+  }
+  temporary_file file(std::move(temporary), descriptor);
+  std::optional<write_failure> failure = write_content(file, write);
+  then(failure, "sync its temporary file", [&] { return file.sync(); });
+  then(failure, "close its temporary file", [&] { return file.close(); });
+  then(failure, "rename its temporary file over it", [&] { return file.rename_over(path); });
+  return failure;
+}
+
+#else
+
+namespace {
+
+// A directory, open for as long as a file is written in it.
+class open_directory {
+ public:
+  explicit open_directory(int descriptor) : descriptor_(descriptor) {}
+  open_directory(const open_directory&) = delete;
+  open_directory& operator=(const open_directory&) = delete;
+  open_directory(open_directory&&) = delete;
+  open_directory& operator=(open_directory&&) = delete;
+  // Nothing was written through it that closing could lose.
+  ~open_directory() { (void)close(descriptor_); }
+
+  [[nodiscard]] int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+}  // namespace
+
+std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
+                                              const std::function<bool(std::ostream&)>& write,
+                                              const temporary_name_source& names) {
+  // Held open, the directory stays the one that every step below works
+  // in, even if its name is moved meanwhile. "dir/." names "dir", and "."
+  // alone the current directory for a path without one.
+  const int directory_descriptor =
+      open((path.parent_path() / ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory_descriptor < 0) {
+    return failed(create_step, std::strerror(errno));
+  }
+  const open_directory directory(directory_descriptor);
+
+  std::string name;
+  int descriptor = -1;
+  std::size_t attempt = 0;
+  do {
+    name = names();
+    descriptor =
+        openat(directory.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EEXIST && ++attempt < temporary_name_attempts);
+  if (descriptor < 0) {
+    return failed(create_step, std::strerror(errno));
+  }
+  temporary_file file(directory.descriptor(), std::move(name), descriptor);
+  std::optional<write_failure> failure = write_content(file, write);
+  const std::string target = path.filename().string();
+  then(failure, "set the permissions of its temporary file",
+       [&] { return file.take_permissions_of(target.c_str()); });
+  then(failure, "sync its temporary file", [&] { return file.sync(); });
+  then(failure, "close its temporary file", [&] { return file.close(); });
+  then(failure, "rename its temporary file over it",
+       [&] { return file.rename_over(target.c_str()); });
+  then(failure, "sync its directory", [&] { return errno_reason(fsync(directory.descriptor())); });
+  return failure;
+}
+
+#endif
+
+bool is_same_file(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+}  // namespace oildrop::report
