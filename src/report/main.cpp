@@ -42,7 +42,6 @@ int run(int argc, char** argv) {
   // a whole session is read and written in large blocks.
   std::ios::sync_with_stdio(false);
   oildrop::use_binary_standard_input();
-  oildrop::use_console_for_standard_output(oildrop::texts::code_page);
   // The messages are ASCII but for the file names, whose characters beyond
   // ASCII are shown as they are only in well-formed UTF-8.
   oildrop::use_console_for_standard_error(oildrop::utf8_code_page);
@@ -65,7 +64,8 @@ int run(int argc, char** argv) {
       "--csv", options.csv, "Write the table alone, as CSV with every bit of each number");
   const CLI::Option* const svg =
       app.add_option("--svg", options.svg_path,
-                     "Also write a figure of charge against count to FILE, as SVG")
+                     "Also write a figure of charge against count to FILE, as SVG; with - "
+                     "to standard output in place of the report")
           ->type_name("FILE");
   app.add_option("SESSION", options.input_path, "The session; standard input if absent or -")
       ->type_name("");
@@ -114,8 +114,19 @@ int run(int argc, char** argv) {
   if (!left.empty()) {
     return usage_error("extra operand " + quote_always(left.front()));
   }
-  if (options.csv) {
-    oildrop::use_binary_standard_output();  // CSV records end in CR LF of their own
+  const bool figure_to_output = options.svg_path == oildrop::report::standard_stream_name;
+  if (svg->count() > 0 && options.svg_path.empty()) {
+    return usage_error("option '--svg' requires a file name, or - for standard output");
+  }
+  if (figure_to_output && options.csv) {
+    return usage_error("'--csv' and '--svg -' would both write to standard output");
+  }
+  // The report's texts are in the build's code page; the figure is UTF-8.
+  oildrop::use_console_for_standard_output(figure_to_output ? oildrop::utf8_code_page
+                                                            : oildrop::texts::code_page);
+  if (options.csv || figure_to_output) {
+    // CSV records end in CR LF of their own; the figure is a file's bytes.
+    oildrop::use_binary_standard_output();
   }
   return static_cast<int>(oildrop::report::run_report(options, std::cin, std::cout, std::cerr));
 }

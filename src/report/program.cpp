@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "console.hpp"
 #include "csv.hpp"
 #include "figure.hpp"
+#include "file_output.hpp"
 #include "measurements.hpp"
 #include "summary.hpp"
 #include "text.hpp"
@@ -86,31 +88,19 @@ std::ostream& complain(std::ostream& standard_error, const std::string& place) {
   return standard_error << program_name << ": " << place << ": ";
 }
 
-// Writes the figure through a temporary file beside `path`.
+// Writes the figure to `path`, whole or not at all.
 bool write_figure_file(const std::string& path, const std::vector<row>& rows,
                        const summary& statistics, std::ostream& standard_error) {
-  const std::string partial = path + ".partial";
-  std::ofstream file(path_of(partial), std::ios::binary | std::ios::trunc);
-  if (!file) {
-    complain(standard_error, quote_if_needed(partial))
-        << "cannot create: " << std::strerror(errno) << '\n';
-    return false;
-  }
-  write_svg(file, rows, statistics);
-  file.close();
-  std::error_code error;
-  if (!file) {
-    complain(standard_error, quote_if_needed(partial)) << "write error\n";
-  } else {
-    std::filesystem::rename(path_of(partial), path_of(path), error);
-    if (!error) {
-      return true;
-    }
+  const std::optional<write_failure> failure =
+      write_file_whole(path_of(path), [&](std::ostream& file) {
+        write_svg(file, rows, statistics);
+        return true;
+      });
+  if (failure) {
     complain(standard_error, quote_if_needed(path))
-        << "cannot rename " << quote_always(partial) << " to it: " << error.message() << '\n';
+        << "cannot " << failure->step << ": " << escape_unprintable(failure->reason) << '\n';
   }
-  std::filesystem::remove(path_of(partial), error);
-  return false;
+  return !failure;
 }
 
 }  // namespace
@@ -179,7 +169,8 @@ std::string quote_if_needed(std::string_view name) {
 
 exit_status run_report(const report_options& options, std::istream& standard_input,
                        std::ostream& standard_output, std::ostream& standard_error) {
-  const bool from_standard_input = options.input_path == "-";
+  const bool from_standard_input = options.input_path == standard_stream_name;
+  const bool figure_to_output = options.svg_path == standard_stream_name;
   std::ifstream file;
   if (!from_standard_input) {
     file.open(path_of(options.input_path), std::ios::binary);
@@ -199,8 +190,19 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     return exit_status::input_failed;
   }
 
+  if (!from_standard_input && !options.svg_path.empty() && !figure_to_output &&
+      is_same_file(path_of(options.svg_path), path_of(options.input_path))) {
+    complain(standard_error, quote_if_needed(options.svg_path))
+        << "is the session itself; the figure would take the place of the measurements\n";
+    return exit_status::input_failed;
+  }
+
   const std::vector<row> rows = compute_rows(session.measurements);
   const summary statistics = summarize(rows);
+  if (figure_to_output) {
+    write_svg(standard_output, rows, statistics);
+    return flush_standard_output(standard_output, standard_error);
+  }
   if (!options.svg_path.empty() &&
       !write_figure_file(options.svg_path, rows, statistics, standard_error)) {
     return exit_status::output_failed;

@@ -47,20 +47,29 @@ inline constexpr char program_name[] = "oildrop-report";
 // the words of an error that nothing here foresaw.
 [[nodiscard]] std::string escape_unprintable(std::string_view text);
 
+// The name that stands for standard input or standard output.
+inline constexpr std::string_view standard_stream_name = "-";
+
 struct report_options {
-  bool csv = false;              // the table alone, as CSV, in place of the report
-  std::string svg_path;          // where to write the figure too; empty for none
+  bool csv = false;  // the table alone, as CSV, in place of the report
+  // Where to write the figure: empty for none, "-" for standard output in
+  // place of the report.
+  std::string svg_path;
   std::string input_path = "-";  // "-" for standard input
 };
 
 // Reads the session named by `options` (or `standard_input`, opened in
 // binary mode, for "-") and checks all of it before anything is written.
-// Then writes the figure, if asked for, to a temporary file beside
-// `svg_path` that is renamed to it once complete, so that no half-written
-// figure is ever left under its name; then the report, or the CSV, to
-// `standard_output`, flushed. Returns finished, input_failed or
-// output_failed; a fault is one line on `standard_error`,
-// "oildrop-report: FILE:LINE: what" or "oildrop-report: FILE: what".
+// A figure that would be written over the session itself (the same file by
+// device and inode, under any name) is refused then too, with
+// input_failed. Then writes the figure, if asked for, through
+// write_file_whole (file_output.hpp): whole or not at all, never through a
+// link or a file that someone else put beside it; then the report, or the
+// CSV, to `standard_output`, flushed. With `svg_path` "-" the figure goes to
+// `standard_output` in place of the report (`csv` must then be false).
+// Returns finished, input_failed or output_failed; a fault is one line on
+// `standard_error`, "oildrop-report: FILE:LINE: what" or
+// "oildrop-report: FILE: what".
 [[nodiscard]] exit_status run_report(const report_options& options, std::istream& standard_input,
                                      std::ostream& standard_output, std::ostream& standard_error);
 

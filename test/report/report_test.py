@@ -379,7 +379,7 @@ class WriteErrors(unittest.TestCase):
             result = run(["--svg", figure], b"200 20\n")
             self.assertEqual(2, result.returncode)
             self.assertEqual(b"", result.stdout)
-            self.assertIn(b"cannot create", result.stderr)
+            self.assertIn(b"cannot create a temporary file beside it", result.stderr)
             self.assertEqual([], os.listdir(directory))
 
     def test_figure_that_cannot_take_the_name(self):
@@ -390,10 +390,10 @@ class WriteErrors(unittest.TestCase):
             os.mkdir(figure)
             result = run(["--svg", figure], b"200 20\n")
             self.assertEqual((2, b""), (result.returncode, result.stdout))
-            # The name in the sentence is quoted; the one it is about only
-            # where it needs it, which this one does not.
+            # The name it is about is quoted only where it needs it, which
+            # this one does not.
             self.assertTrue(lines_of(result.stderr)[0].startswith(
-                f"oildrop-report: {figure}: cannot rename '{figure}.partial' to it: ".encode()),
+                f"oildrop-report: {figure}: cannot rename its temporary file over it: ".encode()),
                 result.stderr)
             self.assertEqual(["figure.svg"], os.listdir(directory))
 
@@ -410,17 +410,116 @@ class WriteErrors(unittest.TestCase):
             figure = os.path.join(directory, "figure.svg")
             result = run(["--svg", figure], b"200 20\n" * 10000, preexec_fn=limit_file_size)
             self.assertEqual((2, b""), (result.returncode, result.stdout))
-            self.assertIn(b"write error", result.stderr)
+            self.assertIn(b"cannot write it", result.stderr)
             self.assertEqual([], os.listdir(directory))
 
     def test_figure_replaces_an_earlier_one_whole(self):
+        """And keeps its permission bits."""
         with tempfile.TemporaryDirectory() as directory:
             figure = os.path.join(directory, "figure.svg")
             with open(figure, "w") as file:
                 file.write("earlier figure")
+            os.chmod(figure, 0o640)
             self.assertEqual(0, run(["--svg", figure], b"200 20\n").returncode)
             self.assertEqual(["figure.svg"], os.listdir(directory))
             ElementTree.parse(figure)
+            if not WINDOWS:
+                self.assertEqual(0o640, os.stat(figure).st_mode & 0o777)
+
+
+class FigureHazards(unittest.TestCase):
+    """The figure never takes the place of the measurements, never writes
+    through a name that someone else put beside it, and is always one whole
+    figure."""
+
+    def test_figure_over_the_session_is_refused(self):
+        """By any name of the same file: nothing is written, the session stays."""
+        with tempfile.TemporaryDirectory() as directory:
+            session = os.path.join(directory, "data.csv")
+            with open(session, "wb") as file:
+                file.write(b"200 20\n")
+            other_name = os.path.join(directory, "link.csv")
+            os.link(session, other_name)
+            for figure in (session, other_name, os.path.join(directory, ".", "data.csv")):
+                with self.subTest(figure=figure):
+                    result = run(["--svg", figure, session])
+                    self.assertEqual((1, b""), (result.returncode, result.stdout))
+                    self.assertIn(b"is the session itself", result.stderr)
+                    with open(session, "rb") as file:
+                        self.assertEqual(b"200 20\n", file.read())
+                    self.assertEqual(["data.csv", "link.csv"], sorted(os.listdir(directory)))
+
+    @unittest.skipIf(WINDOWS, "planting links is a POSIX test")
+    def test_links_beside_the_figure_are_not_followed(self):
+        """A symlink and a hard link where the old program put its temporary
+        file, and a symlink at the figure's own name: their targets stay."""
+        with tempfile.TemporaryDirectory() as directory:
+            victim = os.path.join(directory, "victim")
+            with open(victim, "wb") as file:
+                file.write(b"keep me")
+            figure = os.path.join(directory, "figure.svg")
+            os.symlink(victim, figure + ".partial")
+            os.link(victim, os.path.join(directory, "figure.svg.tmp"))
+            result = run(["--svg", figure], b"200 20\n")
+            self.assertEqual(0, result.returncode, result.stderr)
+            with open(victim, "rb") as file:
+                self.assertEqual(b"keep me", file.read())
+            ElementTree.parse(figure)
+            # A link at the figure's name is replaced, not written through.
+            os.remove(figure)
+            os.symlink(victim, figure)
+            self.assertEqual(0, run(["--svg", figure], b"200 20\n").returncode)
+            self.assertFalse(os.path.islink(figure))
+            with open(victim, "rb") as file:
+                self.assertEqual(b"keep me", file.read())
+
+    def test_concurrent_runs_leave_one_whole_figure(self):
+        """Two runs write the same figure at once, each from its own session:
+        afterwards it is one of the two figures, whole, and nothing else is
+        left beside it."""
+        sessions = [b"200 20\n" * 20000, b"300 4\n" * 20000]
+        with tempfile.TemporaryDirectory() as directory:
+            figure = os.path.join(directory, "figure.svg")
+            made = []
+            for session in sessions:
+                alone = os.path.join(directory, f"alone{len(made)}.svg")
+                self.assertEqual(0, run(["--svg", alone], session).returncode)
+                with open(alone, "rb") as file:
+                    made.append(file.read())
+                os.remove(alone)
+            for _ in range(3):
+                programs = [subprocess.Popen(COMMAND + ["--svg", figure], stdin=subprocess.PIPE,
+                                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                            for _ in sessions]
+                for program, session in zip(programs, sessions):
+                    program.stdin.write(session)
+                    program.stdin.close()
+                for program in programs:
+                    self.assertEqual(0, program.wait(timeout=120), program.stderr.read())
+                    program.stderr.close()
+                with open(figure, "rb") as file:
+                    self.assertIn(file.read(), made)
+                self.assertEqual(["figure.svg"], os.listdir(directory))
+
+    def test_figure_to_standard_output(self):
+        """--svg - writes the figure, and only the figure, to standard output."""
+        with tempfile.TemporaryDirectory() as directory:
+            result = run(["--svg", "-", EXAMPLE], cwd=directory)
+            self.assertEqual((0, b""), (result.returncode, result.stderr))
+            self.assertEqual([], os.listdir(directory))
+            with open(os.path.join(SOURCE, "examples", "session.svg"), "rb") as shipped:
+                self.assertEqual(shipped.read(), result.stdout)
+
+    def test_names_that_are_no_figure(self):
+        for arguments, message in [
+                (["--svg", ""], b"oildrop-report: option '--svg' requires a file name"),
+                (["--svg", "-", "--csv"], b"oildrop-report: '--csv' and '--svg -' would both")]:
+            with self.subTest(arguments=arguments), tempfile.TemporaryDirectory() as directory:
+                result = run(arguments, b"200 20\n", cwd=directory)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertTrue(result.stderr.startswith(message), result.stderr)
+                self.assertIn(b"Try 'oildrop-report --help'", result.stderr)
+                self.assertEqual([], os.listdir(directory))
 
 
 class FileNames(unittest.TestCase):
