@@ -40,9 +40,14 @@ std::int32_t truncated_count(double x) {
 }  // namespace
 
 charge_result compute_charge(double voltage, double time) {
-  const double scaled_reciprocal_voltage = (1.0 / voltage) * charge_constant;
+  return compute_charge(voltage, time, charge_constant, correction_coefficient);
+}
+
+charge_result compute_charge(double voltage, double time, double apparatus_charge_constant,
+                             double apparatus_correction_coefficient) {
+  const double scaled_reciprocal_voltage = (1.0 / voltage) * apparatus_charge_constant;
   const double root_time = std::sqrt(time);
-  const double corrected_time = (root_time * correction_coefficient + 1.0) * time;
+  const double corrected_time = (root_time * apparatus_correction_coefficient + 1.0) * time;
   const double power = std::pow(corrected_time, corrected_time_exponent);
   const double electric_charge = (1.0 / power) * scaled_reciprocal_voltage;
   const std::int32_t number =

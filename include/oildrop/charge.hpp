@@ -57,6 +57,15 @@ struct charge_result {
 //   quotient by zero.
 [[nodiscard]] charge_result compute_charge(double voltage, double time);
 
+// The same computation for another apparatus or oil, whose two constants
+// take the places of charge_constant and correction_coefficient: the
+// formula, its order of operations and the count are as above, and with
+// charge_constant and correction_coefficient it gives the bits of
+// compute_charge(voltage, time). The constants are not checked.
+[[nodiscard]] charge_result compute_charge(double voltage, double time,
+                                           double apparatus_charge_constant,
+                                           double apparatus_correction_coefficient);
+
 }  // namespace oildrop
 
 #endif  // OILDROP_CHARGE_HPP

@@ -91,4 +91,48 @@ const std::vector<charge_case> non_finite = {
 INSTANTIATE_TEST_SUITE_P(NonFinite, ComputeCharge, testing::ValuesIn(non_finite),
                          oildrop::test::case_name<charge_case>);
 
+// With the constants of its own, the computation of any build.
+TEST_P(ComputeCharge, GivesTheSameBitsWithItsOwnConstantsNamed) {
+  const charge_case& drop = GetParam();
+  const oildrop::charge_result named = oildrop::compute_charge(
+      drop.voltage, drop.time, oildrop::charge_constant, oildrop::correction_coefficient);
+  EXPECT_TRUE(same_double(drop.electric_charge, named.electric_charge));
+  EXPECT_EQ(drop.number, named.number);
+  EXPECT_TRUE(same_double(drop.electron, named.electron));
+}
+
+struct apparatus_case {
+  std::string name;
+  double voltage;
+  double time;
+  double charge_constant;
+  double correction_coefficient;
+  double electric_charge;
+  std::int32_t number;
+  double electron;
+};
+
+class ComputeChargeForAnApparatus : public testing::TestWithParam<apparatus_case> {};
+
+TEST_P(ComputeChargeForAnApparatus, GivesTheseBits) {
+  const apparatus_case& drop = GetParam();
+  const oildrop::charge_result result = oildrop::compute_charge(
+      drop.voltage, drop.time, drop.charge_constant, drop.correction_coefficient);
+  EXPECT_TRUE(same_double(drop.electric_charge, result.electric_charge));
+  EXPECT_EQ(drop.number, result.number);
+  EXPECT_TRUE(same_double(drop.electron, result.electron));
+}
+
+// A fall distance of 1.6 mm as a lab manual prints its constants, from
+// test/charge/reference_values.py in exact arithmetic.
+const std::vector<apparatus_case> apparatus_values = {
+    {"V200_T20", 200.0, 20.0, 1.022e-14, 0.02139, 0x1.260ec2e376c67p-61, 3, 0x1.8813ae849e5dfp-63},
+    {"V102_T17_2", 102.0, 17.2, 1.022e-14, 0.02139, 0x1.6cf24a938506dp-60, 8,
+     0x1.6cf24a938506dp-63},
+    {"V300_T4", 300.0, 4.0, 1.022e-14, 0.02139, 0x1.2712d640a60dfp-58, 25, 0x1.79b1b6154f6e0p-63},
+};
+INSTANTIATE_TEST_SUITE_P(FallDistance1_6mm, ComputeChargeForAnApparatus,
+                         testing::ValuesIn(apparatus_values),
+                         oildrop::test::case_name<apparatus_case>);
+
 }  // namespace

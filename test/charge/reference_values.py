@@ -9,7 +9,7 @@ rounded once. A C++ build that reorders a step, fuses a multiply-add or
 replaces the power by b * sqrt(b) disagrees with these values.
 
 It also searches the voltages at which the count leaves the 32-bit range, for
-the edge rows. With `--check TABLE` it prints nothing, but fails unless the
+the edge rows, and gives the rows of another apparatus's two constants. With `--check TABLE` it prints nothing, but fails unless the
 C++ file TABLE holds every row it would print.
 """
 import math
@@ -33,10 +33,11 @@ def exact(value):
     return Fraction(value)
 
 
-def charge_and_x(voltage, time):
-    a = rounded(exact(rounded(1 / exact(voltage))) * exact(CHARGE_CONSTANT))
+def charge_and_x(voltage, time, charge_constant=CHARGE_CONSTANT,
+                 correction_coefficient=CORRECTION_COEFFICIENT):
+    a = rounded(exact(rounded(1 / exact(voltage))) * exact(charge_constant))
     s = math.sqrt(time)  # IEEE square root is correctly rounded
-    inner = rounded(exact(rounded(exact(s) * exact(CORRECTION_COEFFICIENT))) + 1)
+    inner = rounded(exact(rounded(exact(s) * exact(correction_coefficient))) + 1)
     b = rounded(exact(inner) * exact(time))
     p = float(Decimal(b) * Decimal(b).sqrt())
     electric_charge = rounded(exact(rounded(1 / exact(p))) * exact(a))
@@ -44,8 +45,8 @@ def charge_and_x(voltage, time):
     return electric_charge, x
 
 
-def record(voltage, time):
-    electric_charge, x = charge_and_x(voltage, time)
+def record(voltage, time, *constants):
+    electric_charge, x = charge_and_x(voltage, time, *constants)
     number = math.trunc(x) if -(2**31) - 1 < x < 2**31 else 0
     if number == 0:  # the IEEE quotient by zero
         electron = math.copysign(math.inf, electric_charge)
@@ -89,18 +90,39 @@ def table_text(voltage, time, electric_charge, number, electron):
     return f"{spelled}, {time!r}, {electric_charge.hex()}, {count}, {electron.hex()}"
 
 
+# Another apparatus: a fall distance of 1.6 mm, as a lab manual prints it.
+APPARATUS = (1.022e-14, 0.02139)
+
+
+def apparatus_rows():
+    """The rows of charge_test.cpp's apparatus table: (voltage, time, record)."""
+    for voltage, time in [(200.0, 20.0), (102.0, 17.2), (300.0, 4.0)]:
+        yield voltage, time, record(voltage, time, *APPARATUS)
+
+
+def apparatus_text(voltage, time, electric_charge, number, electron):
+    return (f"{voltage!r}, {time!r}, {APPARATUS[0]!r}, {APPARATUS[1]!r}, {electric_charge.hex()}, "
+            f"{number}, {electron.hex()}")
+
+
 def main():
     if sys.argv[1:2] == ["--check"]:
         with open(sys.argv[2], encoding="utf-8") as file:
             table = re.sub(r"\s+", " ", file.read())
         missing = [table_text(voltage, time, *values) for voltage, time, values in rows()
                    if table_text(voltage, time, *values) not in table]
+        missing += [apparatus_text(voltage, time, *values)
+                    for voltage, time, values in apparatus_rows()
+                    if apparatus_text(voltage, time, *values) not in table]
         if missing:
             sys.exit(f"{sys.argv[2]} lacks these rows:\n" + "\n".join(missing))
         return
     for voltage, time, (electric_charge, number, electron) in rows():
         print(f"{{{voltage.hex()}, {time.hex()}, {electric_charge.hex()}, {number}, {electron.hex()}}},"
               f"  // {voltage!r}, {time!r}: {electric_charge!r}, {number}, {electron!r}")
+    print("apparatus", APPARATUS)
+    for voltage, time, values in apparatus_rows():
+        print(f"{{{apparatus_text(voltage, time, *values)}}},  // {values[0]!r}")
 
 
 if __name__ == "__main__":
