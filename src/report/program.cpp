@@ -190,11 +190,14 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     return exit_status::input_failed;
   }
 
-  if (!from_standard_input && !options.svg_path.empty() && !figure_to_output &&
-      is_same_file(path_of(options.svg_path), path_of(options.input_path))) {
-    complain(standard_error, quote_if_needed(options.svg_path))
-        << "is the session itself; the figure would take the place of the measurements\n";
-    return exit_status::input_failed;
+  if (!from_standard_input && !options.svg_path.empty() && !figure_to_output) {
+    const std::filesystem::path figure = path_of(options.svg_path);
+    const std::filesystem::path measurements = path_of(options.input_path);
+    if (is_same_file(figure, measurements)) {
+      complain(standard_error, quote_if_needed(options.svg_path))
+          << "is the session itself; the figure would take the place of the measurements\n";
+      return exit_status::input_failed;
+    }
   }
 
   const std::vector<row> rows = compute_rows(session.measurements);
