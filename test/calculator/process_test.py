@@ -190,8 +190,9 @@ class Terminal(unittest.TestCase):
 
     def test_hang_up_of_the_controlling_terminal(self):
         """A terminal that hangs up sends SIGHUP, which ends the program as
-        it ends any; where SIGHUP is ignored (nohup), the read fails instead,
-        and the status is 1."""
+        it ends any. Where SIGHUP is ignored (nohup), the next read gives an
+        error or the end of the input, as the kernel has it: inside a drop
+        either is status 1."""
         for ignored, expected in [(False, -signal.SIGHUP), (True, 1)]:
             def controlling_terminal():
                 fcntl.ioctl(0, termios.TIOCSCTTY, 0)
@@ -203,6 +204,8 @@ class Terminal(unittest.TestCase):
                     program = terminal.start(COMMAND, env=NOT_UTF8, start_new_session=True,
                                              preexec_fn=controlling_terminal)
                     read_until(terminal.master, VOLTAGE)
+                    os.write(terminal.master, b"200\n")
+                    read_until(terminal.master, TIME)
                 # The master side is closed: the terminal has hung up.
                 self.assertEqual(expected, program.wait(timeout=10))
 
