@@ -1,97 +1,195 @@
 // SPDX-License-Identifier: MIT
 #include "measurements.hpp"
 
-#include <array>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
+
+#include "column_names.hpp"
+#include "input_text.hpp"
 
 namespace oildrop::report {
 
 namespace {
 
-constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
-
-// How much of a line a message quotes.
-constexpr std::size_t quoted_length = 60;
-
-// The longest line read. A session's lines are a few dozen bytes, a
-// spreadsheet's header a few hundred; the bound keeps the memory that one
-// line can take small, whatever the input.
-constexpr std::size_t max_line_length = 4096;
-
-bool is_space_or_tab(char c) { return c == ' ' || c == '\t'; }
-bool is_separator(char c) { return c == ',' || c == ';'; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_space_or_tab(text.front())) {
-    text.remove_prefix(1);
+std::size_t skip_blanks(std::string_view text, std::size_t at) {
+  while (at < text.size() && is_blank(text[at])) {
+    ++at;
   }
-  while (!text.empty() && is_space_or_tab(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
+  return at;
 }
 
-// `text` for a message: in quotes, printable ASCII as it is, any other byte
-// as \xNN, so that no control byte reaches the terminal.
-std::string quoted(std::string_view text) {
-  constexpr char hex[] = "0123456789abcdef";
-  std::string out = "\"";
-  const std::size_t shown = text.size() > quoted_length ? quoted_length : text.size();
-  for (const char c : text.substr(0, shown)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7f && c != '"' && c != '\\') {
-      out += c;
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else {
-      out += "\\x";
-      out += hex[byte >> 4U];
-      out += hex[byte & 0xfU];
-    }
+// Whether `field` begins like a number: a digit, or a sign or a point (or
+// both) before a digit. A line none of whose fields does is a title.
+bool begins_like_number(std::string_view field) {
+  std::size_t at = 0;
+  if (at < field.size() && (field[at] == '+' || field[at] == '-')) {
+    ++at;
   }
-  out += '"';
-  if (shown < text.size()) {
-    out += "...";
+  if (at < field.size() && field[at] == '.') {
+    ++at;
   }
-  return out;
+  return at < field.size() && is_digit(field[at]);
 }
 
-// The fields of a trimmed line that is not blank: runs of white space
-// separate them, and so does one comma or semicolon with white space around
-// it. A separator with no field before or after it gives an empty field.
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::string_view rest = line;
-  for (;;) {
-    std::size_t end = 0;
-    while (end < rest.size() && !is_space_or_tab(rest[end]) && !is_separator(rest[end])) {
-      ++end;
+// What follows a field: the end of the line, a separator, or (after a
+// closing quote) text right away.
+enum class separator { end, blanks, commas, semicolons, missing };
+
+const char* name_of(separator kind) {
+  switch (kind) {
+    case separator::blanks:
+      return "blanks";
+    case separator::commas:
+      return "commas";
+    default:
+      return "semicolons";
+  }
+}
+
+// Reads the field at `at` into `field`, moving `at` past it: a quoted
+// field without its quotes, "" in it as one quote. An unquoted field ends at
+// white space or a separator, or, where `only` is a separator, at that one
+// alone (without the white space before it). False for a quote not closed
+// on the line.
+bool read_field(std::string_view line, char only, std::size_t& at, std::string& field) {
+  if (line[at] != '"') {
+    const auto ends = [only](char c) {
+      return only != '\0' ? c == only : is_blank(c) || c == ',' || c == ';';
+    };
+    while (at < line.size() && !ends(line[at])) {
+      field += line[at];
+      ++at;
     }
-    fields.push_back(rest.substr(0, end));
-    rest = rest.substr(end);
-    const std::size_t blanks = rest.find_first_not_of(" \t");
-    rest.remove_prefix(blanks == std::string_view::npos ? rest.size() : blanks);
-    if (rest.empty()) {
-      return fields;
+    while (!field.empty() && is_blank(field.back())) {
+      field.pop_back();
     }
-    if (is_separator(rest.front())) {
-      rest = trimmed(rest.substr(1));
-      if (rest.empty()) {
-        fields.emplace_back();  // a separator at the end
-        return fields;
+    return true;
+  }
+  for (++at; at < line.size(); ++at) {
+    if (line[at] == '"') {
+      if (at + 1 == line.size() || line[at + 1] != '"') {
+        ++at;
+        return true;
       }
+      ++at;  // the first of a doubled quote
+    }
+    field += line[at];
+  }
+  return false;
+}
+
+// The separator at `at`, just after a field, moving `at` to the next field.
+separator next_separator(std::string_view line, char only, std::size_t& at) {
+  const std::size_t next = skip_blanks(line, at);
+  const bool blanks = next != at;
+  at = next;
+  if (at == line.size()) {
+    return separator::end;
+  }
+  if (line[at] == ',' || line[at] == ';') {
+    const separator kind = line[at] == ',' ? separator::commas : separator::semicolons;
+    at = skip_blanks(line, at + 1);
+    return kind;
+  }
+  return blanks && only == '\0' ? separator::blanks : separator::missing;
+}
+
+struct split_line {
+  std::vector<std::string> fields;
+  std::string fault;
+};
+
+// The fields of `line`, its empty fields at the end dropped; or what is
+// wrong with its quotes or its separators. Where `only` is ',' or ';', that
+// alone separates fields, as in a header ("U (V), t (s)"); else white space,
+// commas or semicolons do, but only one kind between the fields of a line,
+// so that a decimal comma is not taken for a separator.
+split_line split(std::string_view line, char only) {
+  split_line result;
+  std::vector<separator> kinds;  // the separator after each field
+  std::size_t at = skip_blanks(line, 0);
+  while (at < line.size()) {
+    std::string field;
+    if (!read_field(line, only, at, field)) {
+      result.fault = "a quote is not closed in " + quoted(line) +
+                     " -- end each quoted field on its own line with a '\"'";
+      return result;
+    }
+    result.fields.push_back(std::move(field));
+    kinds.push_back(next_separator(line, only, at));
+    if (kinds.back() == separator::missing) {
+      result.fault = "text after a closing quote in " + quoted(line) +
+                     " -- put a separator after the quoted field";
+      return result;
     }
   }
+  while (!result.fields.empty() && result.fields.back().empty()) {
+    result.fields.pop_back();
+  }
+  for (std::size_t i = 1; i + 1 < result.fields.size(); ++i) {
+    if (kinds[i] != kinds[0]) {
+      result.fault = std::string("both ") + name_of(kinds[0]) + " and " + name_of(kinds[i]) +
+                     " separate the fields of " + quoted(line) +
+                     " -- a decimal comma? Write fractions with a point (21.60) and separate "
+                     "the fields of a line in one way";
+      return result;
+    }
+  }
+  return result;
+}
+
+// The separator of a header: the first comma or semicolon, if any.
+char header_separator(std::string_view line) {
+  const std::size_t at = line.find_first_of(",;");
+  return at == std::string_view::npos ? '\0' : line[at];
+}
+
+// Whether a decimal number that from_chars finds out of range is below the
+// smallest double rather than beyond the largest: whether the decimal
+// exponent of its first significant digit is negative. `number` has no sign
+// and a significant digit, or it would have read as 0.
+bool below_smallest(std::string_view number) {
+  const std::size_t e = number.find_first_of("eE");
+  const std::string_view mantissa = number.substr(0, e);
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::string_view digits = number.substr(e + 1);
+    const bool negative = digits.front() == '-';
+    if (negative || digits.front() == '+') {
+      digits.remove_prefix(1);
+    }
+    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+    // Beyond any mantissa that a line can hold, the exponent's sign decides.
+    constexpr long long decisive = 1000000;
+    if (read.ec != std::errc() || exponent > decisive) {
+      return negative;
+    }
+    exponent = negative ? -exponent : exponent;
+  }
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_of("123456789");
+  const long long place = first < point ? static_cast<long long>(point - first) - 1
+                                        : -static_cast<long long>(first - point);
+  return exponent + place < 0;
 }
 
 enum class parsed { number, not_a_number, out_of_range };
 
-// Reads `field` into `value` if it is wholly a decimal number in range.
-parsed parse_number(std::string_view field, double& value) {
+// Reads `field` into `value` if it is wholly a decimal number in range,
+// after one of the letters of `units` at its end, if any.
+parsed parse_number(std::string_view field, std::string_view units, double& value) {
+  if (field.size() > 1 && units.find(field.back()) != std::string_view::npos) {
+    field.remove_suffix(1);
+  }
   std::string_view digits = field;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
     digits.remove_prefix(1);
@@ -109,7 +207,10 @@ parsed parse_number(std::string_view field, double& value) {
     return parsed::not_a_number;
   }
   if (error != std::errc()) {
-    return parsed::out_of_range;
+    if (!below_smallest(digits)) {
+      return parsed::out_of_range;
+    }
+    value = 0.0;  // as the dialogue reads it
   }
   if (field.front() == '-') {
     value = -value;
@@ -117,116 +218,335 @@ parsed parse_number(std::string_view field, double& value) {
   return parsed::number;
 }
 
-// Reads the voltage and the time of a trimmed line that is not blank into
-// `drop`; returns what is wrong with the line instead, if anything.
-std::string read_drop(std::string_view line, measurement& drop) {
-  const std::vector<std::string_view> fields = fields_of(line);
-  if (fields.size() != 2) {
-    return "expected two numbers, the voltage and the time, found " +
-           std::to_string(fields.size()) + (fields.size() == 1 ? " field: " : " fields: ") +
-           quoted(line);
+constexpr std::string_view voltage_units = "Vv";
+constexpr std::string_view time_units = "s";
+
+// Reads `field` of `line` into `value`, or says why it is not a number.
+std::string read_number(std::string_view field, std::string_view units, std::string_view line,
+                        double& value) {
+  const parsed kind = parse_number(field, units, value);
+  if (kind == parsed::number) {
+    return {};
   }
-  const std::array<double*, 2> values = {&drop.voltage, &drop.time};
+  if (field.empty()) {
+    return "empty field in " + quoted(line) + " -- write the number there";
+  }
+  if (kind == parsed::out_of_range) {
+    return quoted(field) + " is beyond the range of a double in " + quoted(line) +
+           " -- check its exponent";
+  }
+  std::string fault = quoted(field) + " is not a number in " + quoted(line);
+  std::string zeros(field);
+  std::replace(zeros.begin(), zeros.end(), 'O', '0');
+  std::replace(zeros.begin(), zeros.end(), 'o', '0');
+  double ignored = 0.0;
+  if (field.find(',') != std::string_view::npos) {
+    fault += " -- a decimal comma? Write fractions with a point, as 21.60";
+  } else if (zeros != field && parse_number(zeros, units, ignored) == parsed::number) {
+    fault += " -- a letter O for a zero?";
+  }
+  return fault;
+}
+
+// Where a session's values are: by name, after a header that names them,
+// else "voltage time [time ...]".
+struct layout {
+  bool named = false;
+  std::size_t voltage = 0;
+  std::vector<std::size_t> times;
+  std::optional<std::size_t> drop;
+  std::size_t titles = 0;  // how many columns the header names
+};
+
+layout layout_of(const std::vector<std::string>& titles) {
+  layout named;
+  std::optional<std::size_t> voltage;
+  for (std::size_t i = 0; i < titles.size(); ++i) {
+    const std::optional<column> meaning = column_named(titles[i]);
+    if (meaning == column::voltage && !voltage) {
+      voltage = i;
+    } else if (meaning == column::time) {
+      named.times.push_back(i);
+    } else if (meaning == column::drop && !named.drop) {
+      named.drop = i;
+    }
+  }
+  if (!voltage || named.times.empty()) {
+    return {};
+  }
+  named.named = true;
+  named.voltage = *voltage;
+  named.titles = titles.size();
+  return named;
+}
+
+// One row's values: its drop number, if the session numbers its drops.
+struct row_values {
+  std::optional<std::uint64_t> drop;
+  double voltage = 0.0;
+  std::vector<double> times;
+};
+
+std::string read_positional(const std::vector<std::string>& fields, std::string_view line,
+                            row_values& row) {
+  if (fields.size() < 2) {
+    return "expected two numbers, voltage and time; found 1 number in " + quoted(line) +
+           " -- a drop needs both its balancing voltage and its fall time";
+  }
+  row.times.resize(fields.size() - 1);
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const std::string_view field = fields[i];
-    const parsed kind = parse_number(field, *values[i]);
-    if (kind == parsed::not_a_number && field.empty()) {
-      return "empty field in " + quoted(line);
-    }
-    if (kind == parsed::not_a_number) {
-      return quoted(field) + " is not a number in " + quoted(line);
-    }
-    if (kind == parsed::out_of_range) {
-      return quoted(field) + " is beyond the range of a double in " + quoted(line);
+    std::string fault = read_number(fields[i], i == 0 ? voltage_units : time_units, line,
+                                    i == 0 ? row.voltage : row.times[i - 1]);
+    if (!fault.empty()) {
+      return fault;
     }
   }
   return {};
 }
 
-enum class line_read { line, too_long, end };
-
-// Reads the next line into `buffer`, which holds max_line_length bytes and
-// one more for getline's terminator or a CR, and points `text` at it,
-// without its line break. Of a line too long nothing is read past its first
-// byte beyond the bound (or, where that is a CR, the byte after it): the
-// rest of it may never end.
-line_read next_line(std::istream& input, std::vector<char>& buffer, std::string_view& text) {
-  input.getline(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  const auto count = static_cast<std::size_t>(input.gcount());
-  if (input.bad() || (input.fail() && count == 0)) {
-    return line_read::end;
+std::string read_drop_number(std::string_view number, std::string_view line, row_values& row) {
+  std::uint64_t drop = 0;
+  const auto read = std::from_chars(number.data(), number.data() + number.size(), drop);
+  if (number.empty() || read.ptr != number.data() + number.size() || read.ec != std::errc()) {
+    return quoted(number) + " is not a drop number in " + quoted(line) +
+           " -- number the drops 1, 2, 3 and so on";
   }
-  if (input.fail()) {
-    // The line goes on past the bound: only a CR LF may follow, as the CR
-    // before a line break is no part of the line.
-    input.clear();
-    if (input.peek() != '\r') {
-      return line_read::too_long;
-    }
-    input.ignore();
-    if (input.peek() != '\n') {
-      return line_read::too_long;
-    }
-    input.ignore();
-    buffer[count] = '\r';
-    text = std::string_view(buffer.data(), count + 1);
-    return line_read::line;
-  }
-  // The count takes in the line break, unless the input ended first.
-  text = std::string_view(buffer.data(), input.eof() ? count : count - 1);
-  return line_read::line;
+  row.drop = drop;
+  return {};
 }
 
-// Makes `result` the fault `what` at `line` (0 for none), with no
-// measurement.
-void set_fault(read_result& result, std::size_t line, std::string what) {
-  result.measurements.clear();
-  result.error = std::move(what);
-  result.error_line = line;
+// Reads a row by the columns named in the header: an empty time cell is a
+// timing not made.
+std::string read_named(const std::vector<std::string>& fields, const layout& columns,
+                       std::string_view line, row_values& row) {
+  const auto field = [&fields](std::size_t at) {
+    return at < fields.size() ? std::string_view(fields[at]) : std::string_view();
+  };
+  // A field past the header's could be a timing: it is not left out unread.
+  if (fields.size() > columns.titles) {
+    return std::to_string(fields.size()) + " fields in " + quoted(line) + " under a header of " +
+           std::to_string(columns.titles) +
+           " -- give each column a name in the header, or remove the extra fields";
+  }
+  std::string fault;
+  if (columns.drop) {
+    fault = read_drop_number(field(*columns.drop), line, row);
+  }
+  if (fault.empty() && field(columns.voltage).empty()) {
+    fault = "no voltage in " + quoted(line) + " -- each row needs its balancing voltage";
+  }
+  if (fault.empty()) {
+    fault = read_number(field(columns.voltage), voltage_units, line, row.voltage);
+  }
+  for (const std::size_t at : columns.times) {
+    if (!fault.empty() || field(at).empty()) {
+      continue;
+    }
+    row.times.push_back(0.0);
+    fault = read_number(field(at), time_units, line, row.times.back());
+  }
+  if (fault.empty() && row.times.empty()) {
+    fault = "no time in " + quoted(line) + " -- each row needs a fall time";
+  }
+  return fault;
 }
+
+// A sum with Neumaier's compensation, so that a mean of many timings keeps
+// their digits; the sum of one value is that value, to the bit.
+class compensated_sum {
+ public:
+  void add(double value) {
+    if (count_ == 0) {
+      sum_ = value;
+    } else {
+      const double next = sum_ + value;
+      compensation_ +=
+          std::fabs(sum_) >= std::fabs(value) ? (sum_ - next) + value : (value - next) + sum_;
+      sum_ = next;
+    }
+    ++count_;
+  }
+  [[nodiscard]] double mean() const {
+    // Adding a zero compensation would turn a sum of -0 into +0.
+    const double total = compensation_ == 0.0 ? sum_ : sum_ + compensation_;
+    return total / static_cast<double>(count_);
+  }
+  [[nodiscard]] std::size_t count() const { return count_; }
+
+ private:
+  double sum_ = 0.0;
+  double compensation_ = 0.0;
+  std::size_t count_ = 0;
+};
+
+// A drop being read: its rows so far.
+struct open_drop {
+  std::size_t line = 0;
+  std::optional<std::uint64_t> number;
+  compensated_sum voltages;
+  compensated_sum times;
+  // Welford's running mean and sum of squared deviations, for the spread.
+  double running_mean = 0.0;
+  double squares = 0.0;
+
+  void add(const row_values& row) {
+    voltages.add(row.voltage);
+    for (const double time : row.times) {
+      times.add(time);
+      const double delta = time - running_mean;
+      running_mean += delta / static_cast<double>(times.count());
+      squares += delta * (time - running_mean);
+    }
+  }
+};
+
+// The measurement of `drop`, or nothing where its values are too large to
+// average.
+std::optional<measurement> measured(const open_drop& drop) {
+  const std::size_t timings = drop.times.count();
+  const double deviation =
+      timings > 1 ? std::sqrt(drop.squares / static_cast<double>(timings - 1)) : 0.0;
+  const measurement result{drop.line, drop.voltages.mean(), drop.times.mean(), timings, deviation};
+  if (!std::isfinite(result.voltage) || !std::isfinite(result.time) ||
+      !std::isfinite(result.time_deviation)) {
+    return std::nullopt;
+  }
+  return result;
+}
+
+std::string text_of(line_read got) {
+  if (got == line_read::too_long) {
+    return "line longer than " + std::to_string(max_line_length) + " bytes";
+  }
+  return "the UTF-16 text ends in half a character -- save the file again";
+}
+
+// A session being read, a line at a time.
+class session {
+ public:
+  // Takes the line `line`, with full-width forms as ASCII; false once a
+  // fault is found.
+  bool take(std::size_t line, const std::string& text) {
+    const std::size_t first = skip_blanks(text, 0);
+    if (first == text.size() || text[first] == '#') {
+      return true;
+    }
+    if (!drop_ && is_header(text)) {
+      return true;
+    }
+    const split_line fields = split(text, '\0');
+    if (!fields.fault.empty()) {
+      return fault(line, fields.fault);
+    }
+    if (fields.fields.empty()) {
+      return true;  // separators alone
+    }
+    row_values row;
+    std::string what = columns_.named ? read_named(fields.fields, columns_, text, row)
+                                      : read_positional(fields.fields, text, row);
+    if (!what.empty()) {
+      return fault(line, std::move(what));
+    }
+    if ((!drop_ || !row.drop || row.drop != drop_->number) && !start(line, row.drop)) {
+      return false;
+    }
+    drop_->add(row);
+    return true;
+  }
+
+  // The session read, once every line was taken: `error` its fault if any.
+  read_result finish(bool read_error) {
+    if (read_error) {
+      fault(0, "read error");
+    } else if (result_.error.empty() && (!drop_ || close()) && result_.measurements.empty()) {
+      result_.error = "no measurements";
+    }
+    return std::move(result_);
+  }
+
+  read_result fail(std::size_t line, std::string what) {
+    fault(line, std::move(what));
+    return std::move(result_);
+  }
+
+ private:
+  // Whether `text`, before the first measurement, is a title or a header:
+  // if it names the columns, they are taken by name from then on.
+  bool is_header(std::string_view text) {
+    const split_line titles = split(text, header_separator(text));
+    if (!titles.fault.empty() || titles.fields.empty() ||
+        std::any_of(titles.fields.begin(), titles.fields.end(),
+                    [](const std::string& title) { return begins_like_number(title); })) {
+      return false;
+    }
+    const layout named = layout_of(titles.fields);
+    columns_ = named.named ? named : columns_;
+    return true;
+  }
+
+  bool fault(std::size_t line, std::string what) {
+    result_.measurements.clear();
+    result_.error = std::move(what);
+    result_.error_line = line;
+    return false;
+  }
+
+  // Adds the open drop to the measurements, or makes it the fault that it
+  // cannot be.
+  bool close() {
+    const std::optional<measurement> done = measured(*drop_);
+    if (!done) {
+      return fault(drop_->line,
+                   "the values of this drop are too large to average -- check their exponents");
+    }
+    result_.measurements.push_back(*done);
+    return true;
+  }
+
+  // Closes the open drop and opens the drop `number` at `line`.
+  bool start(std::size_t line, std::optional<std::uint64_t> number) {
+    if (drop_ && !close()) {
+      return false;
+    }
+    if (number) {
+      const auto place = std::lower_bound(numbers_.begin(), numbers_.end(), *number);
+      if (place != numbers_.end() && *place == *number) {
+        return fault(line, "drop " + std::to_string(*number) + " again after drop " +
+                               std::to_string(*drop_->number) +
+                               " -- keep the rows of one drop together");
+      }
+      numbers_.insert(place, *number);
+    }
+    drop_ = open_drop{line, number, {}, {}, 0.0, 0.0};
+    return true;
+  }
+
+  read_result result_;
+  layout columns_;
+  std::optional<open_drop> drop_;
+  // The numbers of the drops read, in order, to find one seen again.
+  std::vector<std::uint64_t> numbers_;
+};
 
 }  // namespace
 
 read_result read_measurements(std::istream& input) {
-  read_result result;
-  bool header_possible = true;
-  std::vector<char> buffer(max_line_length + 1);
-  std::string_view text;
+  session reading;
+  line_reader reader(input);
+  std::string raw;
   for (std::size_t line = 1;; ++line) {
-    const line_read got = next_line(input, buffer, text);
+    const line_read got = reader.next(raw);
     if (got == line_read::end) {
       break;
     }
-    if (got == line_read::too_long) {
-      set_fault(result, line, "line longer than " + std::to_string(max_line_length) + " bytes");
-      return result;
+    if (got != line_read::line) {
+      return reading.fail(line, text_of(got));
     }
-    if (line == 1 && text.substr(0, byte_order_mark.size()) == byte_order_mark) {
-      text.remove_prefix(byte_order_mark.size());
+    if (!reading.take(line, ascii_forms(raw))) {
+      return reading.finish(false);
     }
-    if (!text.empty() && text.back() == '\r') {
-      text.remove_suffix(1);
-    }
-    const std::string_view significant = trimmed(text);
-    if (significant.empty() || significant.front() == '#') {
-      continue;
-    }
-    measurement drop{line, 0.0, 0.0};
-    std::string fault = read_drop(significant, drop);
-    if (fault.empty()) {
-      result.measurements.push_back(drop);
-    } else if (!header_possible) {
-      set_fault(result, line, std::move(fault));
-      return result;
-    }
-    header_possible = false;
   }
-  if (input.bad()) {
-    set_fault(result, 0, "read error");
-  } else if (result.measurements.empty()) {
-    result.error = "no measurements";
-  }
-  return result;
+  return reading.finish(input.bad());
 }
 
 }  // namespace oildrop::report

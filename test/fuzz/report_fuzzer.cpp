@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to oildrop-report's reader and checks what must hold
 // for any input: either a fault with no measurement, or measurements on
-// rising lines of the input whose two fields, read again by strtod, are
-// their values; their rows agree with compute_charge to the bit; and the
-// summary and all three writers run on them.
+// rising lines of the input, finite, each of at least one timing with a
+// finite spread; in an input of plain numbers and separators alone, a drop
+// timed once has the two fields of its line, read again by strtod, as its
+// values; their rows agree with compute_charge to the bit; and the summary
+// and all three writers run on them.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -82,13 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const std::vector<std::string> lines = lines_of(text);
+  // No header, unit, quote, full-width form or UTF-16 can be in such input.
+  const bool plain = text.find_first_not_of("0123456789+-.eE ,;\t\r\n") == std::string::npos;
   std::size_t previous = 0;
   for (const oildrop::report::measurement& drop : session.measurements) {
     if (drop.line <= previous || drop.line > lines.size()) {
       fail("measurement on a line out of order or beyond the input");
     }
     previous = drop.line;
-    if (!fields_are(lines[drop.line - 1], drop.voltage, drop.time)) {
+    if (drop.timings == 0 || !std::isfinite(drop.voltage) || !std::isfinite(drop.time) ||
+        !std::isfinite(drop.time_deviation) || drop.time_deviation < 0.0 ||
+        (drop.timings == 1 && !same_bits(0.0, drop.time_deviation))) {
+      fail("a measurement that is not finite, or a spread that is not one");
+    }
+    if (plain && drop.timings == 1 && !fields_are(lines[drop.line - 1], drop.voltage, drop.time)) {
       fail("the line's fields do not read as the measurement's values");
     }
   }

@@ -138,9 +138,9 @@ class Faults(unittest.TestCase):
     def test_each_fault_names_its_line(self):
         faults = [
             (b"200 20\n200\n", b"-:2: expected two numbers"),
-            (b"200 20\n\n# note\n200 20 5\n", b"-:4: expected two numbers"),
+            (b"200 20\n\n# note\n200\n", b"-:4: expected two numbers"),
             (b"200 20\n200 abc\n", b'-:2: "abc" is not a number'),
-            (b"200,20\n200,,20\n", b"-:2: expected two numbers"),
+            (b"200,20\n200,,20\n", b'-:2: empty field in "200,,20"'),
             (b"voltage time\n200 20\n1e400 20\n", b'-:3: "1e400" is beyond the range'),
             (b"", b"-: no measurements"),
             (b"voltage,time\n", b"-: no measurements"),

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The text of a session as students save it, line by line: UTF-8 (with or
+// without a byte order mark), UTF-16 with a byte order mark, or GBK, with
+// full-width forms read as ASCII, and a line shown in a message as a
+// student can read it.
+
+#ifndef OILDROP_REPORT_INPUT_TEXT_HPP
+#define OILDROP_REPORT_INPUT_TEXT_HPP
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <string_view>
+
+namespace oildrop::report {
+
+// The longest line read, in bytes of UTF-8 (or of the input, for UTF-8 and
+// GBK text). A session's lines are a few dozen bytes, a spreadsheet's
+// header a few hundred; the bound keeps the memory that one line can take
+// small, whatever the input.
+inline constexpr std::size_t max_line_length = 4096;
+
+enum class line_read { line, too_long, half_character, end };
+
+// Reads `input` (opened in binary mode) one line at a time. The first bytes
+// decide the encoding: FF FE is UTF-16LE, FE FF UTF-16BE, whose text is
+// turned into UTF-8 (a lone surrogate into U+FFFD); anything else is read as
+// bytes, UTF-8 or GBK, a UTF-8 byte order mark dropped from line 1.
+class line_reader {
+ public:
+  explicit line_reader(std::istream& input) : input_(input) {}
+
+  // Makes `text` the next line, without its line break or the CR before
+  // it. A line longer than max_line_length is `too_long`, found as soon as
+  // the bound is passed, with nothing more of it read (for byte text: past
+  // its first byte beyond the bound, or the byte after a CR there), so that
+  // input without a line break cannot keep the reader going for ever.
+  // UTF-16 that ends in an odd byte is `half_character`; the end of the
+  // input, or a read error (input.bad()), is `end`.
+  [[nodiscard]] line_read next(std::string& text);
+
+ private:
+  line_read next_bytes(std::string& text);
+  line_read next_utf16(std::string& text);
+  // The next UTF-16 code unit, or -1 at the end, or -2 after an odd byte.
+  long next_unit();
+
+  std::istream& input_;
+  bool started_ = false;
+  bool utf16_ = false;
+  bool big_endian_ = false;
+  int pending_byte_ = -1;  // a first byte read while looking for a BOM
+  long pending_unit_ = 0;  // a unit read after a lone high surrogate
+  bool has_pending_unit_ = false;
+};
+
+// `line` with the full-width forms of ASCII (U+FF01 to U+FF5E) as ASCII and
+// the ideographic space U+3000 as a space: read as UTF-8 if it is valid
+// UTF-8, else as GBK, whose full-width forms are A3A1 to A3FE and A1A1.
+// Any other byte stays as it is.
+[[nodiscard]] std::string ascii_forms(std::string_view line);
+
+// `text` for a message: in quotes, with `"` and `\` escaped, valid UTF-8 as
+// it is (and valid GBK too, in a build whose texts are GBK), and control
+// bytes (C0, DEL, the C1 controls U+0080 to U+009F) and invalid bytes as
+// \xNN, so that no control byte reaches the terminal. Cut short after 60
+// bytes, between characters, with "..." after the closing quote.
+[[nodiscard]] std::string quoted(std::string_view text);
+
+}  // namespace oildrop::report
+
+#endif  // OILDROP_REPORT_INPUT_TEXT_HPP
