@@ -443,7 +443,8 @@ const std::vector<text_case> quoted_texts = {
      "A\""},
     {"CutCharacter", "a\xe4\xb8", R"("a\xe4\xb8")", "\"a\xe4\xb8\""},
     {"NeitherUtf8NorGbk", "\x80\xff\x81\x7f", R"("\x80\xff\x81\x7f")"},
-    {"Gbk", "\xb5\xe7\xd1\xb9", R"("\xb5\xe7\xd1\xb9")", "\"\xb5\xe7\xd1\xb9\""},
+    // 电压 in GBK. Read as UTF-8, its last two bytes happen to be U+0479.
+    {"Gbk", "\xb5\xe7\xd1\xb9", "\"\\xb5\\xe7\xd1\xb9\"", "\"\xb5\xe7\xd1\xb9\""},
     {"CutBetweenCharacters", std::string(59, 'x') + "\xe4\xb8\xad",
      "\"" + std::string(59, 'x') + "\"..."},
     {"LongestShown", std::string(57, 'x') + "\xe4\xb8\xad",
