@@ -202,6 +202,21 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
 
   const std::vector<row> rows = compute_rows(session.measurements);
   const summary statistics = summarize(rows);
+  // Warnings, not faults: the report is still written, and the status is
+  // still 0, but a reader of the terminal learns which drops to recheck.
+  for (const doubtful_row& doubt : doubtful_rows(rows)) {
+    std::ostream& warning = complain(standard_error, quote_if_needed(options.input_path) + ':' +
+                                                         std::to_string(doubt.line))
+                            << "warning: ";
+    if (doubt.why == doubtful_row::kind::undecidable_count) {
+      warning << "a count this large cannot be decided: at 1 % in the fall time the charge "
+                 "is uncertain by "
+              << doubt.measure << " elementary charges\n";
+    } else {
+      warning << "electron lies " << doubt.measure
+              << " median absolute deviations from the median\n";
+    }
+  }
   if (figure_to_output) {
     write_svg(standard_output, rows, statistics);
     return flush_standard_output(standard_output, standard_error);

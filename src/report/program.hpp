@@ -69,7 +69,10 @@ struct report_options {
 // `standard_output` in place of the report (`csv` must then be false).
 // Returns finished, input_failed or output_failed; a fault is one line on
 // `standard_error`, "oildrop-report: FILE:LINE: what" or
-// "oildrop-report: FILE: what".
+// "oildrop-report: FILE: what". Each drop that doubtful_rows (summary.hpp)
+// names is one line there too, "oildrop-report: FILE:LINE: warning: what",
+// written before the figure and the report, which it changes in nothing,
+// nor the status.
 [[nodiscard]] exit_status run_report(const report_options& options, std::istream& standard_input,
                                      std::ostream& standard_output, std::ostream& standard_error);
 

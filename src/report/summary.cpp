@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "summary.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace oildrop::report {
 
@@ -25,21 +28,101 @@ double percent_from_elementary_charge(double charge) {
   return (charge - elementary_charge) / elementary_charge * 100.0;
 }
 
+// Neumaier's compensated sum: the low-order part that each addition
+// rounds away is kept apart and added back at the end, so that the sum of
+// many terms is as good as if it had been rounded once, whatever their
+// order and sizes. Terms must be finite; an infinite term makes the
+// correction, and so the total, not a number.
+class compensated_sum {
+ public:
+  void add(double term) {
+    const double rounded = sum_ + term;
+    // Whichever operand is larger in magnitude survives the addition whole;
+    // what the smaller loses is recovered exactly.
+    if (std::fabs(sum_) >= std::fabs(term)) {
+      correction_ += (sum_ - rounded) + term;
+    } else {
+      correction_ += (term - rounded) + sum_;
+    }
+    sum_ = rounded;
+  }
+  [[nodiscard]] double total() const { return sum_ + correction_; }
+
+ private:
+  double sum_ = 0.0;
+  double correction_ = 0.0;
+};
+
+// The median of `values`, which must not be empty; reorders them.
+double median_of(std::vector<double>& values) {
+  const std::size_t middle = values.size() / 2;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
+                   values.end());
+  const double upper = values[middle];
+  if (values.size() % 2 == 1) {
+    return upper;
+  }
+  const double lower =
+      *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
+  return lower + (upper - lower) / 2.0;
+}
+
 }  // namespace
+
+std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows) {
+  std::vector<double> electrons;
+  for (const row& each : rows) {
+    if (each.result.number >= 1) {
+      electrons.push_back(each.result.electron);
+    }
+  }
+  double median = 0.0;
+  double mad = 0.0;
+  if (!electrons.empty()) {
+    median = median_of(electrons);
+    std::transform(electrons.begin(), electrons.end(), electrons.begin(),
+                   [median](double each) { return std::fabs(each - median); });
+    mad = median_of(electrons);
+  }
+  std::vector<doubtful_row> doubtful;
+  for (const row& each : rows) {
+    if (each.result.number < 1) {
+      continue;
+    }
+    const double spread = static_cast<double>(each.result.number) * charge_error_from_timing;
+    if (spread > undecidable_beyond) {
+      doubtful.push_back({each.drop.line, doubtful_row::kind::undecidable_count, spread});
+    }
+    if (mad > 0.0) {
+      const double distance = std::fabs(each.result.electron - median) / mad;
+      if (distance > outlier_mads) {
+        doubtful.push_back({each.drop.line, doubtful_row::kind::outlier, distance});
+      }
+    }
+  }
+  return doubtful;
+}
 
 summary summarize(const std::vector<row>& rows) {
   summary statistics;
   statistics.read = rows.size();
-  double electron_sum = 0.0;
-  double nq_sum = 0.0;
-  double nn_sum = 0.0;
+  // The per-drop values lie within a factor of two of one another, so each
+  // difference from the first is exact (Sterbenz), and identical rows sum
+  // to exactly 0 and give a mean equal to their value.
+  double shift = 0.0;
+  compensated_sum shifted_electrons;
+  compensated_sum nq_sum;
+  compensated_sum nn_sum;
   for (const row& each : rows) {
     if (each.result.number >= 1) {
       const auto n = static_cast<double>(each.result.number);
+      if (statistics.counted == 0) {
+        shift = each.result.electron;
+      }
       ++statistics.counted;
-      electron_sum += each.result.electron;
-      nq_sum += n * each.result.electric_charge;
-      nn_sum += n * n;
+      shifted_electrons.add(each.result.electron - shift);
+      nq_sum.add(n * each.result.electric_charge);
+      nn_sum.add(n * n);
     } else {
       statistics.left_out.push_back({each.drop.line, reason_for(each.result)});
     }
@@ -48,8 +131,9 @@ summary summarize(const std::vector<row>& rows) {
     return statistics;
   }
   const auto count = static_cast<double>(statistics.counted);
-  const double mean = electron_sum / count;
-  const double fitted = nq_sum / nn_sum;
+  const double mean = shift + shifted_electrons.total() / count;
+  const double squares_of_n = nn_sum.total();
+  const double fitted = nq_sum.total() / squares_of_n;
   statistics.mean_electron = mean;
   statistics.fitted_charge = fitted;
   statistics.mean_deviation_percent = percent_from_elementary_charge(mean);
@@ -57,21 +141,22 @@ summary summarize(const std::vector<row>& rows) {
   if (statistics.counted < 2) {
     return statistics;
   }
-  double squares = 0.0;
-  double residual_squares = 0.0;
+  compensated_sum squares;
+  compensated_sum residual_squares;
   for (const row& each : rows) {
     if (each.result.number >= 1) {
       const double spread = each.result.electron - mean;
       const double residual =
           each.result.electric_charge - fitted * static_cast<double>(each.result.number);
-      squares += spread * spread;
-      residual_squares += residual * residual;
+      squares.add(spread * spread);
+      residual_squares.add(residual * residual);
     }
   }
-  const double deviation = std::sqrt(squares / (count - 1.0));
+  const double deviation = std::sqrt(squares.total() / (count - 1.0));
   statistics.standard_deviation = deviation;
   statistics.standard_error_of_mean = deviation / std::sqrt(count);
-  statistics.fitted_charge_error = std::sqrt(residual_squares / (count - 1.0)) / std::sqrt(nn_sum);
+  statistics.fitted_charge_error =
+      std::sqrt(residual_squares.total() / (count - 1.0)) / std::sqrt(squares_of_n);
   return statistics;
 }
 

@@ -56,9 +56,42 @@ struct summary {
   std::optional<double> fit_deviation_percent;
 };
 
-// Sums are taken in the rows' order; the spread is taken about the mean
-// found first (two passes), which keeps it accurate for any N.
+// Every sum is compensated (Neumaier), so that it is as good as one rounded
+// once whatever N; the mean is taken as the first counted value plus the
+// mean difference from it, and the spread about that mean in a second
+// pass, so that identical rows give that value and a spread of exactly 0.
 [[nodiscard]] summary summarize(const std::vector<row>& rows);
+
+// A counted row whose result deserves a second look before it is trusted.
+struct doubtful_row {
+  std::size_t line;
+  enum class kind {
+    undecidable_count,  // n x dq/q above 1/2: the count might be n - 1 or n + 1
+    outlier             // electron beyond outlier_mads MADs from the median
+  } why;
+  double measure;  // n x dq/q, or the distance in MADs
+};
+
+// The relative error of a charge from a fall time good to 1 %: q goes as
+// [t (1 + 0.0253 sqrt t)]^-1.5, so dq/q = 1.5 (1 + c/2 / (1 + c)) dt/t with
+// c = 0.0253 sqrt t, which is 1.5 % and a little more (1.58 % at 20 s).
+// Its leading 1.5 % is taken for every drop.
+inline constexpr double charge_error_from_timing = 0.015;
+// A count n is decided when n x dq/q is at most 1/2: the charge is then
+// nearer n elementary charges than n - 1 or n + 1. So counts from 34 on
+// (34 x 1.5 % = 0.51) are not.
+inline constexpr double undecidable_beyond = 0.5;
+// How many median absolute deviations from the median of `electron` make
+// a drop an outlier.
+inline constexpr double outlier_mads = 3.5;
+
+// The counted rows of `rows` that are doubtful, in input order, a row that
+// is both once for each: a count too large to be decided by the
+// measurement (n x charge_error_from_timing > undecidable_beyond), and an
+// electron more than outlier_mads median absolute deviations from the
+// median of the counted rows' (none when that deviation is 0, as with
+// fewer than three distinct values it may be).
+[[nodiscard]] std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows);
 
 }  // namespace oildrop::report
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@
 #include "rows.hpp"
 #include "test_support.hpp"
 #include "text.hpp"
+#include "texts.hpp"
 
 namespace {
 
@@ -38,14 +40,18 @@ struct summary_case {
   std::size_t counted;
   std::vector<oildrop::report::left_out_row> left_out;
   expected_statistics expected;
+  // The mean and the fit are the exact values rounded once, to the bit.
+  bool to_the_bit;
 };
 
 class Summarize : public testing::TestWithParam<summary_case> {};
 
 void expect_statistic(const char* name, const std::optional<double>& expected,
-                      const std::optional<double>& actual) {
+                      const std::optional<double>& actual, bool to_the_bit = false) {
   ASSERT_EQ(expected.has_value(), actual.has_value()) << name;
-  if (expected) {
+  if (expected && to_the_bit) {
+    EXPECT_EQ(*expected, *actual) << name;
+  } else if (expected) {
     EXPECT_NEAR(*expected, *actual, std::fabs(*expected) * 1e-12) << name;
   }
 }
@@ -60,11 +66,11 @@ TEST_P(Summarize, GivesTheseStatistics) {
     EXPECT_EQ(session.left_out[i].line, statistics.left_out[i].line);
     EXPECT_EQ(session.left_out[i].reason, statistics.left_out[i].reason);
   }
-  expect_statistic("mean", session.expected.mean, statistics.mean_electron);
+  expect_statistic("mean", session.expected.mean, statistics.mean_electron, session.to_the_bit);
   expect_statistic("deviation", session.expected.deviation, statistics.standard_deviation);
   expect_statistic("error of mean", session.expected.error_of_mean,
                    statistics.standard_error_of_mean);
-  expect_statistic("fit", session.expected.fit, statistics.fitted_charge);
+  expect_statistic("fit", session.expected.fit, statistics.fitted_charge, session.to_the_bit);
   expect_statistic("fit error", session.expected.fit_error, statistics.fitted_charge_error);
   expect_statistic("mean deviation", session.expected.mean_deviation,
                    statistics.mean_deviation_percent);
@@ -79,19 +85,22 @@ const std::vector<summary_case> sessions = {
      3,
      {},
      {0x1.772a70ab4cc58p-63, 0x1.22d285bb3376fp-69, 0x1.4fd00eebae555p-70, 0x1.74bac9b4295d3p-63,
-      0x1.5555ec2d24d90p-70, -0x1.a30821ce7f581p-1, -0x1.76639fc12cf90p+0}},
+      0x1.5555ec2d24d90p-70, -0x1.a30821ce7f581p-1, -0x1.76639fc12cf90p+0},
+     false},
     {"OneCounted",
      {counted_row(4, 3.2e-19, 2)},
      1,
      {},
      {0x1.79ca10c924223p-63, std::nullopt, std::nullopt, 0x1.79ca10c924223p-63, std::nullopt,
-      -0x1.ff5c5d52c6dd5p-4, -0x1.ff5c5d52c6dd5p-4}},
+      -0x1.ff5c5d52c6dd5p-4, -0x1.ff5c5d52c6dd5p-4},
+     false},
     {"NoneCounted",
      {{{1, 1000, 40}, oildrop::compute_charge(1000, 40)},
       {{2, -200, 20}, oildrop::compute_charge(-200, 20)}},
      0,
      {{1, left_out_reason::count_of_zero}, {2, left_out_reason::negative}},
-     {}},
+     {},
+     false},
     {"CountedAmongLeftOut",
      {{{1, 200, 20}, oildrop::compute_charge(200, 20)},
       {{2, 0, 20}, oildrop::compute_charge(0, 20)},
@@ -107,7 +116,25 @@ const std::vector<summary_case> sessions = {
       {5, left_out_reason::count_too_large},
       {6, left_out_reason::count_of_zero}},
      {0x1.77ea501bbe55cp-63, 0x1.100d608a29545p-69, 0x1.80bd6fd640700p-70, 0x1.7ad41dd8f740fp-63,
-      0x1.7ad227395b03fp-72, -0x1.3d94fb3be1574p-1, 0x1.33004edabb377p-3}},
+      0x1.7ad227395b03fp-72, -0x1.3d94fb3be1574p-1, 0x1.33004edabb377p-3},
+     false},
+    // A spread that rounding could leave at 1e-34 is exactly 0.
+    {"IdenticalRows",
+     std::vector<row>(100, {{1, 200, 20}, oildrop::compute_charge(200, 20)}),
+     100,
+     {},
+     {0x1.74e8d53c11d4ep-63, 0x0.0p+0, 0x0.0p+0, 0x1.74e8d53c11d4ep-63, 0x0.0p+0,
+      -0x1.6a3762c9cd511p+0, -0x1.6a3762c9cd511p+0},
+     true},
+    // Sums rounded at each step miss this mean and this fit by an ulp.
+    {"NaiveSumLosesDigits",
+     {counted_row(1, 4.857e-19, 3), counted_row(2, 1.626e-19, 1), counted_row(3, 8.239e-19, 5),
+      counted_row(4, 3.239e-19, 2), counted_row(5, 8.009e-19, 5)},
+     5,
+     {},
+     {0x1.7f2d732e91e67p-63, 0x1.f58d1f1351d5ap-70, 0x1.c099e069e8817p-71, 0x1.7f60f14f1df4bp-63,
+      0x1.3525e0fe83bc9p-70, 0x1.4cb44132d1062p+0, 0x1.5a512db3ef628p+0},
+     true},
 };
 INSTANTIATE_TEST_SUITE_P(Sessions, Summarize, testing::ValuesIn(sessions),
                          oildrop::test::case_name<summary_case>);
@@ -118,7 +145,8 @@ TEST(TextReport, ShowsNotAvailableForOneCountedAndSaysWhenNoneIs) {
   oildrop::report::write_text_report(one_report, one, oildrop::report::summarize(one));
   EXPECT_NE(std::string::npos, one_report.str().find("mean electron: 1.6e-19 C\n"));
   EXPECT_NE(std::string::npos,
-            one_report.str().find("sample standard deviation (N - 1): not available"));
+            one_report.str().find(std::string("sample standard deviation (N - 1): ") +
+                                  oildrop::texts::not_available_text + "\n"));
 
   const std::vector<row> none = {{{7, 1000, 40}, oildrop::compute_charge(1000, 40)}};
   std::ostringstream none_report;
@@ -140,13 +168,163 @@ TEST(TextReport, SaysWhyEachRowIsLeftOut) {
                                  {{7, 200, 20}, oildrop::compute_charge(200, 20)}};
   std::ostringstream report;
   oildrop::report::write_text_report(report, rows, oildrop::report::summarize(rows));
-  EXPECT_NE(std::string::npos, report.str().find("counted (number >= 1): 1\n"
-                                                 "left out: line 2 (not finite)\n"
-                                                 "left out: line 3 (negative charge)\n"
-                                                 "left out: line 5 (count too large)\n"
-                                                 "left out: line 6 (count of 0)\n"
-                                                 "mean electron: "))
+  const std::string left_out = std::string(oildrop::texts::left_out_label) + ": line ";
+  EXPECT_NE(std::string::npos,
+            report.str().find(std::string(oildrop::texts::counted_label) + ": 1\n" + left_out +
+                              "2 (not finite)\n" + left_out + "3 (negative charge)\n" + left_out +
+                              "5 (count too large)\n" + left_out + "6 (count of 0)\n" +
+                              oildrop::texts::mean_label + ": "))
       << report.str();
+}
+
+// The result lines for the mean and for the fit: e rounded to its standard
+// error in units of 10^-19 C, the relative error in two digits, and the
+// recommendation after them.
+TEST(TextReport, GivesTheResultsRoundedToTheirErrors) {
+  const std::vector<row> rows = {counted_row(1, 4.857e-19, 3), counted_row(2, 1.626e-19, 1),
+                                 counted_row(3, 8.239e-19, 5), counted_row(4, 3.239e-19, 2),
+                                 counted_row(5, 8.009e-19, 5)};
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, oildrop::report::summarize(rows));
+  const std::string unit = std::string(")") + oildrop::texts::result_unit + ", " +
+                           oildrop::texts::relative_error_label + ": ";
+  // mean 1.62282, error 0.00742148; fit 1.62367, error 0.0102288 (the
+  // oracle's NaiveSumLosesDigits); 1.2996 % and 1.3528 % from 1.602.
+  EXPECT_NE(std::string::npos,
+            report.str().find(std::string(oildrop::texts::mean_result_label) + ": e = (1.623" +
+                              oildrop::texts::plus_minus + "0.007" + unit + "1.3 %\n" +
+                              oildrop::texts::fit_result_label + ": e = (1.624" +
+                              oildrop::texts::plus_minus + "0.010" + unit + "1.4 %\n" +
+                              oildrop::texts::recommendation_text + "\n"))
+      << report.str();
+}
+
+// With no spread the value keeps six digits and the error is 0; at
+// elementary_charge itself the relative error is 0. With one counted row
+// there is no error to round to, and an infinite fit has no result.
+TEST(TextReport, GivesNoResultWhereThereIsNoErrorOrNoValue) {
+  const std::vector<row> exact = {counted_row(1, 1.602e-19, 1), counted_row(2, 3.204e-19, 2)};
+  std::ostringstream exact_report;
+  oildrop::report::write_text_report(exact_report, exact, oildrop::report::summarize(exact));
+  EXPECT_NE(
+      std::string::npos,
+      exact_report.str().find(std::string(oildrop::texts::mean_result_label) + ": e = (1.60200" +
+                              oildrop::texts::plus_minus + "0)" + oildrop::texts::result_unit +
+                              ", " + oildrop::texts::relative_error_label + ": 0 %\n"))
+      << exact_report.str();
+
+  const std::vector<row> one = {counted_row(1, 3.2e-19, 2)};
+  std::ostringstream one_report;
+  oildrop::report::write_text_report(one_report, one, oildrop::report::summarize(one));
+  EXPECT_NE(std::string::npos,
+            one_report.str().find(std::string(oildrop::texts::fit_result_label) + ": " +
+                                  oildrop::texts::not_available_text + "\n"))
+      << one_report.str();
+
+  const std::vector<row> huge = {counted_row(1, 1.7e308, 2), counted_row(2, 1.7e308, 2)};
+  std::ostringstream huge_report;
+  oildrop::report::write_text_report(huge_report, huge, oildrop::report::summarize(huge));
+  EXPECT_NE(std::string::npos,
+            huge_report.str().find(std::string(oildrop::texts::fit_result_label) + ": " +
+                                   oildrop::texts::not_available_text + "\n"))
+      << huge_report.str();
+}
+
+// A count is decided up to 33 (33 x 1.5 % = 0.495 of an elementary charge)
+// and not from 34 on (0.51); left-out rows are never doubtful.
+TEST(DoubtfulRows, NamesCountsTooLargeToBeDecided) {
+  const std::vector<row> rows = {counted_row(1, 33 * 1.6e-19, 33),
+                                 counted_row(2, 34 * 1.6e-19, 34),
+                                 {{3, 1000, 40}, oildrop::compute_charge(1000, 40)}};
+  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
+  ASSERT_EQ(1U, doubtful.size());
+  EXPECT_EQ(2U, doubtful[0].line);
+  EXPECT_EQ(oildrop::report::doubtful_row::kind::undecidable_count, doubtful[0].why);
+  EXPECT_EQ(34 * 0.015, doubtful[0].measure);
+}
+
+// Electrons 1.58 to 1.62 (median 1.605 with the outlier among them, MAD
+// 0.015 by hand) and one at 1.70: 6.33 MADs out. 1.655 would be 3.33.
+TEST(DoubtfulRows, NamesAnElectronFarFromTheMedian) {
+  const std::vector<row> rows = {counted_row(1, 1.60e-19, 1), counted_row(2, 1.61e-19, 1),
+                                 counted_row(3, 1.59e-19, 1), counted_row(4, 1.62e-19, 1),
+                                 counted_row(5, 1.58e-19, 1), counted_row(6, 1.70e-19, 1)};
+  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
+  ASSERT_EQ(1U, doubtful.size());
+  EXPECT_EQ(6U, doubtful[0].line);
+  EXPECT_EQ(oildrop::report::doubtful_row::kind::outlier, doubtful[0].why);
+  EXPECT_NEAR(0.095 / 0.015, doubtful[0].measure, 1e-9);
+
+  std::vector<row> near = rows;
+  near.back() = counted_row(6, 1.655e-19, 1);
+  EXPECT_TRUE(oildrop::report::doubtful_rows(near).empty());
+}
+
+// With most values alike the MAD is 0, and no distance in MADs is given.
+TEST(DoubtfulRows, NamesNoOutlierWhenTheDeviationIsZero) {
+  const std::vector<row> rows = {counted_row(1, 1.6e-19, 1), counted_row(2, 1.6e-19, 1),
+                                 counted_row(3, 1.6e-19, 1), counted_row(4, 1.9e-19, 1)};
+  EXPECT_TRUE(oildrop::report::doubtful_rows(rows).empty());
+  EXPECT_TRUE(oildrop::report::doubtful_rows({}).empty());
+}
+
+struct rounding_case {
+  std::string name;
+  double value;
+  double uncertainty;
+  int unit_exponent;
+  std::string expected_value;
+  std::string expected_uncertainty;
+};
+
+class RoundToUncertainty : public testing::TestWithParam<rounding_case> {};
+
+TEST_P(RoundToUncertainty, GivesTheseDigits) {
+  const rounding_case& each = GetParam();
+  const std::optional<oildrop::report::rounded_result> rounded =
+      oildrop::report::round_to_uncertainty(each.value, each.uncertainty, each.unit_exponent);
+  ASSERT_TRUE(rounded.has_value());
+  EXPECT_EQ(each.expected_value, rounded->value);
+  EXPECT_EQ(each.expected_uncertainty, rounded->uncertainty);
+}
+
+// Half to even on the shortest digits of the double: 1.25 and 0.45 are
+// exact halves as written, whatever their binary value.
+const std::vector<rounding_case> roundings = {
+    {"InUnitsOfTheCharge", 1.60687e-19, 5.71672e-22, -19, "1.607", "0.006"},
+    {"FirstDigitOneKeepsTwo", 1.60687, 0.0123, 0, "1.607", "0.012"},
+    {"FirstDigitTwoKeepsTwo", 1.60687, 0.0234, 0, "1.607", "0.023"},
+    {"FirstDigitThreeKeepsOne", 1.60687, 0.0345, 0, "1.61", "0.03"},
+    {"FirstDigitNineKeepsOne", 1.60687, 0.0949, 0, "1.61", "0.09"},
+    {"NineCarriesToTwoDigits", 123.456, 9.96, 0, "123", "10"},
+    {"NineCarriesBelowOne", 1.60687, 0.0996, 0, "1.61", "0.10"},
+    {"OneCarriesToTwo", 1.0, 0.196, 0, "1.00", "0.20"},
+    {"TwoCarriesToThreeKeepsOne", 1.6, 0.0296, 0, "1.60", "0.03"},
+    {"ZeroKeepsSixDigits", 1.579333179901338e-19, 0.0, -19, "1.57933", "0"},
+    {"ValueCarriesAcrossAPowerOfTen", 99.96, 0.3, 0, "100.0", "0.3"},
+    {"ValueCarriesToANewDigit", 9.99996, 0.0012, 0, "10.0000", "0.0012"},
+    {"HalfToEvenDown", 1.25, 0.3, 0, "1.2", "0.3"},
+    {"HalfToEvenUp", 1.35, 0.3, 0, "1.4", "0.3"},
+    {"MoreThanHalf", 1.2501, 0.3, 0, "1.3", "0.3"},
+    {"UncertaintyHalfToEven", 1.0, 0.45, 0, "1.0", "0.4"},
+    {"UncertaintyHalfUpToEven", 1.0, 0.35, 0, "1.0", "0.4"},
+    {"NegativeValue", -1.25, 0.3, 0, "-1.2", "0.3"},
+    {"NegativeRoundsToZero", -0.04, 0.3, 0, "0.0", "0.3"},
+    {"FarBelowThePlace", 0.0004, 0.3, 0, "0.0", "0.3"},
+    {"FirstDigitBelowThePlaceRoundsUp", 0.06, 0.3, 0, "0.1", "0.3"},
+    {"HalfOfThePlaceToZero", 0.05, 0.3, 0, "0.0", "0.3"},
+    {"PlaceAboveOne", 12345.0, 345.0, 0, "12300", "300"},
+    {"ZeroAtAPlaceAboveOne", 40.0, 300.0, 0, "0", "300"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, RoundToUncertainty, testing::ValuesIn(roundings),
+                         oildrop::test::case_name<rounding_case>);
+
+TEST(RoundToUncertainty, GivesNothingForWhatIsNotFiniteOrANegativeError) {
+  EXPECT_FALSE(
+      oildrop::report::round_to_uncertainty(std::numeric_limits<double>::infinity(), 0.1, 0));
+  EXPECT_FALSE(
+      oildrop::report::round_to_uncertainty(1.0, std::numeric_limits<double>::quiet_NaN(), 0));
+  EXPECT_FALSE(oildrop::report::round_to_uncertainty(1.0, -0.1, 0));
 }
 
 TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""oildrop-report's summary as a lab report takes it: the result lines,
+e = (x ± u) × 10^-19 C for the mean and for the fit with the relative
+error, checked against a rounding of this script's own (Python's decimal,
+half to even on the shortest digits of the double) applied to the exact
+statistics of summary_values.py, and the spread of identical drops.
+
+The environment names the build, as harness.py says.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from decimal import ROUND_HALF_EVEN, Decimal
+
+import harness
+import reference_values
+import summary_values
+
+from harness import ENCODING, SOURCE, plain_exponents
+
+PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
+EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
+PLUS_MINUS = " ± "
+# GBK has no superscript digits.
+UNIT = " × 10⁻¹⁹ C" if ENCODING.upper().replace("-", "") == "UTF8" else " × 10^-19 C"
+
+
+def report(path):
+    """The text report of the session at `path`, as text, its lines ending
+    with \\n; the program must succeed and write nothing on standard error."""
+    result = subprocess.run(COMMAND + [path], capture_output=True, timeout=120)
+    if (result.returncode, result.stderr) != (0, b""):
+        raise AssertionError(f"status {result.returncode}, {result.stderr!r}")
+    return plain_exponents(result.stdout).replace(b"\r\n", b"\n").decode(ENCODING)
+
+
+def at_place(number, place):
+    return number.quantize(Decimal(1).scaleb(place), rounding=ROUND_HALF_EVEN)
+
+
+def lab_rounding(value, uncertainty):
+    """x and u in units of 10^-19 as the result line gives them."""
+    x = Decimal(repr(value)).scaleb(19)
+    u = Decimal(repr(uncertainty)).scaleb(19)
+    if uncertainty == 0:
+        return f"{at_place(x, x.adjusted() - 5):f}", "0"
+    place = u.adjusted() - (2 if u.as_tuple().digits[0] in (1, 2) else 1) + 1
+    rounded = at_place(u, place)
+    if rounded.normalize().as_tuple().digits[0] >= 3 and len(rounded.as_tuple().digits) == 2:
+        place += 1
+        rounded = at_place(rounded, place)
+    return f"{at_place(x, place):f}", f"{rounded:f}"
+
+
+def two_digits(percent):
+    number = Decimal(repr(abs(percent)))
+    return "0" if number == 0 else f"{at_place(number, number.adjusted() - 1):f}"
+
+
+def result_line(value, uncertainty, percent):
+    x, u = lab_rounding(value, uncertainty)
+    return f": e = ({x}{PLUS_MINUS}{u}){UNIT}, 相对误差 relative error: {two_digits(percent)} %\n"
+
+
+def counted_rows(drops):
+    """(charge, number) of each counted drop of (voltage, time) pairs."""
+    rows = []
+    for voltage, time in drops:
+        charge, number, _ = reference_values.record(voltage, time)
+        if number >= 1:
+            rows.append((charge, number))
+    return rows
+
+
+class Rounding(unittest.TestCase):
+    """This script's own rounding, on the cases whose digits are known by
+    hand, so that a fault in it cannot hide one of the program's."""
+
+    def test_hand_cases(self):
+        for value, uncertainty, expected in [
+                (1.60687e-19, 5.71672e-22, ("1.607", "0.006")),
+                (1.60687e-19, 1.23e-21, ("1.607", "0.012")),
+                (1.60687e-19, 9.96e-21, ("1.61", "0.10")),
+                (1.6e-19, 2.96e-21, ("1.60", "0.03")),
+                (1.25e-19, 3e-20, ("1.2", "0.3")),
+                (1.579333e-19, 0.0, ("1.57933", "0"))]:
+            with self.subTest(value=value, uncertainty=uncertainty):
+                self.assertEqual(expected, lab_rounding(value, uncertainty))
+
+
+class Results(unittest.TestCase):
+    """The two result lines and the recommendation, for the example session
+    and for sessions of other spreads."""
+
+    def check_session(self, text, drops):
+        stats = summary_values.statistics(counted_rows(drops))
+        self.assertIn("结果(平均值) result (mean, each drop weighted alike)"
+                      + result_line(stats["mean"], stats["error_of_mean"], stats["mean_deviation"]),
+                      text)
+        self.assertIn("结果(拟合,按n^2加权) result (fit, each drop weighted by n^2)"
+                      + result_line(stats["fit"], stats["fit_error"], stats["fit_deviation"]), text)
+        self.assertIn("\n推荐平均值 recommended: the mean", text)
+        # The figures in full stay for scripts, six significant digits.
+        self.assertIn(f"平均值 mean electron: {stats['mean']:.6g} C\n", text)
+        self.assertIn(f"标准差 sample standard deviation (N - 1): {stats['deviation']:.6g} C\n", text)
+
+    def test_example_session(self):
+        drops = []
+        with open(EXAMPLE) as file:
+            for line in file:
+                fields = line.strip().split(",")
+                if len(fields) == 2 and fields[0][:1].isdigit():
+                    drops.append((float(fields[0]), float(fields[1])))
+        self.assertEqual(12, len(drops))
+        self.check_session(report(EXAMPLE), drops)
+
+    def test_other_sessions(self):
+        sessions = {
+            # Counts from 2 to 16: the fit and the mean part.
+            "wide counts": [(200, 20), (120, 9.5), (300, 4), (180, 14), (100, 30)],
+            "two drops": [(200, 20), (151, 18.4)],
+        }
+        for name, drops in sessions.items():
+            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+                path = os.path.join(directory, "session.txt")
+                with open(path, "w") as file:
+                    file.writelines(f"{voltage} {time}\n" for voltage, time in drops)
+                self.check_session(report(path), drops)
+
+
+class IdenticalDrops(unittest.TestCase):
+    """A hundred identical drops have no spread at all, not 1e-34 C; their
+    result carries six digits and an error of 0."""
+
+    def test_spread_is_zero(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "session.txt")
+            with open(path, "w") as file:
+                file.write("200 20\n" * 100)
+            text = report(path)
+        self.assertIn("标准差 sample standard deviation (N - 1): 0 C\n", text)
+        self.assertIn("平均值的标准误差 standard error of the mean: 0 C\n", text)
+        _, _, electron = reference_values.record(200.0, 20.0)
+        self.assertIn(f"(1.57933{PLUS_MINUS}0){UNIT}", text)
+        self.assertEqual(("1.57933", "0"), lab_rounding(electron, 0.0))
+
+
+class Warnings(unittest.TestCase):
+    """A drop whose count is too large to be decided (36 > 33) and one whose
+    electron lies far from the median: a warning on standard error naming
+    each line, the report written whole and the status still 0. The
+    example session has neither."""
+
+    def test_named_by_line(self):
+        drops = [(200, 20), (151, 18.4), (148, 24.1), (153, 15.2), (11, 20), (526, 20)]
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "session.txt")
+            with open(path, "w") as file:
+                file.writelines(f"{voltage} {time}\n" for voltage, time in drops)
+            result = subprocess.run(COMMAND + [path], capture_output=True, timeout=120)
+        self.assertEqual(0, result.returncode)
+        warnings = result.stderr.replace(b"\r\n", b"\n").decode("utf-8").splitlines()
+        self.assertEqual(2, len(warnings), warnings)
+        counts = [number for _, number in counted_rows(drops)]
+        self.assertEqual(36, counts[4])
+        self.assertTrue(warnings[0].startswith(
+            f"oildrop-report: {path}:5: warning: a count this large cannot be decided"), warnings)
+        self.assertTrue(warnings[1].startswith(
+            f"oildrop-report: {path}:6: warning: electron lies "), warnings)
+        self.assertIn(b"\n6 ", b"\n" + b"\n".join(line.lstrip() for line in
+                                                  result.stdout.replace(b"\r\n", b"\n").split(b"\n")))
+
+    def test_none_on_the_example(self):
+        result = subprocess.run(COMMAND + [EXAMPLE], capture_output=True, timeout=120)
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+
+
+class OneDrop(unittest.TestCase):
+    """With one counted drop there is no error to round to."""
+
+    def test_not_available(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "session.txt")
+            with open(path, "w") as file:
+                file.write("200 20\n")
+            text = report(path)
+        for label in ["结果(平均值) result (mean, each drop weighted alike)",
+                      "结果(拟合,按n^2加权) result (fit, each drop weighted by n^2)"]:
+            self.assertIn(label + ": 无法给出 not available (one measurement counted)\n", text)
+
+
+if __name__ == "__main__":
+    harness.main(sys.modules[__name__], bool(PROGRAM),
+                 "OILDROP_REPORT_PROGRAM must name the program to test")
