@@ -22,7 +22,7 @@ import unittest
 
 import harness
 
-from harness import EMULATOR, ENCODING, SANITIZED, STOP_SECONDS, PseudoTerminal, feed_for_ever
+from harness import EMULATOR, ENCODING, SANITIZED, STOP_SECONDS, PseudoTerminal
 
 PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_PROGRAM")
 
@@ -364,16 +364,9 @@ class EndlessEntry(DialogueTestCase):
     bytes: the program stops at once with status 1."""
 
     def assertStopsAtOnce(self, stdin):
-        with subprocess.Popen(COMMAND, stdin=stdin, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE) as program:
-            try:
-                status = program.wait(timeout=STOP_SECONDS)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-                self.fail(f"still reading {STOP_SECONDS} s into an endless entry")
-            self.assertDialogue(VOLTAGE, program.stdout.read())
-            self.assertEqual(b"", program.stderr.read())
+        status, out, err = harness.run_until_it_stops(self, COMMAND, stdin, "an endless entry")
+        self.assertDialogue(VOLTAGE, out)
+        self.assertEqual(b"", err)
         self.assertEqual(1, status)
 
     def test_nul_bytes_from_dev_zero(self):
@@ -381,17 +374,8 @@ class EndlessEntry(DialogueTestCase):
             self.assertStopsAtOnce(zeros)
 
     def test_digits_from_a_pipe_that_never_ends(self):
-        reader, writer = os.pipe()
-        stop = threading.Event()
-        feeder = threading.Thread(target=feed_for_ever, args=(writer, b"7" * 4096, stop))
-        feeder.start()
-        try:
-            self.assertStopsAtOnce(reader)
-        finally:
-            os.close(reader)
-            stop.set()
-            feeder.join()
-            os.close(writer)
+        with harness.endless_pipe(b"7" * 4096) as digits:
+            self.assertStopsAtOnce(digits)
 
 
 def run_with_endless_input(test, stdout, ignore_sigpipe):

@@ -15,15 +15,14 @@ import signal
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 import xml.etree.ElementTree as ElementTree
 
 import harness
 import reference_values
 
-from harness import (EMULATOR, ENCODING, SANITIZED, SOURCE, STOP_SECONDS, VERSION, PseudoTerminal,
-                     feed_for_ever, plain_exponents)
+from harness import (EMULATOR, ENCODING, SANITIZED, SOURCE, VERSION, PseudoTerminal,
+                     plain_exponents)
 
 PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
 EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
@@ -184,16 +183,10 @@ class EndlessLine(unittest.TestCase):
     def run_endless(self, arguments, stdin):
         """Runs the program, which must stop in time having written nothing to
         standard output; returns its status and its standard error."""
-        with subprocess.Popen(COMMAND + arguments, stdin=stdin, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE) as program:
-            try:
-                status = program.wait(timeout=STOP_SECONDS)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
-                self.fail(f"still reading {STOP_SECONDS} s into an endless line")
-            self.assertEqual(b"", program.stdout.read())
-            return status, program.stderr.read()
+        status, out, err = harness.run_until_it_stops(self, COMMAND + arguments, stdin,
+                                                      "an endless line")
+        self.assertEqual(b"", out)
+        return status, err
 
     def assertRefused(self, stopped, name):
         status, message = stopped
@@ -212,17 +205,8 @@ class EndlessLine(unittest.TestCase):
             self.assertRefused(self.run_endless([], zeros), b"-")
 
     def test_pipe_that_never_ends(self):
-        reader, writer = os.pipe()
-        stop = threading.Event()
-        feeder = threading.Thread(target=feed_for_ever, args=(writer, b"7" * 4096, stop))
-        feeder.start()
-        try:
-            self.assertRefused(self.run_endless([], reader), b"-")
-        finally:
-            os.close(reader)
-            stop.set()
-            feeder.join()
-            os.close(writer)
+        with harness.endless_pipe(b"7" * 4096) as digits:
+            self.assertRefused(self.run_endless([], digits), b"-")
 
 
 class ExampleSession(unittest.TestCase):

@@ -14,11 +14,13 @@ OILDROP_EMULATOR what runs them where they were built for another system
 OILDROP_VERSION the project's version, OILDROP_SOURCE_DIR the source tree,
 and OILDROP_SANITIZED is set for a sanitized build.
 """
+import contextlib
 import os
 import re
 import select
 import subprocess
 import sys
+import threading
 import tty
 import unittest
 
@@ -62,6 +64,38 @@ def feed_for_ever(fd, chunk, stop):
             pass
         except OSError:  # the reader has gone
             return
+
+
+@contextlib.contextmanager
+def endless_pipe(chunk):
+    """The reading end of a pipe that `chunk` is fed into without end, as
+    long as the `with` block lasts."""
+    reader, writer = os.pipe()
+    stop = threading.Event()
+    feeder = threading.Thread(target=feed_for_ever, args=(writer, chunk, stop))
+    feeder.start()
+    try:
+        yield reader
+    finally:
+        os.close(reader)
+        stop.set()
+        feeder.join()
+        os.close(writer)
+
+
+def run_until_it_stops(test, command, stdin, what):
+    """Runs `command` on `stdin`, which never ends; it must stop of itself
+    within STOP_SECONDS, or `test` fails, saying it was still reading `what`.
+    Returns its status, standard output and standard error."""
+    with subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE) as program:
+        try:
+            status = program.wait(timeout=STOP_SECONDS)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+            test.fail(f"still reading {STOP_SECONDS} s into {what}")
+        return status, program.stdout.read(), program.stderr.read()
 
 
 class PseudoTerminal:
