@@ -3,11 +3,16 @@
 // charge with its uncertainty, and a figure.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <iostream>
 #include <new>
 #include <string>
+#include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "console.hpp"
@@ -35,6 +40,50 @@ int usage_error(const std::string& what) {
 bool reads_its_value(const CLI::Option& option) {
   bool value = false;
   return option.count() == 0 || CLI::detail::lexical_cast(option.results().back(), value);
+}
+
+// The option of `reversed` (the arguments last first) that stands last
+// without the argument it takes: what CLI11 refused without naming it. It
+// refuses one only when there is one.
+std::string lacking_argument(const std::vector<std::string>& reversed) { return reversed.at(0); }
+
+// What is wrong with the options that take an argument, once CLI11 has
+// refused one: given more than once, or given last without its argument.
+std::string mismatch(std::initializer_list<const CLI::Option*> taking_arguments,
+                     const std::vector<std::string>& reversed) {
+  const auto* const repeated =
+      std::find_if(taking_arguments.begin(), taking_arguments.end(),
+                   [](const CLI::Option* option) { return option->count() > 1; });
+  if (repeated != taking_arguments.end()) {
+    return "option '" + (*repeated)->get_name() + "' given more than once";
+  }
+  return "option '" + lacking_argument(reversed) + "' requires an argument";
+}
+
+// Reads `text` into `value` as a constant of the formula: a whole decimal
+// number, positive and finite, read without any locale.
+bool read_constant(const std::string& text, double& value) {
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+}
+
+// Reads the constants given for `constant` and `coefficient`, as `constant_text`
+// and `coefficient_text`, into `options`. Returns what is wrong with one, or
+// nothing.
+std::string read_constants(const CLI::Option& constant, const std::string& constant_text,
+                           const CLI::Option& coefficient, const std::string& coefficient_text,
+                           oildrop::report::report_options& options) {
+  for (const auto& [given, text, value] :
+       {std::tuple{&constant, &constant_text, &options.constants.charge_constant},
+        std::tuple{&coefficient, &coefficient_text, &options.constants.correction_coefficient}}) {
+    if (given->count() > 0 && !read_constant(*text, *value)) {
+      return "invalid argument " + quote_always(*text) + " for '" + given->get_name() +
+             "': a positive number is needed";
+    }
+    options.constants_given = options.constants_given || given->count() > 0;
+  }
+  return {};
 }
 
 int run(int argc, char** argv) {
@@ -67,6 +116,17 @@ int run(int argc, char** argv) {
                      "Also write a figure of charge against count to FILE, as SVG; with - "
                      "to standard output in place of the report")
           ->type_name("FILE");
+  // The constants are read here, without any locale, rather than by CLI11.
+  std::string charge_constant;
+  std::string correction_coefficient;
+  const CLI::Option* const constant =
+      app.add_option("--charge-constant", charge_constant,
+                     "The constant K of the formula for another apparatus (6.636e-15 unless given)")
+          ->type_name("K");
+  const CLI::Option* const coefficient =
+      app.add_option("--correction-coefficient", correction_coefficient,
+                     "The coefficient C of sqrt(t) in the formula (0.0253 unless given)")
+          ->type_name("C");
   app.add_option("SESSION", options.input_path, "The session; standard input if absent or -")
       ->type_name("");
   const CLI::Option* const version =
@@ -74,6 +134,7 @@ int run(int argc, char** argv) {
   // CLI11 takes them last first.
   std::vector<std::string> arguments = oildrop::command_line_arguments(argc, argv);
   std::reverse(arguments.begin(), arguments.end());
+  const std::vector<std::string> reversed = arguments;  // CLI11 takes them from `arguments`
   std::string refused;  // what is wrong with an option that CLI11 refused
   try {
     app.parse(arguments);
@@ -83,10 +144,9 @@ int run(int argc, char** argv) {
     (void)app.exit(request);
     return static_cast<int>(oildrop::report::flush_standard_output(std::cout, std::cerr));
   } catch (const CLI::ArgumentMismatch&) {
-    // Only --svg takes an argument. CLI11 refuses it without one as it
+    // CLI11 refuses an option that takes an argument without one as it
     // parses, or given twice once all is parsed.
-    refused = svg->count() > 1 ? "option '--svg' given more than once"
-                               : "option '--svg' requires an argument";
+    refused = mismatch({svg, constant, coefficient}, reversed);
   } catch (const CLI::ConversionError&) {
     // Only the flags convert what they are given: CLI11 takes a value after
     // "--csv=" or "--version=" that reads as true or false, and refuses any
@@ -120,6 +180,11 @@ int run(int argc, char** argv) {
   }
   if (figure_to_output && options.csv) {
     return usage_error("'--csv' and '--svg -' would both write to standard output");
+  }
+  if (const std::string wrong =
+          read_constants(*constant, charge_constant, *coefficient, correction_coefficient, options);
+      !wrong.empty()) {
+    return usage_error(wrong);
   }
   // The report's texts are in the build's code page; the figure is UTF-8.
   oildrop::use_console_for_standard_output(figure_to_output ? oildrop::utf8_code_page

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "program.hpp"
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "measurements.hpp"
 #include "summary.hpp"
 #include "text.hpp"
+#include "texts.hpp"
 
 namespace oildrop::report {
 
@@ -81,6 +84,13 @@ bool needs_quoting(std::string_view name) {
     at += length;
   }
   return false;
+}
+
+// `value` in the shortest form that reads back to it.
+std::string shortest(double value) {
+  std::array<char, 32> text{};
+  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
+  return {text.data(), written.ptr};
 }
 
 // Starts a message about `place`, which is as the message shows it.
@@ -200,7 +210,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     }
   }
 
-  const std::vector<row> rows = compute_rows(session.measurements);
+  const std::vector<row> rows = compute_rows(session.measurements, options.constants);
   const summary statistics = summarize(rows);
   // Warnings, not faults: the report is still written, and the status is
   // still 0, but a reader of the terminal learns which drops to recheck.
@@ -229,6 +239,13 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     write_csv(standard_output, rows);
   } else {
     write_text_report(standard_output, rows, statistics);
+    if (options.constants_given) {
+      // Every digit, as given, so that the report says which apparatus.
+      standard_output << texts::apparatus_label
+                      << ": charge_constant = " << shortest(options.constants.charge_constant)
+                      << ", correction_coefficient = "
+                      << shortest(options.constants.correction_coefficient) << '\n';
+    }
   }
   return flush_standard_output(standard_output, standard_error);
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exit_status.hpp"
+#include "rows.hpp"
 
 namespace oildrop::report {
 
@@ -56,6 +57,10 @@ struct report_options {
   // place of the report.
   std::string svg_path;
   std::string input_path = "-";  // "-" for standard input
+  // The formula's two constants, and whether they were given: a report
+  // with constants of its own names them, one without is as it always was.
+  apparatus constants;
+  bool constants_given = false;
 };
 
 // Reads the session named by `options` (or `standard_input`, opened in

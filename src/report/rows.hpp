@@ -18,8 +18,16 @@ struct row {
   charge_result result;
 };
 
-// Returns the rows of `measurements`, in their order.
-[[nodiscard]] std::vector<row> compute_rows(const std::vector<measurement>& measurements);
+// The two constants of the formula, for the apparatus and the oil.
+struct apparatus {
+  double charge_constant = oildrop::charge_constant;
+  double correction_coefficient = oildrop::correction_coefficient;
+};
+
+// Returns the rows of `measurements`, in their order, computed with the
+// constants of `constants` (compute_charge's own unless given).
+[[nodiscard]] std::vector<row> compute_rows(const std::vector<measurement>& measurements,
+                                            const apparatus& constants = {});
 
 }  // namespace oildrop::report
 

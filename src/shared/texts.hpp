@@ -78,6 +78,10 @@ inline constexpr char fit_error_label[] =
 inline constexpr char elementary_charge_label[] =
     "\xe5\x85\x83\xe7\x94\xb5\xe8\x8d\xb7"
     " elementary_charge";
+// 仪器常数 apparatus constants
+inline constexpr char apparatus_label[] =
+    "\xe4\xbb\xaa\xe5\x99\xa8\xe5\xb8\xb8\xe6\x95\xb0"
+    " apparatus constants";
 // 平均值的偏差 deviation of the mean from elementary_charge
 inline constexpr char mean_deviation_label[] =
     "\xe5\xb9\xb3\xe5\x9d\x87\xe5\x80\xbc\xe7\x9a\x84\xe5\x81\x8f\xe5\xb7\xae"
@@ -184,6 +188,10 @@ inline constexpr char fit_error_label[] =
 inline constexpr char elementary_charge_label[] =
     "\xd4\xaa\xb5\xe7\xba\xc9"
     " elementary_charge";
+// 仪器常数 apparatus constants
+inline constexpr char apparatus_label[] =
+    "\xd2\xc7\xc6\xf7\xb3\xa3\xca\xfd"
+    " apparatus constants";
 // 平均值的偏差 deviation of the mean from elementary_charge
 inline constexpr char mean_deviation_label[] =
     "\xc6\xbd\xbe\xf9\xd6\xb5\xb5\xc4\xc6\xab\xb2\xee"

@@ -212,14 +212,20 @@ class EndlessLine(unittest.TestCase):
 class ExampleSession(unittest.TestCase):
     """The example that ships: its table to the bit, its report, its figure."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.drops = []
+    @staticmethod
+    def numbered_drops():
+        """The (line, voltage, time) of each drop of the example session."""
+        drops = []
         with open(EXAMPLE) as file:
             for number, line in enumerate(file, 1):
                 fields = line.strip().split(",")
                 if len(fields) == 2 and not line.startswith(("#", "voltage")):
-                    cls.drops.append((number, float(fields[0]), float(fields[1])))
+                    drops.append((number, float(fields[0]), float(fields[1])))
+        return drops
+
+    @classmethod
+    def setUpClass(cls):
+        cls.drops = cls.numbered_drops()
 
     def test_csv_is_bit_exact(self):
         result = run(["--csv", EXAMPLE])
@@ -504,6 +510,48 @@ class FigureHazards(unittest.TestCase):
                 self.assertTrue(result.stderr.startswith(message), result.stderr)
                 self.assertIn(b"Try 'oildrop-report --help'", result.stderr)
                 self.assertEqual([], os.listdir(directory))
+
+
+class ApparatusConstants(unittest.TestCase):
+    """Another apparatus's two constants, to the bit, named in the report."""
+
+    CONSTANTS = (1.022e-14, 0.02139)
+    OPTIONS = ["--charge-constant", "1.022e-14", "--correction-coefficient", "0.02139"]
+
+    def test_every_charge_with_the_constants_given(self):
+        result = run(self.OPTIONS + ["--csv", EXAMPLE])
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        drops = ExampleSession.numbered_drops()
+        records = result.stdout.split(b"\r\n")[1:-1]
+        self.assertEqual(len(drops), len(records))
+        for (_, voltage, time), record in zip(drops, records):
+            charge, number, electron = reference_values.record(voltage, time, *self.CONSTANTS)
+            fields = record.decode("ascii").split(",")
+            self.assertEqual([charge.hex(), str(number), electron.hex()],
+                             [float(fields[2]).hex(), fields[3], float(fields[4]).hex()])
+
+    def test_report_names_them(self):
+        result = run(self.OPTIONS + [EXAMPLE])
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        self.assertTrue(lines_of(result.stdout.rstrip())[-1].endswith(
+            b" apparatus constants: charge_constant = 1.022e-14, correction_coefficient = 0.02139"))
+        self.assertNotIn(b"apparatus constants", run([EXAMPLE]).stdout)
+
+    def test_values_that_are_no_constant(self):
+        for option in ("--charge-constant", "--correction-coefficient"):
+            for value in ("x", "0", "-1e-14", "inf", "nan", "1e400", "1e-14x", ""):
+                with self.subTest(option=option, value=value):
+                    result = run([option, value], b"200 20\n")
+                    self.assertEqual((1, b""), (result.returncode, result.stdout))
+                    self.assertTrue(result.stderr.startswith(
+                        f"oildrop-report: invalid argument '{value}' for '{option}'".encode()),
+                        result.stderr)
+            with self.subTest(option=option, value=None):
+                result = run([option], b"200 20\n")
+                self.assertEqual(1, result.returncode)
+                self.assertTrue(result.stderr.startswith(
+                    f"oildrop-report: option '{option}' requires an argument".encode()),
+                    result.stderr)
 
 
 class FileNames(unittest.TestCase):
