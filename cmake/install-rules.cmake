@@ -9,12 +9,19 @@ if(WIN32)
   # The Windows ZIP is unpacked and run where it lies.
   install(TARGETS ${OILDROP_PROGRAMS} RUNTIME DESTINATION . COMPONENT program)
   install(FILES LICENSE README.md README.zh-CN.md DESTINATION . COMPONENT program)
+  if(OILDROP_WEB_PAGE)
+    install(FILES "${OILDROP_WEB_PAGE}" DESTINATION . COMPONENT program)
+  endif()
 else()
   include(cmake/debian.cmake)
   install(TARGETS ${OILDROP_PROGRAMS} RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
           COMPONENT program)
   install(FILES README.md README.zh-CN.md "${OILDROP_COPYRIGHT_FILE}" "${OILDROP_CHANGELOG_FILE}"
           DESTINATION "${CMAKE_INSTALL_DOCDIR}" COMPONENT program)
+  if(OILDROP_WEB_PAGE)
+    install(FILES "${OILDROP_WEB_PAGE}" DESTINATION "${CMAKE_INSTALL_DATADIR}/oildrop"
+            COMPONENT program)
+  endif()
   foreach(page IN LISTS OILDROP_INSTALLED_MAN_PAGES)
     cmake_path(GET page FILENAME name)
     cmake_path(GET page PARENT_PATH directory)

@@ -17,6 +17,10 @@ set_property(CACHE OILDROP_REPORT PROPERTY STRINGS AUTO ON OFF)
 # OILDROP_CLI11_INCLUDE_DIR (cmake/cli11.cmake) names CLI11's headers where
 # no CMake package of CLI11 is found.
 
+set(OILDROP_WEB AUTO CACHE STRING
+    "Build the web page oildrop.html with Emscripten: AUTO where emcc and the report are found, ON to require them, OFF")
+set_property(CACHE OILDROP_WEB PROPERTY STRINGS AUTO ON OFF)
+
 set(OILDROP_PACKAGE_MAINTAINER "oildrop maintainers <maintainers@oildrop.invalid>" CACHE STRING
     "Maintainer named in the packages and their changelog")
 
@@ -38,6 +42,9 @@ option(OILDROP_COVERAGE "Instrument oildrop's own targets for gcov and report th
 option(OILDROP_FUZZ "Build the libFuzzer targets (with clang) in place of the tests" OFF)
 set(OILDROP_FUZZ_SECONDS 60 CACHE STRING "How long each fuzz test runs")
 option(OILDROP_BENCHMARKS "Build the benchmarks (run them with the target run_benchmarks)" OFF)
+option(OILDROP_WEB_TESTS
+       "Test the web page in headless Chromium (the setup installs puppeteer-core from npm into the build tree)"
+       OFF)
 option(OILDROP_LINT
        "Check the sources with clang-format, cppcheck and their SPDX lines, and the manual pages with groff, as tests"
        OFF)

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// The calculator and the report as the web page calls them: C functions of
+// plain strings and bytes, which its JavaScript reaches through
+// Emscripten's ccall, so that the page shows what the console programs
+// write, made by the same code.
+
+#ifndef OILDROP_WEB_PAGE_HPP
+#define OILDROP_WEB_PAGE_HPP
+
+extern "C" {
+
+// The dialogue's caption `which`, in UTF-8 as the console shows it:
+// 0 平衡电压voltage=, 1 下落时间time=, 2 电荷电压electric_charge=,
+// 3 电子数number=, 4 电荷值electron=. Empty for any other `which`.
+const char* oildrop_caption(int which);
+
+// 1 when `entry` is a number as the dialogue reads one (the stream's own
+// formatted input of a double) with nothing but white space around it,
+// else 0: an empty entry, a letter, "200 20", a number too large for a
+// double.
+int oildrop_is_number(const char* entry);
+
+// The three result lines that the console dialogue writes for the drop of
+// `voltage` and `time` (each ending in '\n', six significant digits, as
+// run_dialogue writes them, since it is run_dialogue that writes them).
+// Empty when either entry is not a number by oildrop_is_number. The text
+// stays valid until the next call.
+const char* oildrop_drop(const char* voltage, const char* time);
+
+// Reads the session of `length` bytes at `bytes` (any text read_measurements
+// takes: UTF-8, UTF-16 with its byte order mark, GBK) and keeps it for
+// oildrop_write. Returns "" when it was read; else the reader's fault as
+// oildrop-report states it, less the program's name: "NAME:LINE: what", or
+// "NAME: what" where the fault has no line, with `name` as it is. A fault
+// leaves no session to write.
+const char* oildrop_read(const unsigned char* bytes, int length, const char* name);
+
+// What oildrop-report writes of the session last read: 0 the report (the
+// table and the summary), 1 the CSV, 2 the SVG figure, byte for byte; with
+// oildrop_written_length() its length. Empty for any other `what`, or when
+// no session is kept. The bytes stay valid until the next call.
+const char* oildrop_write(int what);
+
+// The length in bytes of what oildrop_write or oildrop_drop last gave.
+int oildrop_written_length();
+
+}  // extern "C"
+
+#endif  // OILDROP_WEB_PAGE_HPP

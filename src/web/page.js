@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: MIT
+// The page's behaviour. Every number and every text of a result comes from
+// the C++ in the module (page.hpp); this only moves text between it and the
+// page, and never opens a connection.
+'use strict';
+
+createOildrop().then((oildrop) => {
+  const $ = (id) => document.getElementById(id);
+  const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
+  const isNumber = (entry) => oildrop.ccall('oildrop_is_number', 'number', ['string'], [entry]) === 1;
+  const utf8 = new TextDecoder('utf-8');
+
+  // "平衡电压voltage=" as its Chinese and its English part, each marked with
+  // its language, as the console shows it in one piece.
+  function captionNodes(text) {
+    const parts = /^([^\x00-\x7f]*)(.*)$/s.exec(text);
+    const nodes = [];
+    for (const [part, lang] of [[parts[1], 'zh-CN'], [parts[2], 'en']]) {
+      if (part) {
+        const span = document.createElement('span');
+        span.lang = lang;
+        span.textContent = part;
+        nodes.push(span);
+      }
+    }
+    return nodes;
+  }
+
+  const voltage = $('voltage');
+  const time = $('time');
+  $('voltage-caption').replaceChildren(...captionNodes(caption(0)));
+  $('time-caption').replaceChildren(...captionNodes(caption(1)));
+  const resultLabels = [caption(2), caption(3), caption(4)];
+
+  // The drops typed, oldest first, as they were typed.
+  const drops = [];
+
+  function mark(field, bad) {
+    field.setAttribute('aria-invalid', bad ? 'true' : 'false');
+    $(field.id + '-fault').hidden = !bad;
+  }
+
+  function addDrop(voltageText, timeText, lines) {
+    drops.push([voltageText, timeText]);
+    const item = document.createElement('li');
+    const entries = document.createElement('div');
+    entries.className = 'entries';
+    entries.append(`#${drops.length}  `, ...captionNodes(caption(0)), voltageText, '  ',
+                   ...captionNodes(caption(1)), timeText);
+    item.append(entries);
+    for (const [index, line] of lines.entries()) {
+      const label = resultLabels[index];
+      const row = document.createElement('div');
+      row.className = 'line';
+      const value = document.createElement('output');
+      value.textContent = line.startsWith(label) ? line.slice(label.length) : line;
+      row.append(...captionNodes(line.startsWith(label) ? label : ''), value);
+      item.append(row);
+    }
+    $('drops').prepend(item);
+    $('clear').disabled = false;
+  }
+
+  function compute() {
+    const voltageText = voltage.value.trim();
+    const timeText = time.value.trim();
+    const voltageBad = !isNumber(voltageText);
+    const timeBad = !isNumber(timeText);
+    mark(voltage, voltageBad);
+    mark(time, timeBad);
+    if (voltageBad || timeBad) {
+      (voltageBad ? voltage : time).focus();
+      return;
+    }
+    const written = oildrop.ccall('oildrop_drop', 'string', ['string', 'string'],
+                                  [voltageText, timeText]);
+    addDrop(voltageText, timeText, written.split('\n').filter((line) => line !== ''));
+    voltage.value = '';
+    time.value = '';
+    voltage.focus();
+  }
+
+  voltage.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      time.focus();
+    }
+  });
+  for (const field of [voltage, time]) {
+    field.addEventListener('input', () => mark(field, false));
+  }
+  $('drop-form').addEventListener('submit', (event) => {
+    event.preventDefault();
+    compute();
+  });
+  $('clear').addEventListener('click', () => {
+    drops.length = 0;
+    $('drops').replaceChildren();
+    $('clear').disabled = true;
+    voltage.focus();
+  });
+
+  // --- The report -------------------------------------------------------
+
+  let urls = [];
+
+  function written(what) {
+    const at = oildrop.ccall('oildrop_write', 'number', ['number'], [what]);
+    return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
+  }
+
+  function blobUrl(bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
+    urls.push(url);
+    return url;
+  }
+
+  // The report of the session in `bytes`, called `name` in a fault.
+  function report(bytes, name) {
+    for (const url of urls) {
+      URL.revokeObjectURL(url);
+    }
+    urls = [];
+    const at = oildrop._malloc(Math.max(bytes.length, 1));
+    oildrop.HEAPU8.set(bytes, at);
+    const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
+                                [at, bytes.length, name]);
+    oildrop._free(at);
+    $('fault').hidden = fault === '';
+    $('fault').textContent = fault;
+    $('result').hidden = fault !== '';
+    if (fault !== '') {
+      return;
+    }
+    $('table').textContent = utf8.decode(written(0));
+    const stem = name === '-' ? 'oildrop' : name.replace(/\.[^.]*$/, '');
+    $('csv').href = blobUrl(written(1), 'text/csv');
+    $('csv').download = `${stem}-report.csv`;
+    const figure = blobUrl(written(2), 'image/svg+xml');
+    $('svg').href = figure;
+    $('svg').download = `${stem}.svg`;
+    $('figure').src = figure;
+  }
+
+  const session = $('session');
+  $('make').addEventListener('click', () => report(new TextEncoder().encode(session.value), '-'));
+  $('from-drops').addEventListener('click', () => {
+    session.value = ['voltage,time', ...drops.map(([v, t]) => `${v},${t}`)].join('\n') + '\n';
+    report(new TextEncoder().encode(session.value), '-');
+  });
+  $('file').addEventListener('change', () => {
+    const file = $('file').files[0];
+    if (!file) {
+      return;
+    }
+    // Read here, never sent anywhere: the bytes as they are, whatever
+    // their encoding, for the reader to tell.
+    const reader = new FileReader();
+    reader.onload = () => {
+      report(new Uint8Array(reader.result), file.name);
+      $('file').value = '';
+    };
+    reader.readAsArrayBuffer(file);
+  });
+
+  for (const id of ['compute', 'make', 'from-drops', 'file']) {
+    $(id).disabled = false;
+  }
+  document.body.dataset.ready = 'true';
+  voltage.focus();
+});
