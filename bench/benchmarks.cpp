@@ -11,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -84,8 +86,12 @@ void drain(int fd) {
   }
 }
 
-// Runs `program` on `typed` through pipes; returns the seconds it took.
-double program_seconds(const char* program, const std::string& typed) {
+// Runs `program` with `options` on `typed` through pipes, its standard
+// error going nowhere; returns the seconds it took, and its output in
+// `output` where that is given.
+double program_seconds(const char* program, const std::string& typed,
+                       const std::vector<std::string>& options = {},
+                       std::string* output = nullptr) {
   int in[2];
   int out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) {
@@ -95,14 +101,21 @@ double program_seconds(const char* program, const std::string& typed) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   for (const int fd : {in[0], in[1], out[0], out[1]}) {
     posix_spawn_file_actions_addclose(&actions, fd);
   }
-  std::string name = program;
-  char* arguments[] = {name.data(), nullptr};
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), options.begin(), options.end());
+  std::vector<char*> arguments;
+  arguments.reserve(words.size() + 1);
+  for (std::string& word : words) {
+    arguments.push_back(word.data());
+  }
+  arguments.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program, &actions, nullptr, arguments, environ) != 0) {
+  if (posix_spawn(&pid, program, &actions, nullptr, arguments.data(), environ) != 0) {
     fail("posix_spawn");
   }
   posix_spawn_file_actions_destroy(&actions);
@@ -119,7 +132,15 @@ double program_seconds(const char* program, const std::string& typed) {
     }
     ::close(in[1]);
   });
-  drain(out[0]);
+  if (output != nullptr) {
+    output->clear();
+    std::array<char, 1 << 16> buffer{};
+    for (ssize_t got = 0; (got = ::read(out[0], buffer.data(), buffer.size())) > 0;) {
+      output->append(buffer.data(), static_cast<std::size_t>(got));
+    }
+  } else {
+    drain(out[0]);
+  }
   feeder.join();
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -235,6 +256,94 @@ void report_against_dialogue(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(drops));
 }
 BENCHMARK(report_against_dialogue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A million drops as a lab would time them, "150 10.00" to "390 30.00",
+// written as students write them.
+std::string session_of_a_million() {
+  std::string text;
+  std::array<char, 32> time{};
+  for (int i = 0; i < 1000000; ++i) {
+    const std::to_chars_result written = std::to_chars(
+        time.data(), time.data() + time.size(), 10.0 + (i % 41) * 0.5, std::chars_format::fixed, 2);
+    text += std::to_string(150 + (i % 25) * 10) + ' ';
+    text.append(time.data(), written.ptr);
+    text += '\n';
+  }
+  return text;
+}
+
+// The columns where the fields of the table's rows end: where the names in
+// its header end, on the header line that starts with "line".
+std::vector<std::string> column_ends(const std::string& report) {
+  std::string header;
+  for (std::size_t start = 0; start < report.size();) {
+    const std::size_t end = std::min(report.find('\n', start), report.size());
+    header = report.substr(start, end - start);
+    if (header.compare(header.find_first_not_of(' ') % header.size(), 5, "line ") == 0) {
+      break;
+    }
+    header.clear();
+    start = end + 1;
+  }
+  std::vector<std::string> ends;
+  for (std::size_t at = 0; at < header.size(); ++at) {
+    if (header[at] != ' ' && (at + 1 == header.size() || header[at + 1] == ' ')) {
+      ends.push_back(std::to_string(at + 1));
+    }
+  }
+  return ends;
+}
+
+// oildrop-report in each of its modes (the text report, --csv, --svg to
+// standard output) on a million drops through pipes, against the floor
+// (oildrop_floor) that gives the same table rows or the same CSV with one
+// read, from_chars, the formula, to_chars into one buffer and one write:
+// the counter ratio_to_floor is the report's time over the floor's. The
+// figure is held to the CSV's floor: every drop read, computed and its
+// numbers written. The floor's output must be in the report's, byte for
+// byte, or the benchmark fails.
+void report_against_floor(benchmark::State& state) {
+  const std::string typed = session_of_a_million();
+  std::vector<std::string> options;
+  std::vector<std::string> floor_options = {"csv"};
+  if (state.range(0) == 1) {
+    options = {"--csv"};
+  } else if (state.range(0) == 2) {
+    options = {"--svg", "-"};
+  }
+  std::string report;
+  std::string floor;
+  program_seconds(OILDROP_REPORT_PATH, typed, options, &report);
+  if (state.range(0) == 0) {
+    floor_options = {"table"};
+    const std::vector<std::string> ends = column_ends(report);
+    floor_options.insert(floor_options.end(), ends.begin(), ends.end());
+  }
+  program_seconds(OILDROP_FLOOR_PATH, typed, floor_options, &floor);
+  if (state.range(0) != 2 && report.find(floor) == std::string::npos) {
+    state.SkipWithError("the floor's output is not the report's");
+    return;
+  }
+  double seconds_of_report = 0.0;
+  double seconds_of_floor = 0.0;
+  for (auto _ : state) {
+    const double seconds = program_seconds(OILDROP_REPORT_PATH, typed, options);
+    state.SetIterationTime(seconds);
+    seconds_of_report += seconds;
+    seconds_of_floor += program_seconds(OILDROP_FLOOR_PATH, typed, floor_options);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = 1000.0 * seconds_of_floor / runs;
+  state.counters["ratio_to_floor"] = seconds_of_report / seconds_of_floor;
+  state.counters["output_bytes"] = static_cast<double>(report.size());
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(report_against_floor)
+    ->ArgName("mode")  // 0 the text report, 1 --csv, 2 --svg -
+    ->DenseRange(0, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 #endif
 
 }  // namespace

@@ -1,36 +1,41 @@
 // SPDX-License-Identifier: MIT
 #include "csv.hpp"
 
-#include <array>
-#include <charconv>
-#include <string_view>
+#include <cstddef>
+#include <string>
+
+#include "number_format.hpp"
 
 namespace oildrop::report {
 
 namespace {
 
-// Room for the longest shortest form of a double, "-2.2250738585072014e-308".
-using number_text = std::array<char, 32>;
-
-// The buffer is large enough for every value, so to_chars cannot fail.
-template <typename Number>
-std::string_view shortest(number_text& text, Number value) {
-  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
-  return {text.data(), static_cast<std::size_t>(written.ptr - text.data())};
-}
+// The records are gathered into blocks of about this many bytes, each
+// written at once: a write a block, not five a row.
+constexpr std::size_t block_bytes = std::size_t{64} << 10U;
 
 }  // namespace
 
 void write_csv(std::ostream& output, const std::vector<row>& rows) {
-  output << "voltage,time,electric_charge,number,electron\r\n";
-  number_text text{};
+  std::string block = "voltage,time,electric_charge,number,electron\r\n";
+  block.reserve(block_bytes + 256);
   for (const row& each : rows) {
-    output << shortest(text, each.drop.voltage) << ',';
-    output << shortest(text, each.drop.time) << ',';
-    output << shortest(text, each.result.electric_charge) << ',';
-    output << shortest(text, each.result.number) << ',';
-    output << shortest(text, each.result.electron) << "\r\n";
+    append_shortest(block, each.drop.voltage);
+    block += ',';
+    append_shortest(block, each.drop.time);
+    block += ',';
+    append_shortest(block, each.result.electric_charge);
+    block += ',';
+    append_integer(block, each.result.number);
+    block += ',';
+    append_shortest(block, each.result.electron);
+    block += "\r\n";
+    if (block.size() >= block_bytes) {
+      output.write(block.data(), static_cast<std::streamsize>(block.size()));
+      block.clear();
+    }
   }
+  output.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
 }  // namespace oildrop::report

@@ -6,7 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "number_format.hpp"
 
 namespace oildrop::report {
 
@@ -23,29 +28,34 @@ constexpr double plot_right = 730.0;
 constexpr double plot_top = 70.0;
 constexpr double plot_bottom = 430.0;
 
+// A figure draws a mark for each distinct position of its drops up to this
+// many, each a few dozen bytes; past them, a density of cells of
+// cell_width by cell_height, at most 65 by 72 of them. Either way the
+// figure stays well under 1 MB and far below the elements a renderer
+// takes (rsvg-convert refuses more than a million), however many drops.
+constexpr std::size_t most_marks = 5000;
+constexpr double cell_width = 10.0;
+constexpr double cell_height = 5.0;
+// How many of a mark's drops its title names by their lines.
+constexpr std::size_t lines_named = 3;
+
 // Multi-word names need no quotes in a font list.
 constexpr const char* font_families =
     "Microsoft YaHei, SimHei, Noto Sans CJK SC, Source Han Sans SC, WenQuanYi Micro Hei, "
     "sans-serif";
 
-// Room for any double in the forms below: a coordinate of the page in
-// fixed notation, a tick label or a statistic with six significant digits.
-using number_text = std::array<char, 64>;
-
 // `value` in plain decimal with `decimals` digits after the point.
 std::string fixed(double value, int decimals) {
-  number_text text{};
-  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value,
-                                                     std::chars_format::fixed, decimals);
-  return {text.data(), written.ptr};
+  std::string text;
+  append_fixed(text, value, decimals);
+  return text;
 }
 
 // `value` with six significant digits, as the report prints statistics.
 std::string six_digits(double value) {
-  number_text text{};
-  const std::to_chars_result written =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
-  return {text.data(), written.ptr};
+  std::string text;
+  append_general6(text, value);
+  return text;
 }
 
 // The tick step for an axis from 0 to `top`: 1, 2 or 5 times a power of
@@ -137,8 +147,8 @@ void write_axes(std::ostream& output, const axes& frame) {
 }
 
 // The legend of a figure with `counted` points and the fitted charge
-// `fitted`.
-void write_legend(std::ostream& output, std::size_t counted, double fitted) {
+// `fitted`, drawn as a density where `density`.
+void write_legend(std::ostream& output, std::size_t counted, double fitted, bool density) {
   const double left = plot_left + 16.0;
   double top = plot_top + 18.0;
   output << "<g class='legend'>\n";
@@ -155,7 +165,144 @@ void write_legend(std::ostream& output, std::size_t counted, double fitted) {
              "stroke='#555555' stroke-width='1.5' stroke-dasharray='6 4'");
   write_text(output, left + 28.0, top,
              "number \u00d7 elementary_charge (" + six_digits(elementary_charge) + " C)", "");
+  if (density) {
+    top += 22.0;
+    write_text(output, left + 28.0, top,
+               "密度 density: the darker a cell, the more drops in it (its title counts them)", "");
+  }
   output << "</g>\n";
+}
+
+// A mark of the figure: the drops drawn at one position, as its
+// coordinates are written.
+struct mark {
+  std::string position;  // "cx='...' cy='...'"
+  std::size_t drops = 0;
+  std::array<std::size_t, lines_named> lines{};  // the first drops' lines
+};
+
+// One mark for each distinct position of the counted rows, in the order of
+// their first drops; none where there are more than most_marks positions.
+std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const axes& frame) {
+  std::vector<mark> marks;
+  std::unordered_map<std::string, std::size_t> index;  // a position's mark
+  std::string position;
+  std::size_t last = 0;  // the mark of the counted row before
+  const row* before = nullptr;
+  for (const row& each : rows) {
+    if (each.result.number < 1) {
+      continue;
+    }
+    // Rows repeated one after another, a common sight, are placed once.
+    if (before == nullptr || each.result.number != before->result.number ||
+        !(each.result.electric_charge == before->result.electric_charge)) {
+      position = "cx='";
+      append_fixed(position, frame.x(static_cast<double>(each.result.number)), 2);
+      position += "' cy='";
+      append_fixed(position, frame.y(each.result.electric_charge / charge_unit), 2);
+      position += '\'';
+      const auto found = index.try_emplace(position, marks.size());
+      if (found.second) {
+        if (marks.size() == most_marks) {
+          return std::nullopt;
+        }
+        marks.push_back({position, 0, {}});
+      }
+      last = found.first->second;
+    }
+    before = &each;
+    mark& at = marks[last];
+    if (at.drops < lines_named) {
+      at.lines.at(at.drops) = each.drop.line;
+    }
+    ++at.drops;
+  }
+  return marks;
+}
+
+// A circle for each mark, titled with the line of its drop, or with how
+// many drops it stands for and the first of their lines.
+void write_marks(std::string& out, const std::vector<mark>& marks) {
+  out += "<g class='measurements' fill='#1f5fa8' fill-opacity='0.8'>\n";
+  for (const mark& each : marks) {
+    out += "<circle ";
+    out += each.position;
+    out += " r='4'><title>";
+    if (each.drops == 1) {
+      out += "line ";
+      append_integer(out, each.lines[0]);
+    } else {
+      append_integer(out, each.drops);
+      out += " drops: lines ";
+      const std::size_t named = std::min(each.drops, lines_named);
+      for (std::size_t i = 0; i < named; ++i) {
+        if (i > 0) {
+          out += ", ";
+        }
+        append_integer(out, each.lines.at(i));
+      }
+      if (each.drops > named) {
+        out += " and ";
+        append_integer(out, each.drops - named);
+        out += " more";
+      }
+    }
+    out += "</title></circle>\n";
+  }
+  out += "</g>\n";
+}
+
+// The cell of `offset` from the plot's edge on an axis of `cells` cells of
+// `size`: the nearest one where it lies outside (or is not a number).
+std::size_t cell_of(double offset, double size, std::size_t cells) {
+  const double at = std::floor(offset / size);
+  if (!(at >= 0.0)) {
+    return 0;
+  }
+  return at >= static_cast<double>(cells) ? cells - 1 : static_cast<std::size_t>(at);
+}
+
+// The counted rows as the density of their positions: the plot cut into
+// cells, each cell that holds a drop a square whose opacity rises with the
+// logarithm of how many, titled with that number.
+void write_density(std::string& out, const std::vector<row>& rows, const axes& frame) {
+  const auto columns = static_cast<std::size_t>((plot_right - plot_left) / cell_width);
+  const auto lines = static_cast<std::size_t>((plot_bottom - plot_top) / cell_height);
+  std::vector<std::size_t> drops(columns * lines);
+  for (const row& each : rows) {
+    if (each.result.number >= 1) {
+      const std::size_t column = cell_of(
+          frame.x(static_cast<double>(each.result.number)) - plot_left, cell_width, columns);
+      const std::size_t line = cell_of(
+          frame.y(each.result.electric_charge / charge_unit) - plot_top, cell_height, lines);
+      ++drops[line * columns + column];
+    }
+  }
+  const double most =
+      std::log1p(static_cast<double>(*std::max_element(drops.begin(), drops.end())));
+  out += "<g class='density' fill='#1f5fa8'>\n";
+  for (std::size_t cell = 0; cell < drops.size(); ++cell) {
+    if (drops[cell] == 0) {
+      continue;
+    }
+    const std::size_t column = cell % columns;
+    const std::size_t line = cell / columns;
+    out += "<rect x='";
+    append_fixed(out, plot_left + static_cast<double>(column) * cell_width, 0);
+    out += "' y='";
+    append_fixed(out, plot_top + static_cast<double>(line) * cell_height, 0);
+    out += "' width='";
+    append_fixed(out, cell_width, 0);
+    out += "' height='";
+    append_fixed(out, cell_height, 0);
+    out += "' fill-opacity='";
+    append_fixed(out, 0.15 + 0.85 * std::log1p(static_cast<double>(drops[cell])) / most, 2);
+    out += "'><title>";
+    append_integer(out, drops[cell]);
+    out += drops[cell] == 1 ? " drop" : " drops";
+    out += "</title></rect>\n";
+  }
+  out += "</g>\n";
 }
 
 }  // namespace
@@ -185,17 +332,16 @@ void write_svg(std::ostream& output, const std::vector<row>& rows, const summary
              frame.y(end * elementary_charge / charge_unit),
              "class='reference' stroke='#555555' stroke-width='1.5' "
              "stroke-dasharray='6 4'");
-  output << "<g class='measurements' fill='#1f5fa8' fill-opacity='0.8'>\n";
-  for (const row& each : rows) {
-    if (each.result.number >= 1) {
-      output << "<circle cx='" << fixed(frame.x(static_cast<double>(each.result.number)), 2)
-             << "' cy='" << fixed(frame.y(each.result.electric_charge / charge_unit), 2)
-             << "' r='4'><title>line " << each.drop.line << "</title></circle>\n";
-    }
+  const std::optional<std::vector<mark>> marks = marks_of(rows, frame);
+  std::string drawn;
+  if (marks) {
+    write_marks(drawn, *marks);
+  } else {
+    write_density(drawn, rows, frame);
   }
-  output << "</g>\n";
+  output.write(drawn.data(), static_cast<std::streamsize>(drawn.size()));
   if (statistics.fitted_charge) {
-    write_legend(output, statistics.counted, *statistics.fitted_charge);
+    write_legend(output, statistics.counted, *statistics.fitted_charge, !marks);
   } else {
     write_text(output, (plot_left + plot_right) / 2.0, (plot_top + plot_bottom) / 2.0,
                "没有计入的测量 no measurement is counted", "text-anchor='middle'");

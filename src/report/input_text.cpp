@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "input_text.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace oildrop::report {
 
 namespace {
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
+
+// How much is read at a time: many lines, and little memory.
+constexpr std::size_t block_size = std::size_t{64} << 10U;
 
 // How much of a text a message quotes, in bytes of the input.
 constexpr std::size_t quoted_length = 60;
@@ -142,20 +147,57 @@ void drop_final_cr(std::string& text) {
 
 }  // namespace
 
+line_reader::line_reader(std::istream& input) : input_(input), block_(block_size, '\0') {}
+
+bool line_reader::have(std::size_t count) {
+  while (held_ - taken_ < count) {
+    // What is left moves to the front, for the bytes to come after it.
+    if (taken_ > 0) {
+      std::copy(block_.begin() + static_cast<std::ptrdiff_t>(taken_),
+                block_.begin() + static_cast<std::ptrdiff_t>(held_), block_.begin());
+      held_ -= taken_;
+      taken_ = 0;
+    }
+    const std::streamsize got =
+        input_.readsome(&block_[held_], static_cast<std::streamsize>(block_.size() - held_));
+    if (got > 0) {
+      held_ += static_cast<std::size_t>(got);
+    } else if (input_.peek() == std::istream::traits_type::eof()) {
+      // Nothing was ready: peek waits for a byte, the end or a read error.
+      return false;
+    }
+  }
+  return true;
+}
+
+int line_reader::next_byte() {
+  if (!have(1)) {
+    return -1;
+  }
+  return static_cast<unsigned char>(block_[taken_++]);
+}
+
+int line_reader::peek_byte() {
+  if (!have(1)) {
+    return -1;
+  }
+  return static_cast<unsigned char>(block_[taken_]);
+}
+
 line_read line_reader::next(std::string& text) {
   text.clear();
   if (started_) {
     return utf16_ ? next_utf16(text) : next_bytes(text);
   }
   started_ = true;
-  const int first = input_.get();
-  if ((first == 0xff || first == 0xfe) && input_.peek() == (first ^ 0x01)) {
-    input_.ignore();
+  const int first = peek_byte();
+  if ((first == 0xff || first == 0xfe) && have(2) &&
+      static_cast<unsigned char>(block_[taken_ + 1]) == (first ^ 0x01)) {
+    taken_ += 2;
     utf16_ = true;
     big_endian_ = first == 0xfe;
     return next_utf16(text);
   }
-  pending_byte_ = first;
   const line_read got = next_bytes(text);
   if (text.compare(0, byte_order_mark.size(), byte_order_mark) == 0) {
     text.erase(0, byte_order_mark.size());
@@ -165,32 +207,37 @@ line_read line_reader::next(std::string& text) {
 
 line_read line_reader::next_bytes(std::string& text) {
   bool any = false;
-  for (;;) {
-    int byte = pending_byte_;
-    pending_byte_ = -1;
-    if (byte < 0) {
-      byte = input_.get();
-    }
-    if (byte == std::istream::traits_type::eof()) {
-      if (!any) {
-        return line_read::end;
-      }
-      break;
-    }
+  while (have(1)) {
     any = true;
-    if (byte == '\n') {
-      break;
+    // The line so far may take this many bytes more before the bound.
+    const std::size_t look = std::min(held_ - taken_, max_line_length - text.size());
+    const char* const start = block_.data() + taken_;
+    const auto* const line_break = static_cast<const char*>(std::memchr(start, '\n', look));
+    if (line_break != nullptr) {
+      const auto length = static_cast<std::size_t>(line_break - start);
+      text.append(start, length);
+      taken_ += length + 1;
+      drop_final_cr(text);
+      return line_read::line;
     }
+    text.append(start, look);
+    taken_ += look;
     if (text.size() == max_line_length) {
+      const int byte = next_byte();
+      if (byte < 0 || byte == '\n') {
+        break;
+      }
       // Only a CR LF may follow, as the CR before a line break is no part
       // of the line.
-      if (byte != '\r' || input_.peek() != '\n') {
+      if (byte != '\r' || peek_byte() != '\n') {
         return line_read::too_long;
       }
-      input_.ignore();
+      ++taken_;
       break;
     }
-    text += static_cast<char>(byte);
+  }
+  if (!any) {
+    return line_read::end;
   }
   drop_final_cr(text);
   return line_read::line;
@@ -201,12 +248,12 @@ long line_reader::next_unit() {
     has_pending_unit_ = false;
     return pending_unit_;
   }
-  const int first = input_.get();
-  if (first == std::istream::traits_type::eof()) {
+  const int first = next_byte();
+  if (first < 0) {
     return end_of_units;
   }
-  const int second = input_.get();
-  if (second == std::istream::traits_type::eof()) {
+  const int second = next_byte();
+  if (second < 0) {
     return odd_byte;
   }
   return big_endian_ ? (first * 256L + second) : (second * 256L + first);
@@ -252,9 +299,19 @@ line_read line_reader::next_utf16(std::string& text) {
   return text.size() > max_line_length ? line_read::too_long : line_read::line;
 }
 
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80U; });
+}
+
 std::string ascii_forms(std::string_view line) {
   std::string out;
-  out.reserve(line.size());
+  ascii_forms(line, out);
+  return out;
+}
+
+void ascii_forms(std::string_view line, std::string& out) {
+  out.clear();
   const bool utf8 = is_utf8(line);
   for (std::size_t at = 0; at < line.size();) {
     const std::size_t length = utf8 ? utf8_length(line, at) : gbk_length(line, at);
@@ -267,7 +324,6 @@ std::string ascii_forms(std::string_view line) {
     }
     at += length;
   }
-  return out;
 }
 
 std::string quoted(std::string_view text) {

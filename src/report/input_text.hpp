@@ -22,21 +22,24 @@ inline constexpr std::size_t max_line_length = 4096;
 
 enum class line_read { line, too_long, half_character, end };
 
-// Reads `input` (opened in binary mode) one line at a time. The first bytes
+// Reads `input` (opened in binary mode) one line at a time, in blocks of
+// what its buffer holds rather than a byte at a time. The first bytes
 // decide the encoding: FF FE is UTF-16LE, FE FF UTF-16BE, whose text is
 // turned into UTF-8 (a lone surrogate into U+FFFD); anything else is read as
 // bytes, UTF-8 or GBK, a UTF-8 byte order mark dropped from line 1.
 class line_reader {
  public:
-  explicit line_reader(std::istream& input) : input_(input) {}
+  explicit line_reader(std::istream& input);
 
   // Makes `text` the next line, without its line break or the CR before
   // it. A line longer than max_line_length is `too_long`, found as soon as
-  // the bound is passed, with nothing more of it read (for byte text: past
-  // its first byte beyond the bound, or the byte after a CR there), so that
-  // input without a line break cannot keep the reader going for ever.
-  // UTF-16 that ends in an odd byte is `half_character`; the end of the
-  // input, or a read error (input.bad()), is `end`.
+  // the bound is passed, with nothing more of it asked of the stream (for
+  // byte text: past its first byte beyond the bound, or the byte after a CR
+  // there), so that input without a line break cannot keep the reader going
+  // for ever. UTF-16 that ends in an odd byte is `half_character`; the end
+  // of the input, or a read error (input.bad()), is `end`. Only bytes that
+  // the stream holds ready are taken ahead of need (std::istream::readsome),
+  // so a stream is never waited on for bytes that no line needs yet.
   [[nodiscard]] line_read next(std::string& text);
 
  private:
@@ -44,21 +47,37 @@ class line_reader {
   line_read next_utf16(std::string& text);
   // The next UTF-16 code unit, or -1 at the end, or -2 after an odd byte.
   long next_unit();
+  // Whether `count` bytes are in the block, reading more where fewer are;
+  // false where the input ends first.
+  bool have(std::size_t count);
+  // The next byte, taken or not, or -1 at the end.
+  int next_byte();
+  int peek_byte();
 
   std::istream& input_;
+  std::string block_;  // bytes read and not yet taken: [taken_, held_)
+  std::size_t taken_ = 0;
+  std::size_t held_ = 0;
   bool started_ = false;
   bool utf16_ = false;
   bool big_endian_ = false;
-  int pending_byte_ = -1;  // a first byte read while looking for a BOM
   long pending_unit_ = 0;  // a unit read after a lone high surrogate
   bool has_pending_unit_ = false;
 };
+
+// Whether `text` is all ASCII, as most sessions' lines are: ascii_forms
+// leaves such a line as it is.
+[[nodiscard]] bool is_ascii(std::string_view text);
 
 // `line` with the full-width forms of ASCII (U+FF01 to U+FF5E) as ASCII and
 // the ideographic space U+3000 as a space: read as UTF-8 if it is valid
 // UTF-8, else as GBK, whose full-width forms are A3A1 to A3FE and A1A1.
 // Any other byte stays as it is.
 [[nodiscard]] std::string ascii_forms(std::string_view line);
+
+// ascii_forms(line) into `out`, whose room is kept from line to line.
+// `line` must not lie in `out`.
+void ascii_forms(std::string_view line, std::string& out);
 
 // `text` for a message: in quotes, with `"` and `\` escaped, valid UTF-8 as
 // it is (and valid GBK too, in a build whose texts are GBK), and control

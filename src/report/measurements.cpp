@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -65,13 +66,15 @@ bool read_field(std::string_view line, char only, std::size_t& at, std::string& 
     const auto ends = [only](char c) {
       return only != '\0' ? c == only : is_blank(c) || c == ',' || c == ';';
     };
+    const std::size_t start = at;
     while (at < line.size() && !ends(line[at])) {
-      field += line[at];
       ++at;
     }
-    while (!field.empty() && is_blank(field.back())) {
-      field.pop_back();
+    std::size_t end = at;
+    while (end > start && is_blank(line[end - 1])) {
+      --end;
     }
+    field.assign(line.substr(start, end - start));
     return true;
   }
   for (++at; at < line.size(); ++at) {
@@ -103,48 +106,73 @@ separator next_separator(std::string_view line, char only, std::size_t& at) {
   return blanks && only == '\0' ? separator::blanks : separator::missing;
 }
 
-struct split_line {
-  std::vector<std::string> fields;
-  std::string fault;
+// The fields of a line, with what separates them: kept from line to line,
+// so that once the first lines are read, a line allocates nothing.
+class field_list {
+ public:
+  void clear() {
+    count_ = 0;
+    kinds_.clear();
+  }
+  // A field more, empty, to be read into.
+  std::string& add() {
+    if (count_ == fields_.size()) {
+      fields_.emplace_back();
+    }
+    std::string& field = fields_[count_++];
+    field.clear();
+    return field;
+  }
+  void drop_last() { --count_; }
+  void add_kind(separator kind) { kinds_.push_back(kind); }
+  [[nodiscard]] separator kind(std::size_t at) const { return kinds_[at]; }
+  [[nodiscard]] separator last_kind() const { return kinds_.back(); }
+
+  [[nodiscard]] std::size_t size() const { return count_; }
+  [[nodiscard]] bool empty() const { return count_ == 0; }
+  [[nodiscard]] const std::string& operator[](std::size_t at) const { return fields_[at]; }
+  [[nodiscard]] const std::string& back() const { return fields_[count_ - 1]; }
+  [[nodiscard]] auto begin() const { return fields_.begin(); }
+  [[nodiscard]] auto end() const { return fields_.begin() + static_cast<std::ptrdiff_t>(count_); }
+
+ private:
+  std::vector<std::string> fields_;  // the first count_ are the line's
+  std::size_t count_ = 0;
+  std::vector<separator> kinds_;  // the separator after each field
 };
 
-// The fields of `line`, its empty fields at the end dropped; or what is
-// wrong with its quotes or its separators. Where `only` is ',' or ';', that
-// alone separates fields, as in a header ("U (V), t (s)"); else white space,
-// commas or semicolons do, but only one kind between the fields of a line,
-// so that a decimal comma is not taken for a separator.
-split_line split(std::string_view line, char only) {
-  split_line result;
-  std::vector<separator> kinds;  // the separator after each field
+// Makes `fields` those of `line`, its empty fields at the end dropped;
+// returns what is wrong with its quotes or its separators, if anything.
+// Where `only` is ',' or ';', that alone separates fields, as in a header
+// ("U (V), t (s)"); else white space, commas or semicolons do, but only one
+// kind between the fields of a line, so that a decimal comma is not taken
+// for a separator.
+std::string split(std::string_view line, char only, field_list& fields) {
+  fields.clear();
   std::size_t at = skip_blanks(line, 0);
   while (at < line.size()) {
-    std::string field;
-    if (!read_field(line, only, at, field)) {
-      result.fault = "a quote is not closed in " + quoted(line) +
-                     " -- end each quoted field on its own line with a '\"'";
-      return result;
+    if (!read_field(line, only, at, fields.add())) {
+      return "a quote is not closed in " + quoted(line) +
+             " -- end each quoted field on its own line with a '\"'";
     }
-    result.fields.push_back(std::move(field));
-    kinds.push_back(next_separator(line, only, at));
-    if (kinds.back() == separator::missing) {
-      result.fault = "text after a closing quote in " + quoted(line) +
-                     " -- put a separator after the quoted field";
-      return result;
+    fields.add_kind(next_separator(line, only, at));
+    if (fields.last_kind() == separator::missing) {
+      return "text after a closing quote in " + quoted(line) +
+             " -- put a separator after the quoted field";
     }
   }
-  while (!result.fields.empty() && result.fields.back().empty()) {
-    result.fields.pop_back();
+  while (!fields.empty() && fields.back().empty()) {
+    fields.drop_last();
   }
-  for (std::size_t i = 1; i + 1 < result.fields.size(); ++i) {
-    if (kinds[i] != kinds[0]) {
-      result.fault = std::string("both ") + name_of(kinds[0]) + " and " + name_of(kinds[i]) +
-                     " separate the fields of " + quoted(line) +
-                     " -- a decimal comma? Write fractions with a point (21.60) and separate "
-                     "the fields of a line in one way";
-      return result;
+  for (std::size_t i = 1; i + 1 < fields.size(); ++i) {
+    if (fields.kind(i) != fields.kind(0)) {
+      return std::string("both ") + name_of(fields.kind(0)) + " and " + name_of(fields.kind(i)) +
+             " separate the fields of " + quoted(line) +
+             " -- a decimal comma? Write fractions with a point (21.60) and separate "
+             "the fields of a line in one way";
     }
   }
-  return result;
+  return {};
 }
 
 // The separator of a header: the first comma or semicolon, if any.
@@ -244,6 +272,8 @@ std::string read_number(std::string_view field, std::string_view units, std::str
     fault += " -- a decimal comma? Write fractions with a point, as 21.60";
   } else if (zeros != field && parse_number(zeros, units, ignored) == parsed::number) {
     fault += " -- a letter O for a zero?";
+  } else {
+    fault += " -- write it as a decimal number, such as 21.60";
   }
   return fault;
 }
@@ -258,7 +288,7 @@ struct layout {
   std::size_t titles = 0;  // how many columns the header names
 };
 
-layout layout_of(const std::vector<std::string>& titles) {
+layout layout_of(const field_list& titles) {
   layout named;
   std::optional<std::size_t> voltage;
   for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -287,8 +317,7 @@ struct row_values {
   std::vector<double> times;
 };
 
-std::string read_positional(const std::vector<std::string>& fields, std::string_view line,
-                            row_values& row) {
+std::string read_positional(const field_list& fields, std::string_view line, row_values& row) {
   if (fields.size() < 2) {
     return "expected two numbers, voltage and time; found 1 number in " + quoted(line) +
            " -- a drop needs both its balancing voltage and its fall time";
@@ -317,8 +346,8 @@ std::string read_drop_number(std::string_view number, std::string_view line, row
 
 // Reads a row by the columns named in the header: an empty time cell is a
 // timing not made.
-std::string read_named(const std::vector<std::string>& fields, const layout& columns,
-                       std::string_view line, row_values& row) {
+std::string read_named(const field_list& fields, const layout& columns, std::string_view line,
+                       row_values& row) {
   const auto field = [&fields](std::size_t at) {
     return at < fields.size() ? std::string_view(fields[at]) : std::string_view();
   };
@@ -416,7 +445,8 @@ std::optional<measurement> measured(const open_drop& drop) {
 
 std::string text_of(line_read got) {
   if (got == line_read::too_long) {
-    return "line longer than " + std::to_string(max_line_length) + " bytes";
+    return "line longer than " + std::to_string(max_line_length) +
+           " bytes -- is this a session? Each line holds one drop: its voltage and its fall times";
   }
   return "the UTF-16 text ends in half a character -- save the file again";
 }
@@ -426,7 +456,9 @@ class session {
  public:
   // Takes the line `line`, with full-width forms as ASCII; false once a
   // fault is found.
-  bool take(std::size_t line, const std::string& text) {
+  explicit session(const std::function<void(const measurement&)>& take) : take_(take) {}
+
+  bool take(std::size_t line, std::string_view text) {
     const std::size_t first = skip_blanks(text, 0);
     if (first == text.size() || text[first] == '#') {
       return true;
@@ -434,16 +466,19 @@ class session {
     if (!drop_ && is_header(text)) {
       return true;
     }
-    const split_line fields = split(text, '\0');
-    if (!fields.fault.empty()) {
-      return fault(line, fields.fault);
+    std::string what = split(text, '\0', fields_);
+    if (!what.empty()) {
+      return fault(line, std::move(what));
     }
-    if (fields.fields.empty()) {
+    if (fields_.empty()) {
       return true;  // separators alone
     }
-    row_values row;
-    std::string what = columns_.named ? read_named(fields.fields, columns_, text, row)
-                                      : read_positional(fields.fields, text, row);
+    row_values& row = row_;
+    row.drop.reset();
+    row.voltage = 0.0;
+    row.times.clear();
+    what = columns_.named ? read_named(fields_, columns_, text, row)
+                          : read_positional(fields_, text, row);
     if (!what.empty()) {
       return fault(line, std::move(what));
     }
@@ -457,9 +492,13 @@ class session {
   // The session read, once every line was taken: `error` its fault if any.
   read_result finish(bool read_error) {
     if (read_error) {
-      fault(0, "read error");
-    } else if (result_.error.empty() && (!drop_ || close()) && result_.measurements.empty()) {
-      result_.error = "no measurements";
+      fault(0,
+            "read error -- the session could not be read to its end: is it a folder, or on a "
+            "drive that failed?");
+    } else if (result_.error.empty() && (!drop_ || close()) && taken_ == 0) {
+      result_.error =
+          "no measurements -- write one drop a line: its balancing voltage, then its fall time, "
+          "such as 174 21.60";
     }
     return std::move(result_);
   }
@@ -473,19 +512,17 @@ class session {
   // Whether `text`, before the first measurement, is a title or a header:
   // if it names the columns, they are taken by name from then on.
   bool is_header(std::string_view text) {
-    const split_line titles = split(text, header_separator(text));
-    if (!titles.fault.empty() || titles.fields.empty() ||
-        std::any_of(titles.fields.begin(), titles.fields.end(),
+    if (!split(text, header_separator(text), fields_).empty() || fields_.empty() ||
+        std::any_of(fields_.begin(), fields_.end(),
                     [](const std::string& title) { return begins_like_number(title); })) {
       return false;
     }
-    const layout named = layout_of(titles.fields);
+    const layout named = layout_of(fields_);
     columns_ = named.named ? named : columns_;
     return true;
   }
 
   bool fault(std::size_t line, std::string what) {
-    result_.measurements.clear();
     result_.error = std::move(what);
     result_.error_line = line;
     return false;
@@ -499,7 +536,8 @@ class session {
       return fault(drop_->line,
                    "the values of this drop are too large to average -- check their exponents");
     }
-    result_.measurements.push_back(*done);
+    take_(*done);
+    ++taken_;
     return true;
   }
 
@@ -521,8 +559,14 @@ class session {
     return true;
   }
 
+  const std::function<void(const measurement&)>& take_;
+  std::size_t taken_ = 0;  // measurements handed to take_
   read_result result_;
   layout columns_;
+  // The fields and the values of the line being read, kept from line to
+  // line for their room.
+  field_list fields_;
+  row_values row_;
   std::optional<open_drop> drop_;
   // The numbers of the drops read, in order, to find one seen again.
   std::vector<std::uint64_t> numbers_;
@@ -530,10 +574,12 @@ class session {
 
 }  // namespace
 
-read_result read_measurements(std::istream& input) {
-  session reading;
+read_result read_measurements(std::istream& input,
+                              const std::function<void(const measurement&)>& take) {
+  session reading(take);
   line_reader reader(input);
   std::string raw;
+  std::string ascii;
   for (std::size_t line = 1;; ++line) {
     const line_read got = reader.next(raw);
     if (got == line_read::end) {
@@ -542,11 +588,27 @@ read_result read_measurements(std::istream& input) {
     if (got != line_read::line) {
       return reading.fail(line, text_of(got));
     }
-    if (!reading.take(line, ascii_forms(raw))) {
+    std::string_view text = raw;
+    // Most lines are ASCII alone, which has no full-width forms to read.
+    if (!is_ascii(raw)) {
+      ascii_forms(raw, ascii);
+      text = ascii;
+    }
+    if (!reading.take(line, text)) {
       return reading.finish(false);
     }
   }
   return reading.finish(input.bad());
+}
+
+read_result read_measurements(std::istream& input) {
+  std::vector<measurement> measurements;
+  read_result result = read_measurements(
+      input, [&measurements](const measurement& drop) { measurements.push_back(drop); });
+  if (result.error.empty()) {
+    result.measurements = std::move(measurements);
+  }
+  return result;
 }
 
 }  // namespace oildrop::report

@@ -6,6 +6,7 @@
 #define OILDROP_REPORT_MEASUREMENTS_HPP
 
 #include <cstddef>
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -67,6 +68,15 @@ struct read_result {
 // the line. A read error on `input` is a fault with
 // `error_line` 0; so is input with no measurement at all.
 [[nodiscard]] read_result read_measurements(std::istream& input);
+
+// Reads `input` as read_measurements above does, but keeps none of the
+// measurements: each is handed to `take` as soon as it is complete (its
+// last row read), in input order, for a caller that keeps them in a form of
+// its own. The result's `measurements` is always empty. On a fault, those
+// handed over before it was found are to be thrown away, as
+// read_measurements above would.
+[[nodiscard]] read_result read_measurements(std::istream& input,
+                                            const std::function<void(const measurement&)>& take);
 
 }  // namespace oildrop::report
 

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: MIT
+#include "number_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "test_support.hpp"
+
+namespace {
+
+using oildrop::report::append_general6;
+using oildrop::report::append_integer;
+
+// What a stream with its defaults writes for `value` in a field of `width`.
+template <typename Number>
+std::string streamed(Number value, int width = 0) {
+  std::ostringstream stream;
+  stream << std::setw(width) << value;
+  return stream.str();
+}
+
+std::string general6(double value, std::size_t width) {
+  std::string text = "<";  // what is appended to stays
+  append_general6(text, value, width);
+  return text;
+}
+
+double from_bits(std::uint64_t pattern) {
+  double value = 0.0;
+  std::memcpy(&value, &pattern, sizeof value);
+  return value;
+}
+
+struct number_case {
+  std::string name;
+  double value;
+};
+
+class General6 : public testing::TestWithParam<number_case> {};
+
+TEST_P(General6, WritesWhatTheStreamWrites) {
+  const double value = GetParam().value;
+  for (const int width : {0, 1, 6, 13, 16}) {
+    EXPECT_EQ("<" + streamed(value, width), general6(value, static_cast<std::size_t>(width)))
+        << "width " << width;
+  }
+  std::string text = "<";
+  append_general6(text, value);
+  EXPECT_EQ("<" + streamed(value), text);
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+
+const std::vector<number_case> numbers = {
+    {"Zero", 0.0},
+    {"NegativeZero", -0.0},
+    {"One", 1.0},
+    {"Tenth", 0.1},
+    {"SixDigits", 123456.0},
+    {"SevenDigits", 1234567.0},
+    {"RoundsUpToAMillion", 999999.5},
+    {"RoundsToScientific", 9999995.0},
+    {"SmallestFixed", 0.0001},
+    {"LargestScientificBelowFixed", 9.99999e-05},
+    {"RoundsUpIntoFixed", 9.999995e-05},
+    {"TieInBinary", 0.125},
+    {"Charge", 3.1586671234e-19},
+    {"ElementaryCharge", 1.602e-19},
+    {"NegativeCharge", -4.8e-19},
+    {"LargestDouble", std::numeric_limits<double>::max()},
+    {"SmallestNormal", std::numeric_limits<double>::min()},
+    {"NegativeSmallestNormal", -std::numeric_limits<double>::min()},
+    {"LargestSubnormal", from_bits(0x000fffffffffffffU)},
+    {"Subnormal", 2.5e-320},
+    {"SmallestSubnormal", std::numeric_limits<double>::denorm_min()},
+    {"HugeExponent", 1.5e300},
+    {"Infinity", infinity},
+    {"NegativeInfinity", -infinity},
+    {"NotANumber", nan},
+    {"NegativeNotANumber", -nan},
+    {"NotANumberWithPayload", from_bits(0x7ff0000000000123U)},
+};
+INSTANTIATE_TEST_SUITE_P(Values, General6, testing::ValuesIn(numbers),
+                         oildrop::test::case_name<number_case>);
+
+// Doubles of every kind, from bit patterns spread over all 2^64: each
+// exponent, both signs, subnormals, infinities and NaNs among them.
+TEST(General6Sweep, WritesWhatTheStreamWritesForAnyBits) {
+  std::uint64_t state = 0x9e3779b97f4a7c15U;
+  std::size_t differences = 0;
+  for (int i = 0; i < 200000; ++i) {
+    state ^= state << 13U;
+    state ^= state >> 7U;
+    state ^= state << 17U;
+    // Half of the patterns keep few mantissa bits, so that ties and
+    // values that round to a new digit are common.
+    const std::uint64_t pattern = i % 2 == 0 ? state : state & 0xfff00000000fffffU;
+    const double value = from_bits(pattern);
+    if (general6(value, 13) != "<" + streamed(value, 13)) {
+      ADD_FAILURE() << std::hexfloat << value << ": " << general6(value, 13) << " against "
+                    << streamed(value, 13);
+      if (++differences == 10) {
+        return;
+      }
+    }
+  }
+}
+
+struct integer_case {
+  std::string name;
+  long long value;
+  int width;
+};
+
+class Integers : public testing::TestWithParam<integer_case> {};
+
+TEST_P(Integers, WritesWhatTheStreamWrites) {
+  const integer_case& number = GetParam();
+  std::string text = "<";
+  append_integer(text, number.value, static_cast<std::size_t>(number.width));
+  EXPECT_EQ("<" + streamed(number.value, number.width), text);
+}
+
+const std::vector<integer_case> integers = {
+    {"Zero", 0, 0},
+    {"ZeroInAField", 0, 4},
+    {"Negative", -42, 5},
+    {"WiderThanTheField", 1000000, 4},
+    {"Smallest", std::numeric_limits<long long>::min(), 21},
+    {"Largest", std::numeric_limits<long long>::max(), 0},
+};
+INSTANTIATE_TEST_SUITE_P(Values, Integers, testing::ValuesIn(integers),
+                         oildrop::test::case_name<integer_case>);
+
+TEST(IntegerTypes, UnsignedAndNarrowAsTheStream) {
+  std::string text;
+  append_integer(text, std::numeric_limits<std::size_t>::max(), 22);
+  append_integer(text, std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(streamed(std::numeric_limits<std::size_t>::max(), 22) +
+                streamed(std::numeric_limits<std::int32_t>::min()),
+            text);
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""oildrop-report on a million drops: the figure stays small enough to
+render, and the memory stays within about a row (64 bytes) a drop, however
+the session is written.
+
+The environment names the build, as harness.py says.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+import harness
+
+from harness import EMULATOR, SANITIZED
+
+PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
+SVG = "{http://www.w3.org/2000/svg}"
+MILLION = 1_000_000
+
+
+def session(block, repeats):
+    """`block`, a list of lines, `repeats` times over, as bytes."""
+    return "".join(line + "\n" for line in block).encode() * repeats
+
+
+def lab_block(count):
+    """`count` distinct drops as a lab measures them, every one counted."""
+    return [f"{150 + i % 250} {10 + (i * 7 % 2000) / 100:.2f}" for i in range(count)]
+
+
+def drops_in(title):
+    """How many drops a mark's or a cell's title stands for."""
+    if title.startswith("line "):
+        return 1
+    return int(re.match(r"(\d+) drops?\b", title).group(1))
+
+
+class MillionDropFigure(unittest.TestCase):
+    """Every drop is in the figure, which stays under 1 MB, parses and
+    renders: a mark a distinct position while there are few of them, a
+    density of cells past them."""
+
+    def figure(self, stdin):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "figure.svg")
+            result = subprocess.run(COMMAND + ["--svg", path], input=stdin,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                    timeout=300)
+            self.assertEqual(0, result.returncode, result.stderr[-500:])
+            size = os.path.getsize(path)
+            self.assertLess(size, 1 << 20, "bytes of the figure")
+            renderer = shutil.which("rsvg-convert")
+            if renderer:
+                subprocess.run([renderer, "-o", os.path.join(directory, "figure.png"), path],
+                               check=True, timeout=60)
+            return ElementTree.parse(path).getroot()
+
+    def groups(self, root, name):
+        return [group for group in root.iter(SVG + "g") if group.get("class") == name]
+
+    def test_repeated_positions_are_drawn_once(self):
+        block = lab_block(1000)
+        root = self.figure(session(block, MILLION // len(block)))
+        self.assertEqual([], self.groups(root, "density"))
+        [marks] = self.groups(root, "measurements")
+        titles = [circle.find(SVG + "title").text for circle in marks.iter(SVG + "circle")]
+        self.assertLessEqual(len(titles), len(block))
+        self.assertEqual(MILLION, sum(drops_in(title) for title in titles))
+        # The first drop's position holds it and every thousandth line after.
+        self.assertRegex(titles[0], r"^\d+ drops: lines 1, ")
+        self.assertIn(", 1001, ", titles[0])
+        self.assertTrue(titles[0].endswith(f" and {drops_in(titles[0]) - 3} more"), titles[0])
+        self.assertEqual(len(set(circle.get("cx") + " " + circle.get("cy")
+                                 for circle in marks.iter(SVG + "circle"))), len(titles))
+
+    def test_many_positions_are_drawn_as_a_density(self):
+        block = [f"{100 + i * 0.01:.2f} {10 + i % 20}" for i in range(20000)]
+        root = self.figure(session(block, MILLION // len(block)))
+        self.assertEqual([], self.groups(root, "measurements"))
+        [density] = self.groups(root, "density")
+        cells = list(density.iter(SVG + "rect"))
+        places = {(float(cell.get("x")), float(cell.get("y"))) for cell in cells}
+        self.assertEqual(len(cells), len(places))
+        self.assertGreater(len(cells), 10)
+        self.assertTrue(all(80 <= x < 730 and 70 <= y < 430 for x, y in places), places)
+        self.assertEqual(MILLION, sum(drops_in(cell.find(SVG + "title").text) for cell in cells))
+        for cell in cells:
+            self.assertTrue(0.15 <= float(cell.get("fill-opacity")) <= 1.0, cell.attrib)
+
+
+def peak_kib(stdin):
+    """The peak resident memory of the program on `stdin`, in KiB, as
+    /usr/bin/time reports it. A child of this script would count the
+    script's own memory too, which it holds until the program starts."""
+    with tempfile.TemporaryDirectory() as directory:
+        source = os.path.join(directory, "session.txt")
+        with open(source, "wb") as file:
+            file.write(stdin)
+        report = os.path.join(directory, "time")
+        with open(source, "rb") as file:
+            status = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + COMMAND
+                                    + ["--csv"], stdin=file, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL, timeout=300).returncode
+        if status != 0:
+            raise AssertionError(f"status {status}")
+        with open(report) as file:
+            return int(file.read().split()[-1])
+
+
+@unittest.skipIf(EMULATOR, "the memory of a program under an emulator is the emulator's")
+@unittest.skipIf(SANITIZED, "AddressSanitizer keeps freed memory, so its peak is not the program's")
+class MemoryPerDrop(unittest.TestCase):
+    """A million drops take at most 80 bytes each beyond what one drop takes:
+    a row's 64 (a measurement and its charge), and 16 for the working copies
+    of the summary (the charges per elementary charge whose median it
+    takes). Reading the measurements into a vector and computing the rows
+    from it took 120 and more."""
+
+    BYTES_PER_DROP = 80
+    LAYOUTS = {
+        "two numbers a line": ["200 20"],
+        "lab drops": lab_block(1000),
+        "repeated timings, long numbers": [
+            "200.000000000000000000001 21.4900000000000001 21.58 21.91 20.000000001",
+            "174.5 21.60 21.61 21.59"],
+        "quoted and comma separated": ['"174","21.60",,', '"193","21.49",'],
+    }
+
+    def test_bytes_per_drop(self):
+        base = peak_kib(b"200 20\n")
+        for name, block in self.LAYOUTS.items():
+            with self.subTest(name):
+                peak = peak_kib(session(block, MILLION // len(block)))
+                self.assertLessEqual((peak - base) * 1024, self.BYTES_PER_DROP * MILLION,
+                                     f"peak {peak} KiB beside {base} KiB for one drop")
+
+    def test_numbered_drops_of_several_rows(self):
+        rows = "".join(f"{drop},{trial},200,{20 + trial / 10}\n"
+                       for drop in range(1, MILLION // 2 + 1) for trial in (1, 2))
+        base = peak_kib(b"drop,trial,U,t\n1,1,200,20\n")
+        peak = peak_kib(b"drop,trial,U,t\n" + rows.encode())
+        # And the drop number of each, kept to find a number seen again.
+        self.assertLessEqual((peak - base) * 1024, (self.BYTES_PER_DROP + 8) * MILLION // 2)
+
+
+if __name__ == "__main__":
+    harness.main(sys.modules[__name__], bool(PROGRAM),
+                 "OILDROP_REPORT_PROGRAM must name the program to test")
