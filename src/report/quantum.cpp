@@ -1,0 +1,633 @@
+// SPDX-License-Identifier: MIT
+#include "quantum.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <vector>
+
+namespace oildrop::report {
+
+double quantum_noise_level(int j) {
+  return quantum_noise_smallest * std::pow(quantum_noise_span, j / 10.0);
+}
+
+namespace {
+
+constexpr std::size_t levels = quantum_noise_levels;
+using level_scores = std::array<double, levels>;
+
+constexpr double pi = 3.141592653589793;
+// A Gaussian term below e^-37 of the largest, or a Fourier series whose
+// first term is below e^-39, is lost in the last bit of the likelihood.
+constexpr double negligible_term = 8.533047625744065e-17;  // e^-37
+constexpr double negligible_fourier = 39.0;
+
+// The noise levels and what each drop's likelihood needs of them.
+struct noise_table {
+  level_scores r{};
+  level_scores ln_r{};
+  level_scores half_inverse_variance{};  // 1 / (2 r_j^2)
+  level_scores gaussian_offset{};        // ln(sqrt(2 pi) r_j)
+  level_scores fourier_exponent{};       // 2 pi^2 r_j^2
+  double ln_floor = std::log(quantum_likelihood_floor);
+  double ln_five = std::log(5.0);  // the most the Gaussians' sum can be over its largest
+};
+
+noise_table make_noise_table() {
+  noise_table noise;
+  for (std::size_t j = 0; j < levels; ++j) {
+    noise.r[j] = quantum_noise_level(static_cast<int>(j));
+    noise.ln_r[j] = std::log(noise.r[j]);
+    noise.half_inverse_variance[j] = 1.0 / (2.0 * noise.r[j] * noise.r[j]);
+    noise.gaussian_offset[j] = 0.5 * std::log(2.0 * pi) + noise.ln_r[j];
+    noise.fourier_exponent[j] = 2.0 * pi * pi * noise.r[j] * noise.r[j];
+  }
+  return noise;
+}
+
+// A drop's log likelihood at each level j, accumulated over drops as
+// linear[j] + ln(product[j]): the logs of the likelihoods' factors near 1
+// are taken once for all drops, as the log of their product. Each factor is
+// in [0.8, 5], so that the product of quantum_exact_drops_max of them
+// neither overflows nor underflows.
+struct level_sums {
+  level_scores linear{};
+  level_scores product{};
+  level_sums() { product.fill(1.0); }
+};
+
+// A drop at a trial quantum: x = q / e, 1 / x and ln x.
+struct drop_at {
+  double x;
+  double inverse_x;
+  double ln_x;
+};
+
+// The Gaussian levels [0, gaussian) of a drop at x = n0 + d, with d in
+// [-1/2, 1/2]: ln of the nearest term, -a d^2 - ln(sqrt(2 pi) s) with a =
+// 1 / (2 s^2), goes to `linear`, and the sum of all five terms over it, 1
+// + the neighbours' ratios exp(-a ((x - n)^2 - d^2)), to `product`. As
+// r_j^2 doubles from level to level (32^(1/5) = 2), a ratio at a level is
+// the square of the one at the level above it: the ratios are taken at the
+// top level, from exp(-a (1 - 2|d|)) and exp(-2a), and squared on the way
+// down, until the largest is negligible; below that the nearest term is
+// the likelihood.
+void add_gaussian_levels(const drop_at& drop, double n0, std::size_t gaussian,
+                         const noise_table& noise, level_sums& sums) {
+  const double d = drop.x - n0;
+  const double distance = std::fabs(d);
+  const double inverse_square = drop.inverse_x * drop.inverse_x;
+  const double top = noise.half_inverse_variance[gaussian - 1] * inverse_square;
+  // The neighbours on the side of x (n0 + 1 for d >= 0), away from it, and
+  // the next two: exp(-a (1 - 2|d|)), exp(-a (1 + 2|d|)), exp(-a (4 -
+  // 4|d|)), exp(-a (4 + 4|d|)). The first is at least exp(-top) > 0.
+  const double near = std::exp(-top * (1.0 - 2.0 * distance));
+  const double pair = std::exp(-2.0 * top);
+  std::array<double, 4> ratios = {near, pair / near, near * near * pair,
+                                  pair / near * (pair / near) * pair};
+  if (n0 < 3.0) {
+    // Only counts n >= 1 are on the comb.
+    const bool below_is_near = d < 0.0;
+    ratios[below_is_near ? 0 : 1] *= n0 >= 2.0 ? 1.0 : 0.0;
+    ratios[below_is_near ? 2 : 3] *= 0.0;
+  }
+  // ratios[0] or ratios[1] is the largest that is a count.
+  std::size_t j = gaussian;
+  while (j > 0 && std::max(ratios[0], ratios[1]) >= negligible_term) {
+    --j;
+    const double a = noise.half_inverse_variance[j] * inverse_square;
+    const double nearest = -a * d * d - noise.gaussian_offset[j] - drop.ln_x;
+    const double ratio_sum = 1.0 + ratios[0] + ratios[1] + ratios[2] + ratios[3];
+    if (nearest > noise.ln_floor) {
+      sums.linear[j] += nearest;
+      sums.product[j] *= ratio_sum;
+    } else if (nearest + noise.ln_five <= noise.ln_floor) {
+      sums.linear[j] += quantum_log_floor;
+    } else {
+      const double log_likelihood = nearest + std::log(ratio_sum);
+      sums.linear[j] += log_likelihood <= noise.ln_floor ? quantum_log_floor : log_likelihood;
+    }
+    std::transform(ratios.begin(), ratios.end(), ratios.begin(),
+                   [](double ratio) { return ratio * ratio; });
+  }
+  while (j > 0) {
+    --j;
+    const double a = noise.half_inverse_variance[j] * inverse_square;
+    const double nearest = -a * d * d - noise.gaussian_offset[j] - drop.ln_x;
+    sums.linear[j] += nearest > noise.ln_floor ? nearest : quantum_log_floor;
+  }
+}
+
+// The Fourier levels [first, end) of a drop at x = n0 + d: 1 + 2 sum over
+// k of E^(k^2) cos(2 pi k d), E = exp(-2 pi^2 s^2), to `product`. E at a
+// level is the square of E at the level below it, as r_j^2 doubles.
+void add_fourier_levels(double x, double n0, std::size_t first, std::size_t end,
+                        const noise_table& noise, level_sums& sums) {
+  if (first == end) {
+    return;
+  }
+  const double cos1 = std::cos(2.0 * pi * (x - n0));
+  const double cos2 = 2.0 * cos1 * cos1 - 1.0;
+  const double cos3 = 2.0 * cos1 * cos2 - cos1;
+  double first_term = std::exp(-noise.fourier_exponent[first] * x * x);
+  for (std::size_t j = first; j < end; ++j) {
+    const double second = (first_term * first_term) * (first_term * first_term);
+    const double third = second * second * first_term;
+    sums.product[j] *= 1.0 + 2.0 * (first_term * cos1 + second * cos2 + third * cos3);
+    first_term *= first_term;
+  }
+}
+
+// Which levels of a drop at x take which form: [0, gaussian) the Gaussians
+// (r_j x < quantum_fourier_from; r_j grows with j), [gaussian, end) the
+// Fourier series, and [end, levels) neither, where the series is 1 to the
+// last bit. Both bounds only grow as x falls, so that a drop's bounds at the
+// last, larger x are where the search may start.
+struct level_split {
+  std::size_t gaussian = 0;
+  std::size_t end = 0;
+};
+
+level_split split_levels(double x, level_split from, const noise_table& noise) {
+  while (from.gaussian < levels && noise.r[from.gaussian] * x < quantum_fourier_from) {
+    ++from.gaussian;
+  }
+  from.end = std::max(from.end, from.gaussian);
+  while (from.end < levels && noise.fourier_exponent[from.end] * x * x <= negligible_fourier) {
+    ++from.end;
+  }
+  return from;
+}
+
+// Adds the log likelihood of a drop at x = q / e at every noise level,
+// split as `split`. x is at least 1 / (1 + quantum_above_smallest) on the
+// grid, so n0 >= 1.
+void add_drop(const drop_at& drop, level_split split, const noise_table& noise, level_sums& sums) {
+  const double n0 = std::floor(drop.x + 0.5);
+  if (split.gaussian > 0) {
+    add_gaussian_levels(drop, n0, split.gaussian, noise, sums);
+  }
+  add_fourier_levels(drop.x, n0, split.gaussian, split.end, noise, sums);
+}
+
+level_scores scores_of(const level_sums& sums) {
+  level_scores scores{};
+  for (std::size_t j = 0; j < levels; ++j) {
+    scores[j] = sums.linear[j] + std::log(sums.product[j]);
+  }
+  return scores;
+}
+
+// The grid of trial quanta: u_k = u_lo + k step for k < points.
+struct search_grid {
+  double u_lo = 0.0;
+  double step = 0.0;
+  std::size_t points = 0;
+  double h = 0.0;  // the step asked for; `step` is the largest that fits, at most h
+  [[nodiscard]] double u(std::size_t k) const { return u_lo + static_cast<double>(k) * step; }
+};
+
+// The grid for charges from q_min to q_max with the step of `drops`
+// drops, or none where the range is empty. The logs are taken apart so
+// that no product overflows.
+std::optional<search_grid> make_grid(double q_min, double q_max, std::size_t drops) {
+  const double u_lo = std::log(q_max) - std::log(quantum_count_max);
+  const double u_hi = std::log(q_min) + std::log1p(quantum_above_smallest);
+  if (u_hi < u_lo) {
+    return std::nullopt;
+  }
+  const double h =
+      quantum_steps_per_width * quantum_noise_smallest / std::sqrt(static_cast<double>(drops));
+  // At most ln(230) / h: u_hi - u_lo = ln(230 q_min / q_max).
+  const double intervals = std::ceil((u_hi - u_lo) / h);
+  search_grid grid;
+  grid.h = h;
+  grid.u_lo = u_lo;
+  grid.points = static_cast<std::size_t>(std::min(intervals, 1e9)) + 1;
+  // A grid of one point (u_hi = u_lo) has no step: 0.
+  grid.step = (u_hi - u_lo) / std::max(intervals, 1.0);
+  return grid;
+}
+
+// ln(q / e_lo), with e_lo = q_max / quantum_count_max the grid's first
+// quantum, from q / q_max, so that it is as exact in any unit.
+double ln_over_smallest_quantum(double charge, double q_max) {
+  return std::log(charge / q_max) + std::log(quantum_count_max);
+}
+
+// L_j at every grid point, one drop at a time (at most
+// quantum_exact_drops_max of them, for level_sums' products), with ln x =
+// ln(q / e_lo) - k step.
+std::vector<level_scores> exact_scores(const std::vector<double>& charges, double q_max,
+                                       const search_grid& grid, const noise_table& noise) {
+  std::vector<double> ln_ratios(charges.size());
+  std::transform(charges.begin(), charges.end(), ln_ratios.begin(),
+                 [q_max](double charge) { return ln_over_smallest_quantum(charge, q_max); });
+  std::vector<double> inverse_charges(charges.size());
+  std::transform(charges.begin(), charges.end(), inverse_charges.begin(),
+                 [](double charge) { return 1.0 / charge; });
+  std::vector<level_split> splits(charges.size());
+  std::vector<level_scores> scores(grid.points);
+  for (std::size_t k = 0; k < grid.points; ++k) {
+    const double electron = std::exp(grid.u(k));
+    const double inverse_electron = 1.0 / electron;
+    const double offset = static_cast<double>(k) * grid.step;
+    level_sums sums;
+    for (std::size_t i = 0; i < charges.size(); ++i) {
+      const drop_at drop{charges[i] * inverse_electron, electron * inverse_charges[i],
+                         ln_ratios[i] - offset};
+      splits[i] = split_levels(drop.x, splits[i], noise);
+      add_drop(drop, splits[i], noise, sums);
+    }
+    scores[k] = scores_of(sums);
+  }
+  return scores;
+}
+
+// --- The binned score, by fast Fourier transforms -------------------------
+
+using complex_vector = std::vector<std::complex<double>>;
+
+// a * b without the C library's checks for infinities, which the values
+// here cannot be.
+std::complex<double> times(std::complex<double> a, std::complex<double> b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// The discrete Fourier transform of `values` (a power of two long) in
+// place, with the roots exp(-2 pi i k / size) for k < size / 2; the inverse
+// (without the division by size) where `inverse`.
+void fourier_transform(complex_vector& values, const complex_vector& roots, bool inverse) {
+  const std::size_t size = values.size();
+  for (std::size_t i = 1, j = 0; i < size; ++i) {
+    std::size_t bit = size >> 1U;
+    for (; (j & bit) != 0; bit >>= 1U) {
+      j ^= bit;
+    }
+    j ^= bit;
+    if (i < j) {
+      std::swap(values[i], values[j]);
+    }
+  }
+  for (std::size_t length = 2; length <= size; length <<= 1U) {
+    const std::size_t half = length / 2;
+    const std::size_t stride = size / length;
+    for (std::size_t start = 0; start < size; start += length) {
+      for (std::size_t k = 0; k < half; ++k) {
+        const std::complex<double> root = roots[k * stride];
+        const std::complex<double> twiddle = inverse ? std::conj(root) : root;
+        const std::complex<double> odd = times(values[start + k + half], twiddle);
+        values[start + k + half] = values[start + k] - odd;
+        values[start + k] += odd;
+      }
+    }
+  }
+}
+
+// The charges as counts on the lattice u_lo + m spacing in ln q, from
+// m = first on.
+struct lattice_counts {
+  std::int64_t first = 0;
+  double spacing = 0.0;
+  std::vector<double> counts;
+};
+
+// Each charge to its nearest lattice point. m is within ln(230) / spacing
+// of 0: the charges lie within a factor of 230 of each other.
+lattice_counts bin_charges(const std::vector<double>& charges, double q_max, double spacing) {
+  std::vector<std::int64_t> indices(charges.size());
+  std::transform(charges.begin(), charges.end(), indices.begin(), [&](double charge) {
+    const double index = std::round(ln_over_smallest_quantum(charge, q_max) / spacing);
+    return static_cast<std::int64_t>(std::clamp(index, -0x1p53, 0x1p53));
+  });
+  const auto [lowest, highest] = std::minmax_element(indices.begin(), indices.end());
+  lattice_counts bins;
+  bins.first = *lowest;
+  bins.spacing = spacing;
+  bins.counts.assign(static_cast<std::size_t>(*highest - *lowest) + 1, 0.0);
+  for (const std::int64_t index : indices) {
+    bins.counts[static_cast<std::size_t>(index - bins.first)] += 1.0;
+  }
+  return bins;
+}
+
+// The log likelihood at every level of one drop whose ln x is `ln_x`.
+level_scores drop_scores(double ln_x, const noise_table& noise) {
+  const drop_at drop{std::exp(ln_x), std::exp(-ln_x), ln_x};
+  level_sums sums;
+  add_drop(drop, split_levels(drop.x, {}, noise), noise, sums);
+  return scores_of(sums);
+}
+
+// L_j at a grid of one or two points, bin by bin.
+std::vector<level_scores> summed_bin_scores(const lattice_counts& bins, const search_grid& grid,
+                                            const noise_table& noise, double weight) {
+  std::vector<level_scores> scores(grid.points, level_scores{});
+  for (std::size_t k = 0; k < grid.points; ++k) {
+    for (std::size_t m = 0; m < bins.counts.size(); ++m) {
+      const double ln_x =
+          static_cast<double>(bins.first + static_cast<std::int64_t>(m)) * bins.spacing -
+          static_cast<double>(k) * grid.step;
+      const level_scores bin = drop_scores(ln_x, noise);
+      for (std::size_t j = 0; j < levels; ++j) {
+        scores[k][j] += weight * bins.counts[m] * bin[j];
+      }
+    }
+  }
+  return scores;
+}
+
+// L_j at a grid on the bins' own lattice (bins.spacing = grid.step). With
+// D = m - k + (G - 1), the log likelihood of bin m at point k depends on D
+// alone, so L_j(u_k) = sum over m of count_m kernel_j[m + (G - 1 - k)]: a
+// correlation, taken for two levels at once as the real and imaginary
+// parts of one transform.
+std::vector<level_scores> correlated_bin_scores(const lattice_counts& bins, const search_grid& grid,
+                                                const noise_table& noise, double weight) {
+  const std::size_t kernel_length = bins.counts.size() + grid.points - 1;
+  std::size_t size = 1;
+  while (size < kernel_length) {
+    size <<= 1U;
+  }
+  complex_vector roots(size / 2);
+  for (std::size_t k = 0; k < roots.size(); ++k) {
+    const double angle = 2.0 * pi * static_cast<double>(k) / static_cast<double>(size);
+    roots[k] = {std::cos(angle), -std::sin(angle)};
+  }
+  std::vector<level_scores> kernel(kernel_length);
+  const double first_offset =
+      static_cast<double>(bins.first) - static_cast<double>(grid.points - 1);
+  for (std::size_t d = 0; d < kernel_length; ++d) {
+    kernel[d] = drop_scores((first_offset + static_cast<double>(d)) * grid.step, noise);
+  }
+  complex_vector counts(size);
+  std::copy(bins.counts.begin(), bins.counts.end(), counts.begin());
+  fourier_transform(counts, roots, false);
+
+  std::vector<level_scores> scores(grid.points, level_scores{});
+  const double scale = weight / static_cast<double>(size);
+  for (std::size_t j = 0; j < levels; j += 2) {
+    const bool two = j + 1 < levels;
+    complex_vector pair(size);
+    for (std::size_t d = 0; d < kernel_length; ++d) {
+      pair[d] = {kernel[d][j], two ? kernel[d][j + 1] : 0.0};
+    }
+    fourier_transform(pair, roots, false);
+    for (std::size_t f = 0; f < size; ++f) {
+      pair[f] = times(pair[f], std::conj(counts[f]));
+    }
+    fourier_transform(pair, roots, true);
+    for (std::size_t k = 0; k < grid.points; ++k) {
+      const std::complex<double> value = pair[grid.points - 1 - k] * scale;
+      scores[k][j] = value.real();
+      if (two) {
+        scores[k][j + 1] = value.imag();
+      }
+    }
+  }
+  return scores;
+}
+
+// L_j at every grid point of the charges binned, each bin counting its
+// charges times `weight`. The bins are on the grid's lattice, whose step is
+// above h / 2 where the grid has three points or more; a grid of one or two
+// points, whose step may be as small as the range, takes bins of h and is
+// summed bin by bin.
+std::vector<level_scores> binned_scores(const std::vector<double>& charges, double q_max,
+                                        const search_grid& grid, const noise_table& noise,
+                                        double weight) {
+  if (grid.points <= 2) {
+    return summed_bin_scores(bin_charges(charges, q_max, grid.h), grid, noise, weight);
+  }
+  return correlated_bin_scores(bin_charges(charges, q_max, grid.step), grid, noise, weight);
+}
+
+// --- From the scores to the result ----------------------------------------
+
+double log_sum_exp(const level_scores& scores) {
+  const double greatest = *std::max_element(scores.begin(), scores.end());
+  const double sum = std::accumulate(
+      scores.begin(), scores.end(), 0.0,
+      [greatest](double total, double score) { return total + std::exp(score - greatest); });
+  return greatest + std::log(sum);
+}
+
+// A run of grid points [first, last] with its mass and quantum.
+struct segment {
+  std::size_t first;
+  std::size_t last;
+  double weight;             // its sum of w
+  double weighted_electron;  // its sum of w e
+};
+
+std::vector<segment> find_segments(const std::vector<double>& score,
+                                   const std::vector<double>& weights,
+                                   const std::vector<double>& electrons, double greatest) {
+  std::vector<segment> segments;
+  bool inside = false;
+  for (std::size_t k = 0; k < score.size(); ++k) {
+    if (score[k] <= greatest - quantum_segment_depth || score[k] <= quantum_score_min) {
+      inside = false;
+      continue;
+    }
+    if (!inside) {
+      segments.push_back({k, k, 0.0, 0.0});
+      inside = true;
+    }
+    segment& run = segments.back();
+    run.last = k;
+    run.weight += weights[k];
+    run.weighted_electron += weights[k] * electrons[k];
+  }
+  return segments;
+}
+
+// The greatest of each run of consecutive points, so that no peak is lost.
+std::vector<quantum_score_point> thin_score(const std::vector<double>& score,
+                                            const std::vector<double>& electrons) {
+  const std::size_t run = (score.size() + quantum_score_points_max - 1) / quantum_score_points_max;
+  std::vector<quantum_score_point> points;
+  for (std::size_t start = 0; start < score.size(); start += run) {
+    const auto begin = score.begin() + static_cast<std::ptrdiff_t>(start);
+    const auto end =
+        score.begin() + static_cast<std::ptrdiff_t>(std::min(score.size(), start + run));
+    const auto at = static_cast<std::size_t>(std::max_element(begin, end) - score.begin());
+    points.push_back({electrons[at], score[at]});
+  }
+  return points;
+}
+
+// n_i = max(1, round(q_i / e-hat)), clamped far beyond any count the grid
+// allows (q / e-hat <= q_max / e_lo = quantum_count_max) before converting.
+std::vector<std::int64_t> counts_of(const std::vector<double>& charges, double electron) {
+  std::vector<std::int64_t> counts(charges.size());
+  std::transform(charges.begin(), charges.end(), counts.begin(), [electron](double charge) {
+    return static_cast<std::int64_t>(std::clamp(std::round(charge / electron), 1.0, 0x1p62));
+  });
+  return counts;
+}
+
+double median_of(std::vector<std::int64_t> counts) {
+  const std::size_t middle = counts.size() / 2;
+  const auto upper = counts.begin() + static_cast<std::ptrdiff_t>(middle);
+  std::nth_element(counts.begin(), upper, counts.end());
+  const auto upper_value = static_cast<double>(*upper);
+  if (counts.size() % 2 == 1) {
+    return upper_value;
+  }
+  const auto lower_value = static_cast<double>(*std::max_element(counts.begin(), upper));
+  return (lower_value + upper_value) / 2.0;
+}
+
+// The best segment's mean and spread of e, its width and r-hat.
+void describe_best(const segment& best, const search_grid& grid, const std::vector<double>& weights,
+                   const std::vector<double>& electrons,
+                   const std::vector<level_scores>& levels_scores, double greatest,
+                   const noise_table& noise, quantum_peak& peak) {
+  peak.electron = best.weighted_electron / best.weight;
+  double spread = 0.0;
+  level_scores level_mass{};
+  for (std::size_t k = best.first; k <= best.last; ++k) {
+    spread += weights[k] * (electrons[k] - peak.electron) * (electrons[k] - peak.electron);
+    for (std::size_t j = 0; j < levels; ++j) {
+      level_mass[j] += std::exp(levels_scores[k][j] - greatest);
+    }
+  }
+  peak.electron_error = std::sqrt(spread / best.weight);
+  peak.width = grid.u(best.last) - grid.u(best.first);
+  double mass = 0.0;
+  double weighted_noise = 0.0;
+  for (std::size_t j = 0; j < levels; ++j) {
+    mass += level_mass[j];
+    weighted_noise += level_mass[j] * noise.r[j];
+  }
+  peak.noise = weighted_noise / mass;
+}
+
+void decide(std::size_t drops, quantum_estimate& result) {
+  const quantum_peak& peak = *result.peak;
+  const bool narrow = peak.width < quantum_width_max;
+  const bool evident = peak.evidence >= quantum_evidence_min;
+  const bool resolved = peak.guard <= quantum_guard_max;
+  if (!narrow) {
+    result.reasons.push_back(quantum_reason::peak_too_wide);
+  }
+  if (!evident) {
+    result.reasons.push_back(quantum_reason::evidence_too_weak);
+  }
+  if (!resolved) {
+    result.reasons.push_back(peak.median_count > quantum_small_drops_count
+                                 ? quantum_reason::counts_too_large
+                                 : quantum_reason::noise_too_large);
+  }
+  if (peak.probability < quantum_determined_probability) {
+    if (drops < quantum_fewest_drops_determined) {
+      result.reasons.insert(result.reasons.begin(), quantum_reason::too_few_drops);
+    }
+    result.reasons.push_back(quantum_reason::probability_too_low);
+  }
+  const bool shape = narrow && evident && resolved;
+  if (shape && peak.probability >= quantum_determined_probability) {
+    result.status = quantum_status::determined;
+  } else if (shape && peak.probability >= quantum_tentative_probability) {
+    result.status = quantum_status::tentative;
+  }
+}
+
+// Steps 5 to 7 on the scores of every level at every grid point.
+void analyse(const std::vector<double>& charges, const search_grid& grid,
+             const std::vector<level_scores>& levels_scores, const noise_table& noise,
+             quantum_estimate& result) {
+  const double ln_levels = std::log(static_cast<double>(levels));
+  std::vector<double> score(grid.points);
+  std::vector<double> electrons(grid.points);
+  for (std::size_t k = 0; k < grid.points; ++k) {
+    score[k] = log_sum_exp(levels_scores[k]) - ln_levels;
+    electrons[k] = std::exp(grid.u(k));
+  }
+  result.score = thin_score(score, electrons);
+  const double greatest = *std::max_element(score.begin(), score.end());
+  result.score_max = greatest;
+  if (greatest <= quantum_score_min) {
+    result.reasons.push_back(quantum_reason::no_peak);
+    return;
+  }
+  std::vector<double> weights(grid.points);
+  double total = 0.0;
+  for (std::size_t k = 0; k < grid.points; ++k) {
+    weights[k] = std::exp(score[k] - greatest);
+    total += weights[k];
+  }
+  std::vector<segment> segments = find_segments(score, weights, electrons, greatest);
+  std::stable_sort(segments.begin(), segments.end(),
+                   [](const segment& a, const segment& b) { return a.weight > b.weight; });
+  const segment& best = segments.front();
+  quantum_peak peak{};
+  describe_best(best, grid, weights, electrons, levels_scores, greatest, noise, peak);
+  peak.probability = best.weight / total;
+  peak.evidence = greatest + std::log(total / static_cast<double>(grid.points));
+  peak.counts = counts_of(charges, peak.electron);
+  peak.median_count = median_of(peak.counts);
+  peak.guard = peak.noise * peak.median_count;
+  const std::size_t rivals = std::min<std::size_t>(segments.size(), 4);
+  for (std::size_t i = 1; i < rivals; ++i) {
+    peak.rivals.push_back(
+        {segments[i].weighted_electron / segments[i].weight, segments[i].weight / total});
+  }
+  result.peak = std::move(peak);
+  decide(charges.size(), result);
+}
+
+quantum_estimate estimate(const std::vector<double>& charges, bool binned) {
+  quantum_estimate result;
+  result.drops = charges.size();
+  result.binned = binned;
+  if (charges.size() < 2) {
+    result.reasons.push_back(quantum_reason::too_few_drops);
+    return result;
+  }
+  const bool all_positive = std::all_of(charges.begin(), charges.end(), [](double charge) {
+    return charge > 0.0 && std::isfinite(charge);
+  });
+  if (!all_positive) {
+    result.reasons.push_back(quantum_reason::charge_not_positive);
+    return result;
+  }
+  const auto [q_min, q_max] = std::minmax_element(charges.begin(), charges.end());
+  const std::size_t effective_drops = std::min(charges.size(), quantum_exact_drops_max);
+  const std::optional<search_grid> grid = make_grid(*q_min, *q_max, effective_drops);
+  if (!grid) {
+    result.reasons.push_back(quantum_reason::charges_too_spread);
+    return result;
+  }
+  const noise_table noise = make_noise_table();
+  const std::vector<level_scores> levels_scores =
+      binned ? binned_scores(
+                   charges, *q_max, *grid, noise,
+                   static_cast<double>(effective_drops) / static_cast<double>(charges.size()))
+             : exact_scores(charges, *q_max, *grid, noise);
+  analyse(charges, *grid, levels_scores, noise, result);
+  return result;
+}
+
+}  // namespace
+
+quantum_estimate estimate_quantum(const std::vector<double>& charges) {
+  return estimate(charges, charges.size() > quantum_exact_drops_max);
+}
+
+namespace detail {
+
+quantum_estimate estimate_quantum_binned(const std::vector<double>& charges) {
+  return estimate(charges, true);
+}
+
+}  // namespace detail
+
+}  // namespace oildrop::report
