@@ -359,6 +359,43 @@ std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
 
 #endif
 
+#if defined(_WIN32)
+
+bool is_standard_input(const std::filesystem::path& path) noexcept {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  BY_HANDLE_FILE_INFORMATION input_file{};
+  if (GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &input_file)) {
+    return false;
+  }
+  // Neither read nor write access: only its identity is asked for.
+  HANDLE named =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (named == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION named_file{};
+  const bool known = GetFileInformationByHandle(named, &named_file) != 0;
+  CloseHandle(named);
+  return known && input_file.dwVolumeSerialNumber == named_file.dwVolumeSerialNumber &&
+         input_file.nFileIndexHigh == named_file.nFileIndexHigh &&
+         input_file.nFileIndexLow == named_file.nFileIndexLow;
+}
+
+#else
+
+bool is_standard_input(const std::filesystem::path& path) noexcept {
+  struct stat input {};
+  struct stat named {};
+  if (fstat(STDIN_FILENO, &input) != 0 || stat(path.c_str(), &named) != 0) {
+    return false;
+  }
+  // One comparison of the pair: a device and an inode that are the file.
+  return std::pair(input.st_dev, input.st_ino) == std::pair(named.st_dev, named.st_ino);
+}
+
+#endif
+
 bool is_same_file(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
   std::error_code error;
   return std::filesystem::equivalent(a, b, error);

@@ -63,6 +63,11 @@ inline constexpr std::size_t temporary_name_attempts = 100;
 // True when `a` and `b` name one existing file (the same device and inode,
 // or Windows' file index), through links or not; false when they name two,
 // or either names none or cannot be looked at. Never throws.
+// True when standard input is an existing file (not a pipe or a terminal)
+// that `path` names too, as is_same_file tells; false otherwise, or when
+// either cannot be looked at. Never throws.
+[[nodiscard]] bool is_standard_input(const std::filesystem::path& path) noexcept;
+
 [[nodiscard]] bool is_same_file(const std::filesystem::path& a,
                                 const std::filesystem::path& b) noexcept;
 

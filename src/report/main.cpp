@@ -86,6 +86,44 @@ std::string read_constants(const CLI::Option& constant, const std::string& const
   return {};
 }
 
+// Reads the line number that `at` starts with into `line`, digits alone
+// (from_chars would take a sign), and moves `at` past it. Returns whether
+// there is one, from 1 and within a size_t.
+bool read_line_number(const char*& at, const char* end, std::size_t& line) {
+  if (at == end || *at < '0' || *at > '9') {
+    return false;
+  }
+  const std::from_chars_result read = std::from_chars(at, end, line);
+  at = read.ptr;
+  return read.ec == std::errc() && line > 0;
+}
+
+// Reads a list of lines such as "7" or "4,9-11", line numbers and ranges
+// that do not fall, into `excluded`. Returns whether all of `text` reads.
+bool read_lines(const std::string& text, oildrop::report::line_ranges& excluded) {
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while (true) {
+    oildrop::report::line_range range{};
+    if (!read_line_number(at, end, range.first)) {
+      return false;
+    }
+    range.last = range.first;
+    if (at != end && *at == '-' &&
+        (!read_line_number(++at, end, range.last) || range.last < range.first)) {
+      return false;
+    }
+    excluded.push_back(range);
+    if (at == end) {
+      return true;
+    }
+    if (*at != ',') {
+      return false;
+    }
+    ++at;
+  }
+}
+
 int run(int argc, char** argv) {
   // The streams' own buffers: a read error then shows as a bad stream, and
   // a whole session is read and written in large blocks.
@@ -127,6 +165,15 @@ int run(int argc, char** argv) {
       app.add_option("--correction-coefficient", correction_coefficient,
                      "The coefficient C of sqrt(t) in the formula (0.0253 unless given)")
           ->type_name("C");
+  std::vector<std::string> excluded;
+  const CLI::Option* const exclude =
+      app.add_option("--exclude", excluded,
+                     "Leave the drops on LINES out of the summary: line numbers as the table "
+                     "shows them, such as 7 or 4,9-11; may be given again")
+          ->type_name("LINES")
+          ->expected(1)
+          ->allow_extra_args(false)
+          ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.add_option("SESSION", options.input_path, "The session; standard input if absent or -")
       ->type_name("");
   const CLI::Option* const version =
@@ -185,6 +232,13 @@ int run(int argc, char** argv) {
           read_constants(*constant, charge_constant, *coefficient, correction_coefficient, options);
       !wrong.empty()) {
     return usage_error(wrong);
+  }
+  const auto unreadable = std::find_if(
+      excluded.begin(), excluded.end(),
+      [&options](const std::string& lines) { return !read_lines(lines, options.excluded); });
+  if (unreadable != excluded.end()) {
+    return usage_error("invalid argument " + quote_always(*unreadable) + " for '" +
+                       exclude->get_name() + "': line numbers are needed, such as 7 or 4,9-11");
   }
   // The report's texts are in the build's code page; the figure is UTF-8.
   oildrop::use_console_for_standard_output(figure_to_output ? oildrop::utf8_code_page

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "program.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -113,6 +115,40 @@ bool write_figure_file(const std::string& path, const std::vector<row>& rows,
   return !failure;
 }
 
+// The first range of `excluded` that holds no drop of `rows` (whose lines
+// rise), or none.
+const line_range* excluded_without_drop(const line_ranges& excluded, const std::vector<row>& rows) {
+  for (const line_range& range : excluded) {
+    const auto first =
+        std::lower_bound(rows.begin(), rows.end(), range.first,
+                         [](const row& each, std::size_t line) { return each.drop.line < line; });
+    if (first == rows.end() || first->drop.line > range.last) {
+      return &range;
+    }
+  }
+  return nullptr;
+}
+
+// Says why `doubt` deserves a second look, and what to do, in one write:
+// standard error is unbuffered, and a session of a million drops may have
+// thousands of warnings.
+void warn(std::ostream& standard_error, const std::string& place, const doubtful_row& doubt) {
+  std::ostringstream text;
+  std::ostream& warning = complain(text, place) << "warning: ";
+  if (doubt.why == doubtful_row::kind::undecidable_count) {
+    warning << "a count this large cannot be decided: "
+            << (doubt.from_timings ? "from the spread of its timings" : "at 1 % in the fall time")
+            << " the charge is uncertain by " << doubt.measure
+            << " elementary charges -- a smaller drop (a higher balancing voltage) gives a "
+               "count that can be";
+  } else {
+    warning << "electron lies " << doubt.measure
+            << " median absolute deviations from the median -- check the line for a typo";
+  }
+  warning << "; --exclude " << doubt.line << " leaves it out\n";
+  standard_error << text.str();
+}
+
 }  // namespace
 
 std::string escape_unprintable(std::string_view text) {
@@ -190,7 +226,9 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
       return exit_status::input_failed;
     }
   }
-  const read_result session = read_measurements(from_standard_input ? standard_input : file);
+  // The rows are made as the session is read, so that no drop is held twice.
+  const row_table session =
+      read_rows(from_standard_input ? standard_input : file, options.constants);
   if (!session.error.empty()) {
     std::string where = quote_if_needed(options.input_path);
     if (session.error_line > 0) {
@@ -200,32 +238,38 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     return exit_status::input_failed;
   }
 
-  if (!from_standard_input && !options.svg_path.empty() && !figure_to_output) {
+  if (!options.svg_path.empty() && !figure_to_output) {
     const std::filesystem::path figure = path_of(options.svg_path);
-    const std::filesystem::path measurements = path_of(options.input_path);
-    if (is_same_file(figure, measurements)) {
+    const bool over_session = from_standard_input
+                                  ? is_standard_input(figure)
+                                  : is_same_file(figure, path_of(options.input_path));
+    if (over_session) {
       complain(standard_error, quote_if_needed(options.svg_path))
           << "is the session itself; the figure would take the place of the measurements\n";
       return exit_status::input_failed;
     }
   }
 
-  const std::vector<row> rows = compute_rows(session.measurements, options.constants);
-  const summary statistics = summarize(rows);
+  const std::vector<row>& rows = session.rows;
+  if (const line_range* const wrong = excluded_without_drop(options.excluded, rows)) {
+    std::string where = quote_if_needed(options.input_path);
+    if (wrong->first == wrong->last) {
+      complain(standard_error, where + ':' + std::to_string(wrong->first))
+          << "--exclude names a line without a drop; give the line that the table shows for it\n";
+    } else {
+      complain(standard_error, where)
+          << "--exclude " << wrong->first << '-' << wrong->last
+          << " holds no drop; give the lines that the table shows for the drops\n";
+    }
+    return exit_status::input_failed;
+  }
+  const summary statistics = summarize(rows, options.excluded);
   // Warnings, not faults: the report is still written, and the status is
   // still 0, but a reader of the terminal learns which drops to recheck.
-  for (const doubtful_row& doubt : doubtful_rows(rows)) {
-    std::ostream& warning = complain(standard_error, quote_if_needed(options.input_path) + ':' +
-                                                         std::to_string(doubt.line))
-                            << "warning: ";
-    if (doubt.why == doubtful_row::kind::undecidable_count) {
-      warning << "a count this large cannot be decided: at 1 % in the fall time the charge "
-                 "is uncertain by "
-              << doubt.measure << " elementary charges\n";
-    } else {
-      warning << "electron lies " << doubt.measure
-              << " median absolute deviations from the median\n";
-    }
+  for (const doubtful_row& doubt :
+       doubtful_rows(rows, options.excluded, options.constants.correction_coefficient)) {
+    warn(standard_error, quote_if_needed(options.input_path) + ':' + std::to_string(doubt.line),
+         doubt);
   }
   if (figure_to_output) {
     write_svg(standard_output, rows, statistics);
@@ -238,7 +282,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   if (options.csv) {
     write_csv(standard_output, rows);
   } else {
-    write_text_report(standard_output, rows, statistics);
+    write_text_report(standard_output, rows, statistics, options.constants.correction_coefficient);
     if (options.constants_given) {
       // Every digit, as given, so that the report says which apparatus.
       standard_output << texts::apparatus_label

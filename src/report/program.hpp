@@ -11,6 +11,7 @@
 
 #include "exit_status.hpp"
 #include "rows.hpp"
+#include "summary.hpp"
 
 namespace oildrop::report {
 
@@ -61,6 +62,9 @@ struct report_options {
   // with constants of its own names them, one without is as it always was.
   apparatus constants;
   bool constants_given = false;
+  // The lines to leave out of the summary (--exclude), each a drop's line
+  // as the table shows it.
+  line_ranges excluded;
 };
 
 // Reads the session named by `options` (or `standard_input`, opened in
@@ -77,7 +81,9 @@ struct report_options {
 // "oildrop-report: FILE: what". Each drop that doubtful_rows (summary.hpp)
 // names is one line there too, "oildrop-report: FILE:LINE: warning: what",
 // written before the figure and the report, which it changes in nothing,
-// nor the status.
+// nor the status. A line of `excluded` that holds no drop, or a range that
+// holds none, is a fault too, found before anything is written: the user
+// meant a drop that the table does not have.
 [[nodiscard]] exit_status run_report(const report_options& options, std::istream& standard_input,
                                      std::ostream& standard_output, std::ostream& standard_error);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace oildrop::report {
@@ -67,12 +68,39 @@ double median_of(std::vector<double>& values) {
   return lower + (upper - lower) / 2.0;
 }
 
+// Whether `each` counts towards the elementary charge.
+bool counts(const row& each, const line_ranges& excluded) {
+  return each.result.number >= 1 && !contains(excluded, each.drop.line);
+}
+
 }  // namespace
 
-std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows) {
+bool contains(const line_ranges& ranges, std::size_t line) {
+  return std::any_of(ranges.begin(), ranges.end(), [line](const line_range& range) {
+    return range.first <= line && line <= range.last;
+  });
+}
+
+std::optional<double> relative_charge_error(const measurement& drop,
+                                            double correction_coefficient) {
+  const bool timed_again = drop.timings >= 2;
+  const bool usable =
+      std::isfinite(drop.time) && drop.time > 0.0 && std::isfinite(drop.time_deviation);
+  if (!timed_again || !usable) {
+    return std::nullopt;
+  }
+  const double error_of_mean_time =
+      drop.time_deviation / std::sqrt(static_cast<double>(drop.timings));
+  const double correction = correction_coefficient * std::sqrt(drop.time);
+  return 1.5 * (1.0 + correction / 2.0 / (1.0 + correction)) * (error_of_mean_time / drop.time);
+}
+
+std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line_ranges& excluded,
+                                        double correction_coefficient) {
   std::vector<double> electrons;
+  electrons.reserve(rows.size());
   for (const row& each : rows) {
-    if (each.result.number >= 1) {
+    if (counts(each, excluded)) {
       electrons.push_back(each.result.electron);
     }
   }
@@ -82,28 +110,33 @@ std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows) {
     median = median_of(electrons);
     std::transform(electrons.begin(), electrons.end(), electrons.begin(),
                    [median](double each) { return std::fabs(each - median); });
-    mad = median_of(electrons);
+    // Fewer drops than a handful can agree more closely than any timing
+    // does, by chance: a deviation below the scatter that the timing error
+    // alone gives would make ordinary drops outliers.
+    mad = std::max(median_of(electrons), least_deviation * median);
   }
   std::vector<doubtful_row> doubtful;
   for (const row& each : rows) {
-    if (each.result.number < 1) {
+    if (!counts(each, excluded)) {
       continue;
     }
-    const double spread = static_cast<double>(each.result.number) * charge_error_from_timing;
+    const std::optional<double> own = relative_charge_error(each.drop, correction_coefficient);
+    const bool from_timings = own.value_or(0.0) > 0.0;
+    const double relative = from_timings ? *own : charge_error_from_timing;
+    const double spread = static_cast<double>(each.result.number) * relative;
     if (spread > undecidable_beyond) {
-      doubtful.push_back({each.drop.line, doubtful_row::kind::undecidable_count, spread});
+      doubtful.push_back(
+          {each.drop.line, doubtful_row::kind::undecidable_count, spread, from_timings});
     }
-    if (mad > 0.0) {
-      const double distance = std::fabs(each.result.electron - median) / mad;
-      if (distance > outlier_mads) {
-        doubtful.push_back({each.drop.line, doubtful_row::kind::outlier, distance});
-      }
+    const double distance = std::fabs(each.result.electron - median) / mad;
+    if (distance > outlier_mads) {
+      doubtful.push_back({each.drop.line, doubtful_row::kind::outlier, distance});
     }
   }
   return doubtful;
 }
 
-summary summarize(const std::vector<row>& rows) {
+summary summarize(const std::vector<row>& rows, const line_ranges& excluded) {
   summary statistics;
   statistics.read = rows.size();
   // The per-drop values lie within a factor of two of one another, so each
@@ -114,7 +147,7 @@ summary summarize(const std::vector<row>& rows) {
   compensated_sum nq_sum;
   compensated_sum nn_sum;
   for (const row& each : rows) {
-    if (each.result.number >= 1) {
+    if (counts(each, excluded)) {
       const auto n = static_cast<double>(each.result.number);
       if (statistics.counted == 0) {
         shift = each.result.electron;
@@ -123,6 +156,8 @@ summary summarize(const std::vector<row>& rows) {
       shifted_electrons.add(each.result.electron - shift);
       nq_sum.add(n * each.result.electric_charge);
       nn_sum.add(n * n);
+    } else if (each.result.number >= 1) {
+      statistics.left_out.push_back({each.drop.line, left_out_reason::excluded});
     } else {
       statistics.left_out.push_back({each.drop.line, reason_for(each.result)});
     }
@@ -144,7 +179,7 @@ summary summarize(const std::vector<row>& rows) {
   compensated_sum squares;
   compensated_sum residual_squares;
   for (const row& each : rows) {
-    if (each.result.number >= 1) {
+    if (counts(each, excluded)) {
       const double spread = each.result.electron - mean;
       const double residual =
           each.result.electric_charge - fitted * static_cast<double>(each.result.number);

@@ -6,22 +6,26 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <iomanip>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "number_format.hpp"
+#include "quantum.hpp"
 #include "texts.hpp"
 
 namespace oildrop::report {
 
 namespace {
 
-// The widest double in six significant digits: "-1.23457e-308".
-constexpr std::size_t widest_double = 13;
-// Between two columns.
-constexpr std::string_view gap = "  ";
+// Between two columns; one where the table has the columns of repeated
+// timings, so that it still fits an 80-column console.
+constexpr std::size_t wide_gap = 2;
+constexpr std::size_t narrow_gap = 1;
 
 // The columns a caption takes on a console: a Chinese character two, in
 // GBK two bytes and in UTF-8 three.
@@ -38,9 +42,16 @@ std::size_t display_width(std::string_view text) {
   return width;
 }
 
-// A caption without its '='.
-std::string_view header_of(std::string_view caption) {
-  return caption.substr(0, caption.size() - 1);
+// A caption's Chinese words, up to its variable name.
+std::string_view chinese_of(std::string_view caption) {
+  const std::size_t name = caption.find_first_of("abcdefghijklmnopqrstuvwxyz");
+  return caption.substr(0, name);
+}
+
+// A caption's variable name, without its '='.
+std::string_view name_of(std::string_view caption) {
+  const std::string_view name = caption.substr(chinese_of(caption).size());
+  return name.substr(0, name.size() - 1);
 }
 
 // Every reason is a case, so that -Wswitch names one that is added and not
@@ -48,18 +59,112 @@ std::string_view header_of(std::string_view caption) {
 const char* reason_text(left_out_reason reason) {
   switch (reason) {
     case left_out_reason::not_finite:
-      return "not finite";
+      return texts::not_finite_text;
     case left_out_reason::negative:
-      return "negative charge";
+      return texts::negative_text;
     case left_out_reason::count_of_zero:
-      return "count of 0";
+      return texts::count_of_zero_text;
     case left_out_reason::count_too_large:
-      return "count too large";
+      return texts::count_too_large_text;
+    case left_out_reason::excluded:
+      return texts::excluded_text;
   }
   // A value outside the enum, which only a summary made elsewhere than
   // summarize can hold: said so, rather than taken for another reason.
   return "unknown reason";
 }
+
+// How many significant digits the table gives: the dialogue's six for a
+// value, two for an uncertainty, which is not known better.
+constexpr int result_digits = 6;
+constexpr int uncertainty_digits = 2;
+// The widths that a column's values take in a lab's session: a typed
+// voltage or time ("123.456"), a charge ("-4.77073e-19"), a charge per
+// elementary charge, which is negative only as "-inf" ("1.59024e-19"), an
+// uncertainty in two digits ("8.2e-05"). A wider value pushes the rest of its line to the
+// right, never into its neighbour, so that the table stays within 80
+// columns for every session a lab has.
+constexpr std::size_t typed_width = 7;
+constexpr std::size_t charge_width = 12;
+constexpr std::size_t electron_width = 11;
+constexpr std::size_t uncertainty_width = 7;
+// In place of a value that a drop timed once does not have.
+constexpr std::string_view no_value = "-";
+
+// A table right-aligned in columns, each under two header lines: its
+// caption in Chinese, then its variable name. A line is made in one buffer
+// and written at once.
+class table {
+  struct column {
+    std::string_view caption;  // above
+    std::string_view name;     // below
+    std::size_t width;         // in console columns
+  };
+
+ public:
+  explicit table(std::size_t gap) : gap_(gap) {}
+
+  // Adds a column as wide as the widest of its headers and `value_width`.
+  void add_column(std::string_view caption, std::string_view name, std::size_t value_width) {
+    columns_.push_back(
+        {caption, name, std::max({display_width(caption), name.size(), value_width})});
+  }
+
+  void write_headers(std::ostream& output) {
+    start_line();
+    for (const column& each : columns_) {
+      cell(each.caption, display_width(each.caption));
+    }
+    end_line(output);
+    start_line();
+    for (const column& each : columns_) {
+      cell(each.name, each.name.size());
+    }
+    end_line(output);
+  }
+
+  void start_line() {
+    line_.clear();
+    next_ = 0;
+  }
+
+  // The next cell of the line: `text`, which takes `width` columns.
+  void cell(std::string_view text, std::size_t width) {
+    const std::size_t room = columns_[next_].width;
+    line_.append((next_ == 0 ? 0 : gap_) + (room > width ? room - width : 0), ' ');
+    line_ += text;
+    ++next_;
+  }
+
+  void cell(std::string_view text) { cell(text, text.size()); }
+
+  // `value` in `digits` significant digits, as a stream with that
+  // precision writes it (%g).
+  void cell(double value, int digits) {
+    number_.clear();
+    append_general(number_, value, digits);
+    cell(std::string_view(number_));
+  }
+
+  template <typename Integer>
+  void cell(Integer value) {
+    number_.clear();
+    append_integer(number_, value);
+    cell(std::string_view(number_));
+  }
+
+  void end_line(std::ostream& output) {
+    line_ += '\n';
+    output.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+  }
+
+ private:
+  std::vector<column> columns_;
+  std::size_t gap_;
+  std::string line_;
+  std::size_t next_ = 0;
+  std::string number_;  // the cell being formatted
+};
 
 void write_statistic(std::ostream& output, const char* label,
                      const std::optional<double>& statistic, const char* unit) {
@@ -188,6 +293,99 @@ void write_result(std::ostream& output, const char* label, const std::optional<d
   output << " %\n";
 }
 
+const char* status_text(quantum_status status) {
+  switch (status) {
+    case quantum_status::determined:
+      return texts::determined_text;
+    case quantum_status::tentative:
+      return texts::tentative_text;
+    case quantum_status::cannot_decide:
+      break;
+  }
+  return texts::cannot_decide_text;
+}
+
+// What a student can do about `reason`; several reasons share their
+// remedy.
+const char* reason_text(quantum_reason reason) {
+  switch (reason) {
+    case quantum_reason::too_few_drops:
+      return texts::too_few_drops_text;
+    case quantum_reason::charge_not_positive:
+      return texts::charge_not_positive_text;
+    case quantum_reason::charges_too_spread:
+      return texts::charges_too_spread_text;
+    case quantum_reason::counts_too_large:
+      return texts::counts_too_large_text;
+    case quantum_reason::noise_too_large:
+      return texts::noise_too_large_text;
+    case quantum_reason::probability_too_low:
+      return texts::rivals_text;
+    case quantum_reason::no_peak:
+    case quantum_reason::peak_too_wide:
+    case quantum_reason::evidence_too_weak:
+      break;
+  }
+  return texts::weak_evidence_text;
+}
+
+// The charges of the rows that `statistics` counts, in their order: those
+// with a count of at least 1 whose line it does not leave out.
+std::vector<double> counted_charges(const std::vector<row>& rows, const summary& statistics,
+                                    std::vector<std::int32_t>& numbers) {
+  std::vector<double> charges;
+  auto left = statistics.left_out.begin();
+  for (const row& each : rows) {
+    while (left != statistics.left_out.end() && left->line < each.drop.line) {
+      ++left;
+    }
+    const bool left_out = left != statistics.left_out.end() && left->line == each.drop.line;
+    if (!left_out && each.result.number >= 1) {
+      charges.push_back(each.result.electric_charge);
+      numbers.push_back(each.result.number);
+    }
+  }
+  return charges;
+}
+
+// A share, such as P, in four significant digits.
+std::string share_text(double share) {
+  std::array<char, 32> text{};
+  const std::to_chars_result written =
+      std::to_chars(text.data(), text.data() + text.size(), share, std::chars_format::general, 4);
+  return {text.data(), written.ptr};
+}
+
+void write_quantum(std::ostream& output, const std::vector<row>& rows, const summary& statistics) {
+  std::vector<std::int32_t> numbers;
+  const quantum_estimate estimate = estimate_quantum(counted_charges(rows, statistics, numbers));
+  output << '\n' << texts::quantum_heading << '\n';
+  output << texts::quantum_status_label << ": " << status_text(estimate.status) << '\n';
+  if (estimate.peak) {
+    const quantum_peak& peak = *estimate.peak;
+    write_result(output, texts::quantum_result_label, peak.electron, peak.electron_error,
+                 (peak.electron - elementary_charge) / elementary_charge * 100.0);
+    output << texts::quantum_probability_label << ": " << share_text(peak.probability) << '\n';
+    std::size_t agreeing = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      agreeing += peak.counts[i] == numbers[i] ? 1U : 0U;
+    }
+    output << texts::quantum_agreeing_label << ": " << agreeing << " / " << numbers.size() << '\n';
+  }
+  for (const quantum_reason reason : estimate.reasons) {
+    output << texts::quantum_reason_label << ": " << reason_text(reason);
+    if (reason == quantum_reason::probability_too_low && estimate.peak) {
+      const char* between = " ";
+      for (const quantum_segment& rival : estimate.peak->rivals) {
+        output << between << "e = " << rival.electron << " C (P = " << share_text(rival.mass)
+               << ')';
+        between = ", ";
+      }
+    }
+    output << '\n';
+  }
+}
+
 }  // namespace
 
 std::optional<rounded_result> round_to_uncertainty(double value, double uncertainty,
@@ -220,31 +418,54 @@ std::optional<rounded_result> round_to_uncertainty(double value, double uncertai
 }
 
 void write_text_report(std::ostream& output, const std::vector<row>& rows,
-                       const summary& statistics) {
-  const std::array<std::string_view, 5> headers = {
-      header_of(texts::voltage_prompt), header_of(texts::time_prompt),
-      header_of(texts::electric_charge_label), header_of(texts::number_label),
-      header_of(texts::electron_label)};
-  std::array<std::size_t, 5> widths{};
-  for (std::size_t column = 0; column < headers.size(); ++column) {
-    widths[column] = std::max(display_width(headers[column]), widest_double);
-  }
+                       const summary& statistics, double correction_coefficient) {
+  const bool timed_again =
+      std::any_of(rows.begin(), rows.end(), [](const row& each) { return each.drop.timings >= 2; });
   const std::size_t last_line = rows.empty() ? 0 : rows.back().drop.line;
-  const std::size_t line_width = std::max<std::size_t>(4, std::to_string(last_line).size());
-
-  output << std::string(line_width - 4, ' ') << "line";
-  for (std::size_t column = 0; column < headers.size(); ++column) {
-    output << gap << std::string(widths[column] - display_width(headers[column]), ' ')
-           << headers[column];
+  table lines(timed_again ? narrow_gap : wide_gap);
+  lines.add_column(texts::line_header, "line", std::to_string(last_line).size());
+  lines.add_column(chinese_of(texts::voltage_prompt), name_of(texts::voltage_prompt), typed_width);
+  lines.add_column(chinese_of(texts::time_prompt), name_of(texts::time_prompt), typed_width);
+  if (timed_again) {
+    lines.add_column(texts::times_header, "times", 1);
+    lines.add_column(texts::time_deviation_header, "sd", uncertainty_width);
   }
-  output << '\n';
+  lines.add_column(chinese_of(texts::electric_charge_label), name_of(texts::electric_charge_label),
+                   charge_width);
+  if (timed_again) {
+    lines.add_column(texts::charge_error_header, "error", uncertainty_width);
+  }
+  lines.add_column(chinese_of(texts::number_label), name_of(texts::number_label), 1);
+  lines.add_column(chinese_of(texts::electron_label), name_of(texts::electron_label),
+                   electron_width);
+  lines.write_headers(output);
+
   for (const row& each : rows) {
-    output << std::setw(static_cast<int>(line_width)) << each.drop.line;
-    output << gap << std::setw(static_cast<int>(widths[0])) << each.drop.voltage;
-    output << gap << std::setw(static_cast<int>(widths[1])) << each.drop.time;
-    output << gap << std::setw(static_cast<int>(widths[2])) << each.result.electric_charge;
-    output << gap << std::setw(static_cast<int>(widths[3])) << each.result.number;
-    output << gap << std::setw(static_cast<int>(widths[4])) << each.result.electron << '\n';
+    lines.start_line();
+    lines.cell(each.drop.line);
+    lines.cell(each.drop.voltage, result_digits);
+    lines.cell(each.drop.time, result_digits);
+    std::optional<double> relative;
+    if (timed_again) {
+      lines.cell(each.drop.timings);
+      if (each.drop.timings >= 2) {
+        lines.cell(each.drop.time_deviation, uncertainty_digits);
+      } else {
+        lines.cell(no_value);
+      }
+      relative = relative_charge_error(each.drop, correction_coefficient);
+    }
+    lines.cell(each.result.electric_charge, result_digits);
+    if (timed_again) {
+      if (relative) {
+        lines.cell(*relative * std::fabs(each.result.electric_charge), uncertainty_digits);
+      } else {
+        lines.cell(no_value);
+      }
+    }
+    lines.cell(each.result.number);
+    lines.cell(each.result.electron, result_digits);
+    lines.end_line(output);
   }
 
   output << '\n' << texts::read_label << ": " << statistics.read << '\n';
@@ -275,6 +496,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   // them, and the largest drops, whose counts are the least sure, cannot
   // pull the mean as they pull the fit.
   output << texts::recommendation_text << '\n';
+  write_quantum(output, rows, statistics);
 }
 
 }  // namespace oildrop::report

@@ -36,19 +36,27 @@ struct rounded_result {
 
 // Writes a table of `rows` in their order to `output`: the line number, the
 // voltage, the time, the charge, the count and the charge per elementary
-// charge under headers that carry the dialogue's captions (in the texts'
-// encoding) and the variable names, right-aligned in columns for a
-// console, where a Chinese character takes two columns. Numbers are written
-// as the dialogue writes them (six significant digits). Then the statistics
-// of `statistics`, each labelled in Chinese and then in English (in the
-// texts' encoding) with six significant digits, "not available" where a
-// statistic needs more counted rows, and every left-out row by its line;
-// then the result lines for a lab report, e = (x ± u) × 10^-19 C with
-// round_to_uncertainty and the relative error from elementary_charge in
-// two significant digits, for the mean and for the fit, and which of them
-// the program recommends. Lines end with '\n'; nothing is flushed.
+// charge, right-aligned in columns for a console, where a Chinese character
+// takes two columns, under two header lines: the Chinese of the dialogue's
+// captions, then their variable names (in the texts' encoding). Where a
+// drop was timed more than once, every line also gives, after the time, how
+// many times its time is the mean of and their standard deviation, and
+// after the charge its uncertainty from that spread (relative_charge_error
+// under `correction_coefficient`), "-" where a drop has none; the columns
+// are then one space apart rather than two, so that the table fits an
+// 80-column console. Numbers are written as the dialogue writes them (six
+// significant digits), the spreads and uncertainties in two. Then the
+// statistics of `statistics`, each labelled in Chinese and then in English
+// (in the texts' encoding) with six significant digits, "not available"
+// where a statistic needs more counted rows, and every left-out row by its
+// line and the reason; then the result lines for a lab report,
+// e = (x ± u) × 10^-19 C with round_to_uncertainty and the relative error
+// from elementary_charge in two significant digits, for the mean and for
+// the fit, and which of them the program recommends. Lines end with '\n';
+// nothing is flushed.
 void write_text_report(std::ostream& output, const std::vector<row>& rows,
-                       const summary& statistics);
+                       const summary& statistics,
+                       double correction_coefficient = oildrop::correction_coefficient);
 
 }  // namespace oildrop::report
 

@@ -125,6 +125,111 @@ inline constexpr char plus_minus[] = " \xc2\xb1 ";
 inline constexpr char result_unit[] =
     " \xc3\x97 10\xe2\x81\xbb\xc2\xb9\xe2\x81\xb9"
     " C";
+// The table's two header lines: a Chinese caption above an English name.
+// 行号
+inline constexpr char line_header[] = "\xe8\xa1\x8c\xe5\x8f\xb7";
+// How many fall times a drop's time is the mean of.
+// 次数
+inline constexpr char times_header[] = "\xe6\xac\xa1\xe6\x95\xb0";
+// Their sample standard deviation, in seconds.
+// 标准差
+inline constexpr char time_deviation_header[] = "\xe6\xa0\x87\xe5\x87\x86\xe5\xb7\xae";
+// The charge's uncertainty from that spread, to first order, in coulombs.
+// 误差
+inline constexpr char charge_error_header[] = "\xe8\xaf\xaf\xe5\xb7\xae";
+// Why a row is left out of the summary.
+// 非有限值 not finite
+inline constexpr char not_finite_text[] =
+    "\xe9\x9d\x9e\xe6\x9c\x89\xe9\x99\x90\xe5\x80\xbc"
+    " not finite";
+// 负电荷 negative charge
+inline constexpr char negative_text[] =
+    "\xe8\xb4\x9f\xe7\x94\xb5\xe8\x8d\xb7"
+    " negative charge";
+// 电子数为0 count of 0
+inline constexpr char count_of_zero_text[] =
+    "\xe7\x94\xb5\xe5\xad\x90\xe6\x95\xb0\xe4\xb8\xba"
+    "0 count of 0";
+// 电子数过大 count too large
+inline constexpr char count_too_large_text[] =
+    "\xe7\x94\xb5\xe5\xad\x90\xe6\x95\xb0\xe8\xbf\x87\xe5\xa4\xa7"
+    " count too large";
+// 已排除 excluded (--exclude)
+inline constexpr char excluded_text[] =
+    "\xe5\xb7\xb2\xe6\x8e\x92\xe9\x99\xa4"
+    " excluded (--exclude)";
+// The section that finds e from the charges alone.
+// 由电荷本身求元电荷 e from the charges alone, without presupposing 1.602e-19
+inline constexpr char quantum_heading[] =
+    "\xe7\x94\xb1\xe7\x94\xb5\xe8\x8d\xb7\xe6\x9c\xac\xe8\xba\xab\xe6\xb1\x82\xe5\x85\x83\xe7\x94"
+    "\xb5\xe8\x8d\xb7"
+    " e from the charges alone, without presupposing 1.602e-19";
+// 判定 status
+inline constexpr char quantum_status_label[] =
+    "\xe5\x88\xa4\xe5\xae\x9a"
+    " status";
+// 确定 determined
+inline constexpr char determined_text[] =
+    "\xe7\xa1\xae\xe5\xae\x9a"
+    " determined";
+// 暂定 tentative
+inline constexpr char tentative_text[] =
+    "\xe6\x9a\x82\xe5\xae\x9a"
+    " tentative";
+// 无法判定 cannot decide
+inline constexpr char cannot_decide_text[] =
+    "\xe6\x97\xa0\xe6\xb3\x95\xe5\x88\xa4\xe5\xae\x9a"
+    " cannot decide";
+// 结果(仅由电荷) result (charges alone)
+inline constexpr char quantum_result_label[] =
+    "\xe7\xbb\x93\xe6\x9e\x9c\x28\xe4\xbb\x85\xe7\x94\xb1\xe7\x94\xb5\xe8\x8d\xb7"
+    ") result (charges alone)";
+// 概率 P, the share of the evidence on this quantum
+inline constexpr char quantum_probability_label[] =
+    "\xe6\xa6\x82\xe7\x8e\x87"
+    " P, the share of the evidence on this quantum";
+// 电子数一致 counts that agree with those from 1.602e-19
+inline constexpr char quantum_agreeing_label[] =
+    "\xe7\x94\xb5\xe5\xad\x90\xe6\x95\xb0\xe4\xb8\x80\xe8\x87\xb4"
+    " counts that agree with those from 1.602e-19";
+// 原因 reason
+inline constexpr char quantum_reason_label[] =
+    "\xe5\x8e\x9f\xe5\x9b\xa0"
+    " reason";
+// Why the charges alone do not decide e, and what to do.
+// 油滴太少 too few drops: fewer than 7 can never decide it, however well measured; measure more
+// drops
+inline constexpr char too_few_drops_text[] =
+    "\xe6\xb2\xb9\xe6\xbb\xb4\xe5\xa4\xaa\xe5\xb0\x91"
+    " too few drops: fewer than 7 can never decide it, however well measured; measure more drops";
+// 电荷不为正 a counted charge is not positive and finite
+inline constexpr char charge_not_positive_text[] =
+    "\xe7\x94\xb5\xe8\x8d\xb7\xe4\xb8\x8d\xe4\xb8\xba\xe6\xad\xa3"
+    " a counted charge is not positive and finite";
+// 电荷相差太大 the largest charge is more than 230 times the smallest: check the drops at both ends
+inline constexpr char charges_too_spread_text[] =
+    "\xe7\x94\xb5\xe8\x8d\xb7\xe7\x9b\xb8\xe5\xb7\xae\xe5\xa4\xaa\xe5\xa4\xa7"
+    " the largest charge is more than 230 times the smallest: check the drops at both ends";
+// 证据不足 the charges show too little sign of one quantum: measure more drops, and time each fall
+// several times
+inline constexpr char weak_evidence_text[] =
+    "\xe8\xaf\x81\xe6\x8d\xae\xe4\xb8\x8d\xe8\xb6\xb3"
+    " the charges show too little sign of one quantum: measure more drops, and time each fall "
+    "several times";
+// 电荷太大 the charges are too large to resolve: choose smaller drops, balanced at around 200 V or
+// higher
+inline constexpr char counts_too_large_text[] =
+    "\xe7\x94\xb5\xe8\x8d\xb7\xe5\xa4\xaa\xe5\xa4\xa7"
+    " the charges are too large to resolve: choose smaller drops, balanced at around 200 V or "
+    "higher";
+// 离散太大 the charges scatter too much: time each fall several times
+inline constexpr char noise_too_large_text[] =
+    "\xe7\xa6\xbb\xe6\x95\xa3\xe5\xa4\xaa\xe5\xa4\xa7"
+    " the charges scatter too much: time each fall several times";
+// 另有竞争值 other quanta compete:
+inline constexpr char rivals_text[] =
+    "\xe5\x8f\xa6\xe6\x9c\x89\xe7\xab\x9e\xe4\xba\x89\xe5\x80\xbc"
+    " other quanta compete:";
 #else
 // The code page of the bytes below, as Windows numbers it.
 inline constexpr unsigned code_page = 936;
@@ -234,6 +339,110 @@ inline constexpr char plus_minus[] = " \xa1\xc0 ";
 inline constexpr char result_unit[] =
     " \xa1\xc1"
     " 10^-19 C";
+// The table's two header lines: a Chinese caption above an English name.
+// 行号
+inline constexpr char line_header[] = "\xd0\xd0\xba\xc5";
+// How many fall times a drop's time is the mean of.
+// 次数
+inline constexpr char times_header[] = "\xb4\xce\xca\xfd";
+// Their sample standard deviation, in seconds.
+// 标准差
+inline constexpr char time_deviation_header[] = "\xb1\xea\xd7\xbc\xb2\xee";
+// The charge's uncertainty from that spread, to first order, in coulombs.
+// 误差
+inline constexpr char charge_error_header[] = "\xce\xf3\xb2\xee";
+// Why a row is left out of the summary.
+// 非有限值 not finite
+inline constexpr char not_finite_text[] =
+    "\xb7\xc7\xd3\xd0\xcf\xde\xd6\xb5"
+    " not finite";
+// 负电荷 negative charge
+inline constexpr char negative_text[] =
+    "\xb8\xba\xb5\xe7\xba\xc9"
+    " negative charge";
+// 电子数为0 count of 0
+inline constexpr char count_of_zero_text[] =
+    "\xb5\xe7\xd7\xd3\xca\xfd\xce\xaa"
+    "0 count of 0";
+// 电子数过大 count too large
+inline constexpr char count_too_large_text[] =
+    "\xb5\xe7\xd7\xd3\xca\xfd\xb9\xfd\xb4\xf3"
+    " count too large";
+// 已排除 excluded (--exclude)
+inline constexpr char excluded_text[] =
+    "\xd2\xd1\xc5\xc5\xb3\xfd"
+    " excluded (--exclude)";
+// The section that finds e from the charges alone.
+// 由电荷本身求元电荷 e from the charges alone, without presupposing 1.602e-19
+inline constexpr char quantum_heading[] =
+    "\xd3\xc9\xb5\xe7\xba\xc9\xb1\xbe\xc9\xed\xc7\xf3\xd4\xaa\xb5\xe7\xba\xc9"
+    " e from the charges alone, without presupposing 1.602e-19";
+// 判定 status
+inline constexpr char quantum_status_label[] =
+    "\xc5\xd0\xb6\xa8"
+    " status";
+// 确定 determined
+inline constexpr char determined_text[] =
+    "\xc8\xb7\xb6\xa8"
+    " determined";
+// 暂定 tentative
+inline constexpr char tentative_text[] =
+    "\xd4\xdd\xb6\xa8"
+    " tentative";
+// 无法判定 cannot decide
+inline constexpr char cannot_decide_text[] =
+    "\xce\xde\xb7\xa8\xc5\xd0\xb6\xa8"
+    " cannot decide";
+// 结果(仅由电荷) result (charges alone)
+inline constexpr char quantum_result_label[] =
+    "\xbd\xe1\xb9\xfb\x28\xbd\xf6\xd3\xc9\xb5\xe7\xba\xc9"
+    ") result (charges alone)";
+// 概率 P, the share of the evidence on this quantum
+inline constexpr char quantum_probability_label[] =
+    "\xb8\xc5\xc2\xca"
+    " P, the share of the evidence on this quantum";
+// 电子数一致 counts that agree with those from 1.602e-19
+inline constexpr char quantum_agreeing_label[] =
+    "\xb5\xe7\xd7\xd3\xca\xfd\xd2\xbb\xd6\xc2"
+    " counts that agree with those from 1.602e-19";
+// 原因 reason
+inline constexpr char quantum_reason_label[] =
+    "\xd4\xad\xd2\xf2"
+    " reason";
+// Why the charges alone do not decide e, and what to do.
+// 油滴太少 too few drops: fewer than 7 can never decide it, however well measured; measure more
+// drops
+inline constexpr char too_few_drops_text[] =
+    "\xd3\xcd\xb5\xce\xcc\xab\xc9\xd9"
+    " too few drops: fewer than 7 can never decide it, however well measured; measure more drops";
+// 电荷不为正 a counted charge is not positive and finite
+inline constexpr char charge_not_positive_text[] =
+    "\xb5\xe7\xba\xc9\xb2\xbb\xce\xaa\xd5\xfd"
+    " a counted charge is not positive and finite";
+// 电荷相差太大 the largest charge is more than 230 times the smallest: check the drops at both ends
+inline constexpr char charges_too_spread_text[] =
+    "\xb5\xe7\xba\xc9\xcf\xe0\xb2\xee\xcc\xab\xb4\xf3"
+    " the largest charge is more than 230 times the smallest: check the drops at both ends";
+// 证据不足 the charges show too little sign of one quantum: measure more drops, and time each fall
+// several times
+inline constexpr char weak_evidence_text[] =
+    "\xd6\xa4\xbe\xdd\xb2\xbb\xd7\xe3"
+    " the charges show too little sign of one quantum: measure more drops, and time each fall "
+    "several times";
+// 电荷太大 the charges are too large to resolve: choose smaller drops, balanced at around 200 V or
+// higher
+inline constexpr char counts_too_large_text[] =
+    "\xb5\xe7\xba\xc9\xcc\xab\xb4\xf3"
+    " the charges are too large to resolve: choose smaller drops, balanced at around 200 V or "
+    "higher";
+// 离散太大 the charges scatter too much: time each fall several times
+inline constexpr char noise_too_large_text[] =
+    "\xc0\xeb\xc9\xa2\xcc\xab\xb4\xf3"
+    " the charges scatter too much: time each fall several times";
+// 另有竞争值 other quanta compete:
+inline constexpr char rivals_text[] =
+    "\xc1\xed\xd3\xd0\xbe\xba\xd5\xf9\xd6\xb5"
+    " other quanta compete:";
 #endif
 
 }  // namespace oildrop::texts

@@ -490,7 +490,7 @@ TEST(ReadMeasurementsErrors, ReadErrorIsAFaultNotTheEnd) {
   failing_after_first_line broken;
   std::istream input(&broken);
   const oildrop::report::read_result result = oildrop::report::read_measurements(input);
-  EXPECT_EQ("read error", result.error);
+  EXPECT_EQ("read error", result.error.substr(0, result.error.find(" -- "))) << result.error;
   EXPECT_EQ(0U, result.error_line);
   EXPECT_TRUE(result.measurements.empty());
 }

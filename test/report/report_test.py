@@ -28,8 +28,10 @@ PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
 EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
 SVG = "{http://www.w3.org/2000/svg}"
 
+# The table's two header lines: the captions' Chinese, then their names.
 CAPTIONS = [caption.encode(ENCODING) for caption in
-            ["平衡电压voltage", "下落时间time", "电荷电压electric_charge", "电子数number", "电荷值electron"]]
+            ["行号", "平衡电压", "下落时间", "电荷电压", "电子数", "电荷值"]]
+NAMES = [b"line", b"voltage", b"time", b"electric_charge", b"number", b"electron"]
 
 
 def run(arguments, stdin=b"", **options):
@@ -190,7 +192,8 @@ class EndlessLine(unittest.TestCase):
 
     def assertRefused(self, stopped, name):
         status, message = stopped
-        self.assertEqual(b"oildrop-report: " + name + b":1: line longer than 4096 bytes",
+        self.assertEqual(b"oildrop-report: " + name + b":1: line longer than 4096 bytes -- is this "
+                         b"a session? Each line holds one drop: its voltage and its fall times",
                          message.rstrip())
         self.assertEqual(1, status)
 
@@ -245,16 +248,17 @@ class ExampleSession(unittest.TestCase):
         result = run([EXAMPLE])
         self.assertEqual((0, b""), (result.returncode, result.stderr))
         lines = lines_of(plain_exponents(result.stdout))
-        header = lines[0]
-        for caption in CAPTIONS:
-            self.assertIn(caption, header)
-        self.assertEqual(b"line", header.split()[0])
+        self.assertEqual(CAPTIONS, lines[0].split())
+        self.assertEqual(NAMES, lines[1].split())
         # Each row: the line, then the numbers as the dialogue prints them.
-        first = lines[1].split()
+        first = lines[2].split()
         self.assertEqual([b"4", b"151", b"18.4", b"4.77073e-19", b"3", b"1.59024e-19"], first)
-        # Right-aligned: every row as long as the header, in console columns.
+        # Right-aligned: every row as long as the headers, in console
+        # columns, and within an 80-column console.
+        header = lines[0]
         width = len(header.decode(ENCODING)) + sum(1 for c in header.decode(ENCODING) if ord(c) > 0x7f)
-        for line in lines[1:len(self.drops) + 1]:
+        self.assertLess(width, 80)
+        for line in lines[1:len(self.drops) + 2]:
             self.assertEqual(width, len(line), line)
         text = b"\n".join(lines)
         self.assertIn(b"measurements read: 12\n", text)
@@ -267,7 +271,7 @@ class ExampleSession(unittest.TestCase):
             figure = os.path.join(directory, "session.svg")
             result = run(["--svg", figure, EXAMPLE])
             self.assertEqual((0, b""), (result.returncode, result.stderr))
-            self.assertTrue(result.stdout.startswith(b"line"))
+            self.assertTrue(result.stdout.startswith(CAPTIONS[0]))
             self.assertEqual(["session.svg"], os.listdir(directory))
             check_figure(self, figure, records_of([(v, t) for _, v, t in self.drops]))
             renderer = shutil.which("rsvg-convert")
@@ -285,6 +289,12 @@ class ExampleSession(unittest.TestCase):
             with open(figure, "rb") as made, \
                     open(os.path.join(SOURCE, "examples", "session.svg"), "rb") as shipped:
                 self.assertEqual(shipped.read(), made.read())
+
+
+def distinct_drops(count, time):
+    """A session of `count` drops of voltages 0.1 V apart from 100 V, so that
+    nearly every one has a mark of its own in the figure, which is large."""
+    return "".join(f"{100 + i * 0.1:.1f} {time}\n" for i in range(count)).encode()
 
 
 def records_of(drops):
@@ -391,14 +401,14 @@ class WriteErrors(unittest.TestCase):
     def test_figure_cut_short_by_a_write_error(self):
         """Writes past a file size limit fail (EFBIG), as on a full disk. The
         limit leaves room for a coverage build's own data files; the figure of
-        ten thousand drops does not fit."""
+        4500 drops, nearly every one at a position of its own, does not fit."""
         def limit_file_size():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (256 << 10, 256 << 10))
 
         with tempfile.TemporaryDirectory() as directory:
             figure = os.path.join(directory, "figure.svg")
-            result = run(["--svg", figure], b"200 20\n" * 10000, preexec_fn=limit_file_size)
+            result = run(["--svg", figure], distinct_drops(4500, 20), preexec_fn=limit_file_size)
             self.assertEqual((2, b""), (result.returncode, result.stdout))
             self.assertIn(b"cannot write it", result.stderr)
             self.assertEqual([], os.listdir(directory))
@@ -430,9 +440,18 @@ class FigureHazards(unittest.TestCase):
                 file.write(b"200 20\n")
             other_name = os.path.join(directory, "link.csv")
             os.link(session, other_name)
-            for figure in (session, other_name, os.path.join(directory, ".", "data.csv")):
-                with self.subTest(figure=figure):
-                    result = run(["--svg", figure, session])
+            for figure, operands in [(session, [session]), (other_name, [session]),
+                                     (os.path.join(directory, ".", "data.csv"), [session]),
+                                     (other_name, []), (session, ["-"])]:
+                if WINDOWS and operands != [session]:
+                    # Wine gives a standard input redirected from a Unix
+                    # file no file information (GetFileInformationByHandle
+                    # fails), so only Windows itself can tell it.
+                    continue
+                with self.subTest(figure=figure, operands=operands), open(session, "rb") as stdin:
+                    # The session on standard input, or by its name.
+                    result = subprocess.run(COMMAND + ["--svg", figure] + operands, stdin=stdin,
+                                            capture_output=True, timeout=120)
                     self.assertEqual((1, b""), (result.returncode, result.stdout))
                     self.assertIn(b"is the session itself", result.stderr)
                     with open(session, "rb") as file:
@@ -467,7 +486,7 @@ class FigureHazards(unittest.TestCase):
         """Two runs write the same figure at once, each from its own session:
         afterwards it is one of the two figures, whole, and nothing else is
         left beside it."""
-        sessions = [b"200 20\n" * 20000, b"300 4\n" * 20000]
+        sessions = [distinct_drops(4500, 20), distinct_drops(4500, 25)]
         with tempfile.TemporaryDirectory() as directory:
             figure = os.path.join(directory, "figure.svg")
             made = []
@@ -644,7 +663,8 @@ class FileNames(unittest.TestCase):
                 result = run([name], cwd=directory, env=self.ENVIRONMENT)
                 self.assertEqual((1, b""), (result.returncode, result.stdout))
                 self.assertEqual([f"oildrop-report: {shown}:2: ".encode()
-                                  + b'"abc" is not a number in "200 abc"', b""],
+                                  + b'"abc" is not a number in "200 abc" -- write it as a decimal '
+                                  b'number, such as 21.60', b""],
                                  lines_of(result.stderr))
 
 
@@ -664,14 +684,12 @@ class Terminal(unittest.TestCase):
 
     def test_captions_in_utf8_where_the_locale_is_utf8(self):
         header = self.screen("C.UTF-8").split(b"\r\n")[0]
-        for caption in CAPTIONS:
-            self.assertIn(caption.decode(ENCODING).encode("utf-8"), header)
-        self.assertTrue(header.startswith(b"line  "))
+        self.assertEqual([caption.decode(ENCODING).encode("utf-8") for caption in CAPTIONS],
+                         header.split())
 
     def test_captions_as_built_elsewhere(self):
         header = self.screen("C").split(b"\r\n")[0]
-        for caption in CAPTIONS:
-            self.assertIn(caption, header)
+        self.assertEqual(CAPTIONS, header.split())
 
 
 def read_or_hang_up(fd):

@@ -131,6 +131,34 @@ class Results(unittest.TestCase):
                 self.check_session(report(path), drops)
 
 
+class ChargesAlone(unittest.TestCase):
+    """e from the charges alone, without 1.602e-19: determined on the
+    example session, with every count as 1.602e-19 gives it; "cannot
+    decide" on two drops, with what to do."""
+
+    def test_example_session(self):
+        text = report(EXAMPLE)
+        section = text[text.index("由电荷本身求元电荷"):]
+        self.assertEqual(["由电荷本身求元电荷 e from the charges alone, without presupposing "
+                          "1.602e-19",
+                          "判定 status: 确定 determined",
+                          "结果(仅由电荷) result (charges alone): e = (1.607" + PLUS_MINUS + "0.006)"
+                          + UNIT + ", 相对误差 relative error: 0.29 %",
+                          "概率 P, the share of the evidence on this quantum: 0.9996",
+                          "电子数一致 counts that agree with those from 1.602e-19: 12 / 12"],
+                         section.splitlines())
+
+    def test_two_drops_cannot_decide(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "session.txt")
+            with open(path, "w") as file:
+                file.write("200 20\n151 18.4\n")
+            lines = report(path).splitlines()
+        self.assertIn("判定 status: 无法判定 cannot decide", lines)
+        self.assertIn("原因 reason: 油滴太少 too few drops: fewer than 7 can never decide it, however "
+                      "well measured; measure more drops", lines)
+
+
 class IdenticalDrops(unittest.TestCase):
     """A hundred identical drops have no spread at all, not 1e-34 C; their
     result carries six digits and an error of 0."""
@@ -176,6 +204,86 @@ class Warnings(unittest.TestCase):
     def test_none_on_the_example(self):
         result = subprocess.run(COMMAND + [EXAMPLE], capture_output=True, timeout=120)
         self.assertEqual((0, b""), (result.returncode, result.stderr))
+
+    def test_a_typo_in_a_timing(self):
+        """228,1.409 for 228,14.09: a count of 104 that agrees with e by
+        construction, which only the warning catches."""
+        with open(EXAMPLE) as file:
+            session = file.read() + "228,1.409\n"
+        line = session.count("\n")
+        result = subprocess.run(COMMAND, input=session.encode(), capture_output=True, timeout=120)
+        self.assertEqual(0, result.returncode)
+        self.assertEqual([f"oildrop-report: -:{line}: warning: a count this large cannot be "
+                          "decided: at 1 % in the fall time the charge is uncertain by 1.56 "
+                          "elementary charges -- a smaller drop (a higher balancing voltage) "
+                          f"gives a count that can be; --exclude {line} leaves it out"],
+                         result.stderr.decode().splitlines())
+
+    def test_from_the_spread_of_the_timings(self):
+        """Ten elementary charges timed loosely cannot be counted; forty
+        timed closely can, where one timing of 1 % could not."""
+        session = b"40 20 21.5 18.4\n50 6.0 6.02 6.01 5.99\n"
+        result = subprocess.run(COMMAND, input=session, capture_output=True, timeout=120)
+        self.assertEqual(0, result.returncode)
+        warnings = result.stderr.decode().splitlines()
+        self.assertEqual(1, len(warnings), warnings)
+        self.assertTrue(warnings[0].startswith(
+            "oildrop-report: -:1: warning: a count this large cannot be decided: from the spread "
+            "of its timings the charge is uncertain by "), warnings)
+
+
+class Exclude(unittest.TestCase):
+    """--exclude LINES: the drops left out of the summary and of the
+    warnings, named so, and still in the table; a line without a drop is a
+    fault before anything is written."""
+
+    DROPS = [(200, 20), (151, 18.4), (148, 24.1), (153, 15.2), (11, 20), (526, 20)]
+
+    def run_on(self, arguments):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "session.txt")
+            with open(path, "w") as file:
+                file.write("# voltage time\n")
+                file.writelines(f"{voltage} {time}\n" for voltage, time in self.DROPS)
+            result = subprocess.run(COMMAND + arguments + [path], capture_output=True, timeout=120)
+        return result, path
+
+    def test_leaves_out_what_the_warnings_name(self):
+        for arguments in [["--exclude", "6-7"], ["--exclude", "6", "--exclude=7"],
+                          ["--exclude", "7,6"]]:
+            with self.subTest(arguments=arguments):
+                result, _ = self.run_on(arguments)
+                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                text = plain_exponents(result.stdout).replace(b"\r\n", b"\n").decode(ENCODING)
+                Results.check_session(self, text, self.DROPS[:4])
+                self.assertIn("计入数 counted (number >= 1): 4\n"
+                              "舍去 left out: line 6 (已排除 excluded (--exclude))\n"
+                              "舍去 left out: line 7 (已排除 excluded (--exclude))\n", text)
+                self.assertEqual(2 + len(self.DROPS), len(text[:text.index("\n\n")].split("\n")))
+
+    def test_a_line_without_a_drop(self):
+        for lines, message in [("1", ":1: --exclude names a line without a drop; give the line "
+                                     "that the table shows for it"),
+                               ("2,8", ":8: --exclude names a line without a drop; give the line "
+                                       "that the table shows for it"),
+                               ("8-20", ": --exclude 8-20 holds no drop; give the lines that the "
+                                        "table shows for the drops")]:
+            with self.subTest(lines=lines):
+                result, path = self.run_on(["--exclude", lines])
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual(f"oildrop-report: {path}{message}\n".encode(),
+                                 result.stderr.replace(b"\r\n", b"\n"))
+
+    def test_lines_that_do_not_read(self):
+        for lines in ["", "0", "x", "3-", "-3", "5-4", "3,", "3 4", "+3", "99999999999999999999999"]:
+            with self.subTest(lines=lines):
+                result, _ = self.run_on(["--exclude", lines])
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual(
+                    [f"oildrop-report: invalid argument '{lines}' for '--exclude': line numbers "
+                     "are needed, such as 7 or 4,9-11",
+                     "Try 'oildrop-report --help' for more information."],
+                    result.stderr.decode().splitlines())
 
 
 class OneDrop(unittest.TestCase):

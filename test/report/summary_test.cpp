@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -151,7 +152,8 @@ TEST(TextReport, ShowsNotAvailableForOneCountedAndSaysWhenNoneIs) {
   const std::vector<row> none = {{{7, 1000, 40}, oildrop::compute_charge(1000, 40)}};
   std::ostringstream none_report;
   oildrop::report::write_text_report(none_report, none, oildrop::report::summarize(none));
-  EXPECT_NE(std::string::npos, none_report.str().find("left out: line 7 (count of 0)\n"));
+  EXPECT_NE(std::string::npos, none_report.str().find(std::string("left out: line 7 (") +
+                                                      oildrop::texts::count_of_zero_text + ")\n"));
   EXPECT_NE(std::string::npos, none_report.str().find("no measurement is counted"));
   EXPECT_EQ(std::string::npos, none_report.str().find("mean electron"));
 
@@ -171,8 +173,10 @@ TEST(TextReport, SaysWhyEachRowIsLeftOut) {
   const std::string left_out = std::string(oildrop::texts::left_out_label) + ": line ";
   EXPECT_NE(std::string::npos,
             report.str().find(std::string(oildrop::texts::counted_label) + ": 1\n" + left_out +
-                              "2 (not finite)\n" + left_out + "3 (negative charge)\n" + left_out +
-                              "5 (count too large)\n" + left_out + "6 (count of 0)\n" +
+                              "2 (" + oildrop::texts::not_finite_text + ")\n" + left_out + "3 (" +
+                              oildrop::texts::negative_text + ")\n" + left_out + "5 (" +
+                              oildrop::texts::count_too_large_text + ")\n" + left_out + "6 (" +
+                              oildrop::texts::count_of_zero_text + ")\n" +
                               oildrop::texts::mean_label + ": "))
       << report.str();
 }
@@ -244,7 +248,8 @@ TEST(DoubtfulRows, NamesCountsTooLargeToBeDecided) {
 }
 
 // Electrons 1.58 to 1.62 (median 1.605 with the outlier among them, MAD
-// 0.015 by hand) and one at 1.70: 6.33 MADs out. 1.655 would be 3.33.
+// 0.015 by hand, below the least deviation 0.6745 x 1.5 % x 1.605 =
+// 0.01624) and one at 1.70: 5.85 of those out. 1.655 would be 3.08.
 TEST(DoubtfulRows, NamesAnElectronFarFromTheMedian) {
   const std::vector<row> rows = {counted_row(1, 1.60e-19, 1), counted_row(2, 1.61e-19, 1),
                                  counted_row(3, 1.59e-19, 1), counted_row(4, 1.62e-19, 1),
@@ -253,18 +258,23 @@ TEST(DoubtfulRows, NamesAnElectronFarFromTheMedian) {
   ASSERT_EQ(1U, doubtful.size());
   EXPECT_EQ(6U, doubtful[0].line);
   EXPECT_EQ(oildrop::report::doubtful_row::kind::outlier, doubtful[0].why);
-  EXPECT_NEAR(0.095 / 0.015, doubtful[0].measure, 1e-9);
+  EXPECT_NEAR(0.095 / (0.6745 * 0.015 * 1.605), doubtful[0].measure, 1e-9);
 
   std::vector<row> near = rows;
   near.back() = counted_row(6, 1.655e-19, 1);
   EXPECT_TRUE(oildrop::report::doubtful_rows(near).empty());
 }
 
-// With most values alike the MAD is 0, and no distance in MADs is given.
-TEST(DoubtfulRows, NamesNoOutlierWhenTheDeviationIsZero) {
+// With most values alike the MAD is 0, and the least deviation stands in:
+// 1.9 is 19 % out, 1.65 only 3.1 %.
+TEST(DoubtfulRows, TakesTheLeastDeviationWhereDropsAgreeClosely) {
   const std::vector<row> rows = {counted_row(1, 1.6e-19, 1), counted_row(2, 1.6e-19, 1),
-                                 counted_row(3, 1.6e-19, 1), counted_row(4, 1.9e-19, 1)};
-  EXPECT_TRUE(oildrop::report::doubtful_rows(rows).empty());
+                                 counted_row(3, 1.6e-19, 1), counted_row(4, 1.9e-19, 1),
+                                 counted_row(5, 1.65e-19, 1)};
+  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
+  ASSERT_EQ(1U, doubtful.size());
+  EXPECT_EQ(4U, doubtful[0].line);
+  EXPECT_NEAR(0.3 / (0.6745 * 0.015 * 1.6), doubtful[0].measure, 1e-9);
   EXPECT_TRUE(oildrop::report::doubtful_rows({}).empty());
 }
 
@@ -327,10 +337,206 @@ TEST(RoundToUncertainty, GivesNothingForWhatIsNotFiniteOrANegativeError) {
   EXPECT_FALSE(oildrop::report::round_to_uncertainty(1.0, -0.1, 0));
 }
 
+// Lines 2 and 3 and 6 excluded: the summary is that of lines 1, 4 and 5
+// alone, and line 6, whose count is 0, keeps its own reason.
+TEST(Summarize, LeavesOutTheExcludedLines) {
+  const std::vector<row> rows = {
+      counted_row(1, 4.857e-19, 3), counted_row(2, 1.626e-19, 1),
+      counted_row(3, 8.239e-19, 5), counted_row(4, 3.239e-19, 2),
+      counted_row(5, 8.009e-19, 5), {{6, 1000, 40}, oildrop::compute_charge(1000, 40)}};
+  const oildrop::report::summary statistics = oildrop::report::summarize(rows, {{2, 3}, {6, 6}});
+  const std::vector<row> kept = {rows[0], rows[3], rows[4]};
+  const oildrop::report::summary alone = oildrop::report::summarize(kept);
+  EXPECT_EQ(3U, statistics.counted);
+  EXPECT_EQ(6U, statistics.read);
+  ASSERT_EQ(3U, statistics.left_out.size());
+  EXPECT_EQ(left_out_reason::excluded, statistics.left_out[0].reason);
+  EXPECT_EQ(3U, statistics.left_out[1].line);
+  EXPECT_EQ(left_out_reason::excluded, statistics.left_out[1].reason);
+  EXPECT_EQ(left_out_reason::count_of_zero, statistics.left_out[2].reason);
+  EXPECT_TRUE(oildrop::test::same_double(*alone.mean_electron, *statistics.mean_electron));
+  EXPECT_TRUE(
+      oildrop::test::same_double(*alone.fitted_charge_error, *statistics.fitted_charge_error));
+}
+
+// A drop far out is no longer doubtful once excluded, and the median is
+// taken without it.
+TEST(DoubtfulRows, PassesOverTheExcludedLines) {
+  const std::vector<row> rows = {counted_row(1, 1.60e-19, 1),     counted_row(2, 1.61e-19, 1),
+                                 counted_row(3, 1.59e-19, 1),     counted_row(4, 1.62e-19, 1),
+                                 counted_row(5, 1.58e-19, 1),     counted_row(6, 1.70e-19, 1),
+                                 counted_row(7, 40 * 1.6e-19, 40)};
+  ASSERT_EQ(2U, oildrop::report::doubtful_rows(rows).size());
+  EXPECT_TRUE(oildrop::report::doubtful_rows(rows, {{6, 7}}).empty());
+}
+
+// The first order against the charge itself: (q(t - dt) - q(t + dt)) / 2
+// over q, with dt the standard error of the mean time, agrees with it to
+// the second order in dt/t.
+struct timing_case {
+  std::string name;
+  oildrop::report::measurement drop;
+};
+
+class RelativeChargeError : public testing::TestWithParam<timing_case> {};
+
+TEST_P(RelativeChargeError, IsTheFirstOrderOfTheCharge) {
+  const oildrop::report::measurement& drop = GetParam().drop;
+  const std::optional<double> relative =
+      oildrop::report::relative_charge_error(drop, oildrop::correction_coefficient);
+  ASSERT_TRUE(relative.has_value());
+  const double step = drop.time_deviation / std::sqrt(static_cast<double>(drop.timings));
+  const double below = oildrop::compute_charge(drop.voltage, drop.time - step).electric_charge;
+  const double above = oildrop::compute_charge(drop.voltage, drop.time + step).electric_charge;
+  const double charge = oildrop::compute_charge(drop.voltage, drop.time).electric_charge;
+  const double difference = (below - above) / 2.0 / charge;
+  EXPECT_NEAR(difference, *relative, *relative * 1e-4);
+}
+
+const std::vector<timing_case> timings = {
+    {"ThreeTimingsOfAMiddleDrop", {1, 200, 20.1, 3, 0.2}},
+    {"TwoTimingsOfAFastDrop", {1, 250, 5.3, 2, 0.05}},
+    {"FiveTimingsOfASlowDrop", {1, 120, 48.0, 5, 0.4}},
+};
+INSTANTIATE_TEST_SUITE_P(Drops, RelativeChargeError, testing::ValuesIn(timings),
+                         oildrop::test::case_name<timing_case>);
+
+TEST(RelativeChargeError, IsNoneWithoutASpreadToTellIt) {
+  const double c = oildrop::correction_coefficient;
+  EXPECT_FALSE(oildrop::report::relative_charge_error({1, 200, 20, 1, 0.0}, c));
+  EXPECT_FALSE(oildrop::report::relative_charge_error({1, 200, 0.0, 2, 0.1}, c));
+  EXPECT_FALSE(oildrop::report::relative_charge_error({1, 200, -20, 2, 0.1}, c));
+  EXPECT_FALSE(oildrop::report::relative_charge_error(
+      {1, 200, 20, 2, std::numeric_limits<double>::infinity()}, c));
+  EXPECT_EQ(0.0, oildrop::report::relative_charge_error({1, 200, 20, 3, 0.0}, c));
+}
+
+// A drop's own spread decides its count: 40 charges timed closely are
+// decided where the 1.5 % of one timing would not be, 10 timed loosely are
+// not; identical timings fall back on the 1.5 %.
+TEST(DoubtfulRows, TakesTheSpreadOfTheTimings) {
+  // Every electron alike, so that none is an outlier.
+  const auto timed = [](std::size_t line, std::size_t count, double deviation,
+                        std::int32_t number) {
+    row drop = counted_row(line, number * 1.6e-19, number);
+    drop.drop = {line, 200, 20, count, deviation};
+    return drop;
+  };
+  const std::vector<row> rows = {timed(1, 4, 0.02, 40), timed(2, 3, 1.5, 10), timed(3, 3, 0.0, 40)};
+  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
+  ASSERT_EQ(2U, doubtful.size());
+  EXPECT_EQ(2U, doubtful[0].line);
+  EXPECT_TRUE(doubtful[0].from_timings);
+  EXPECT_EQ(
+      10 * *oildrop::report::relative_charge_error(rows[1].drop, oildrop::correction_coefficient),
+      doubtful[0].measure);
+  EXPECT_EQ(3U, doubtful[1].line);
+  EXPECT_FALSE(doubtful[1].from_timings);
+  EXPECT_EQ(40 * 0.015, doubtful[1].measure);
+}
+
+// The columns a text takes on a console in the texts' encoding.
+std::size_t display_width(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    // In GBK a Chinese character is two bytes and takes two columns.
+    if (byte < 0x80U || oildrop::texts::code_page != 65001) {
+      ++width;
+    } else if (byte >= 0xC0U) {
+      width += 2;  // the lead byte of a Chinese character
+    }
+  }
+  return width;
+}
+
+// Where each field of `line` ends, in console columns.
+std::vector<std::size_t> field_ends(const std::string& line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string::npos) {
+      break;
+    }
+    const std::size_t stop = std::min(line.find(' ', start), line.size());
+    ends.push_back(display_width(line.substr(0, stop)));
+    at = stop;
+  }
+  return ends;
+}
+
+std::vector<std::string> table_lines(const std::vector<row>& rows) {
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, oildrop::report::summarize(rows));
+  std::istringstream text(report.str());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line) && !line.empty();) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line) {
+  std::istringstream text(line);
+  std::vector<std::string> fields;
+  for (std::string field; text >> field;) {
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+// Two header lines, a line for each drop, every field right-aligned under
+// its headers, and within an 80-column console however the drops were
+// timed.
+struct table_case {
+  std::string name;
+  std::vector<row> rows;
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> fields;
+};
+
+class TextTable : public testing::TestWithParam<table_case> {};
+
+TEST_P(TextTable, LinesUpUnderItsHeaders) {
+  const table_case& each = GetParam();
+  const std::vector<std::string> lines = table_lines(each.rows);
+  ASSERT_EQ(each.rows.size() + 2, lines.size());
+  EXPECT_EQ(each.names, fields_of(lines[1]));
+  const std::vector<std::size_t> ends = field_ends(lines[1]);
+  EXPECT_EQ(ends, field_ends(lines[0])) << lines[0];
+  EXPECT_LT(ends.back(), 80U);
+  for (std::size_t drop = 0; drop < each.rows.size(); ++drop) {
+    EXPECT_EQ(each.fields[drop], fields_of(lines[drop + 2]));
+    EXPECT_EQ(ends, field_ends(lines[drop + 2])) << lines[drop + 2];
+  }
+}
+
+row measured(oildrop::report::measurement drop) {
+  return {drop, oildrop::compute_charge(drop.voltage, drop.time)};
+}
+
+const std::vector<table_case> tables = {
+    {"TimedOnce",
+     {measured({4, 151, 18.4}), measured({12, -110, 28.5})},
+     {"line", "voltage", "time", "electric_charge", "number", "electron"},
+     {{"4", "151", "18.4", "4.77073e-19", "3", "1.59024e-19"},
+      {"12", "-110", "28.5", "-3.2788e-19", "-1", "3.2788e-19"}}},
+    // 0.2 s over three timings of 20.1 s: dq/q = 0.906 %, 2.8e-21 C.
+    {"TimedAgain",
+     {measured({1, 200, 20.1, 3, 0.2}), measured({2, 180, 14.2}),
+      measured({1000, 150, 25.25, 12, 0.0})},
+     {"line", "voltage", "time", "times", "sd", "electric_charge", "error", "number", "electron"},
+     {{"1", "200", "20.1", "3", "0.2", "3.13393e-19", "2.8e-21", "2", "1.56697e-19"},
+      {"2", "180", "14.2", "1", "-", "6.01007e-19", "-", "4", "1.50252e-19"},
+      {"1000", "150", "25.25", "12", "0", "2.91381e-19", "0", "2", "1.45691e-19"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, TextTable, testing::ValuesIn(tables),
+                         oildrop::test::case_name<table_case>);
+
 TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {
   oildrop::report::summary statistics;
   statistics.read = 1;
-  statistics.left_out = {{9, static_cast<left_out_reason>(4)}};
+  statistics.left_out = {{9, static_cast<left_out_reason>(5)}};
   std::ostringstream report;
   oildrop::report::write_text_report(report, {}, statistics);
   EXPECT_NE(std::string::npos, report.str().find("left out: line 9 (unknown reason)\n"))
