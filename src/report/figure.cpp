@@ -307,7 +307,8 @@ void write_density(std::string& out, const std::vector<row>& rows, const axes& f
 
 }  // namespace
 
-void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& statistics) {
+void write_svg(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
+  const summary& statistics = session.statistics;
   const axes frame = axes_for(rows, statistics);
   const std::string width = fixed(page_width, 0);
   const std::string height = fixed(page_height, 0);

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "summary.hpp"
+#include "analysis.hpp"
 
 namespace oildrop::report {
 
@@ -26,7 +26,7 @@ namespace oildrop::report {
 // a Chinese Windows and on Linux, falling back to sans-serif. Every
 // coordinate is plain decimal without any locale. With no counted row the
 // axes stand empty with a note. Nothing is flushed.
-void write_svg(std::ostream& output, const std::vector<row>& rows, const summary& statistics);
+void write_svg(std::ostream& output, const std::vector<row>& rows, const analysis& session);
 
 }  // namespace oildrop::report
 

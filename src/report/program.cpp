@@ -18,6 +18,7 @@
 #include <system_error>
 #include <vector>
 
+#include "analysis.hpp"
 #include "console.hpp"
 #include "csv.hpp"
 #include "figure.hpp"
@@ -102,10 +103,10 @@ std::ostream& complain(std::ostream& standard_error, const std::string& place) {
 
 // Writes the figure to `path`, whole or not at all.
 bool write_figure_file(const std::string& path, const std::vector<row>& rows,
-                       const summary& statistics, std::ostream& standard_error) {
+                       const analysis& session, std::ostream& standard_error) {
   const std::optional<write_failure> failure =
       write_file_whole(path_of(path), [&](std::ostream& file) {
-        write_svg(file, rows, statistics);
+        write_svg(file, rows, session);
         return true;
       });
   if (failure) {
@@ -127,6 +128,26 @@ const line_range* excluded_without_drop(const line_ranges& excluded, const std::
     }
   }
   return nullptr;
+}
+
+// Whether every line and range of options.excluded holds a drop of `rows`;
+// if not, says which does not.
+bool excluded_lines_hold_drops(const report_options& options, const std::vector<row>& rows,
+                               std::ostream& standard_error) {
+  const line_range* const wrong = excluded_without_drop(options.excluded, rows);
+  if (wrong == nullptr) {
+    return true;
+  }
+  const std::string where = quote_if_needed(options.input_path);
+  if (wrong->first == wrong->last) {
+    complain(standard_error, where + ':' + std::to_string(wrong->first))
+        << "--exclude names a line without a drop; give the line that the table shows for it\n";
+  } else {
+    complain(standard_error, where)
+        << "--exclude " << wrong->first << '-' << wrong->last
+        << " holds no drop; give the lines that the table shows for the drops\n";
+  }
+  return false;
 }
 
 // Says why `doubt` deserves a second look, and what to do, in one write:
@@ -251,38 +272,29 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   }
 
   const std::vector<row>& rows = session.rows;
-  if (const line_range* const wrong = excluded_without_drop(options.excluded, rows)) {
-    std::string where = quote_if_needed(options.input_path);
-    if (wrong->first == wrong->last) {
-      complain(standard_error, where + ':' + std::to_string(wrong->first))
-          << "--exclude names a line without a drop; give the line that the table shows for it\n";
-    } else {
-      complain(standard_error, where)
-          << "--exclude " << wrong->first << '-' << wrong->last
-          << " holds no drop; give the lines that the table shows for the drops\n";
-    }
+  if (!excluded_lines_hold_drops(options, rows, standard_error)) {
     return exit_status::input_failed;
   }
-  const summary statistics = summarize(rows, options.excluded);
+  const bool csv_alone = options.csv && options.svg_path.empty();
+  const analysis found = analyze(rows, options.constants, options.excluded, !csv_alone);
   // Warnings, not faults: the report is still written, and the status is
   // still 0, but a reader of the terminal learns which drops to recheck.
-  for (const doubtful_row& doubt :
-       doubtful_rows(rows, options.excluded, options.constants.correction_coefficient)) {
+  for (const doubtful_row& doubt : found.doubtful) {
     warn(standard_error, quote_if_needed(options.input_path) + ':' + std::to_string(doubt.line),
          doubt);
   }
   if (figure_to_output) {
-    write_svg(standard_output, rows, statistics);
+    write_svg(standard_output, rows, found);
     return flush_standard_output(standard_output, standard_error);
   }
   if (!options.svg_path.empty() &&
-      !write_figure_file(options.svg_path, rows, statistics, standard_error)) {
+      !write_figure_file(options.svg_path, rows, found, standard_error)) {
     return exit_status::output_failed;
   }
   if (options.csv) {
     write_csv(standard_output, rows);
   } else {
-    write_text_report(standard_output, rows, statistics, options.constants.correction_coefficient);
+    write_text_report(standard_output, rows, found);
     if (options.constants_given) {
       // Every digit, as given, so that the report says which apparatus.
       standard_output << texts::apparatus_label

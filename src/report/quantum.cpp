@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -36,7 +37,6 @@ struct noise_table {
   level_scores gaussian_offset{};        // ln(sqrt(2 pi) r_j)
   level_scores fourier_exponent{};       // 2 pi^2 r_j^2
   double ln_floor = std::log(quantum_likelihood_floor);
-  double ln_five = std::log(5.0);  // the most the Gaussians' sum can be over its largest
 };
 
 noise_table make_noise_table() {
@@ -49,6 +49,12 @@ noise_table make_noise_table() {
     noise.fourier_exponent[j] = 2.0 * pi * pi * noise.r[j] * noise.r[j];
   }
   return noise;
+}
+
+// A log likelihood, or quantum_log_floor where the likelihood is at most
+// quantum_likelihood_floor.
+double floored(double log_likelihood, const noise_table& noise) {
+  return log_likelihood <= noise.ln_floor ? quantum_log_floor : log_likelihood;
 }
 
 // A drop's log likelihood at each level j, accumulated over drops as
@@ -104,14 +110,13 @@ void add_gaussian_levels(const drop_at& drop, double n0, std::size_t gaussian,
     const double a = noise.half_inverse_variance[j] * inverse_square;
     const double nearest = -a * d * d - noise.gaussian_offset[j] - drop.ln_x;
     const double ratio_sum = 1.0 + ratios[0] + ratios[1] + ratios[2] + ratios[3];
+    // The sum over the nearest term is at least 1: above the floor with
+    // the nearest term, the likelihood is.
     if (nearest > noise.ln_floor) {
       sums.linear[j] += nearest;
       sums.product[j] *= ratio_sum;
-    } else if (nearest + noise.ln_five <= noise.ln_floor) {
-      sums.linear[j] += quantum_log_floor;
     } else {
-      const double log_likelihood = nearest + std::log(ratio_sum);
-      sums.linear[j] += log_likelihood <= noise.ln_floor ? quantum_log_floor : log_likelihood;
+      sums.linear[j] += floored(nearest + std::log(ratio_sum), noise);
     }
     std::transform(ratios.begin(), ratios.end(), ratios.begin(),
                    [](double ratio) { return ratio * ratio; });
@@ -120,7 +125,7 @@ void add_gaussian_levels(const drop_at& drop, double n0, std::size_t gaussian,
     --j;
     const double a = noise.half_inverse_variance[j] * inverse_square;
     const double nearest = -a * d * d - noise.gaussian_offset[j] - drop.ln_x;
-    sums.linear[j] += nearest > noise.ln_floor ? nearest : quantum_log_floor;
+    sums.linear[j] += floored(nearest, noise);
   }
 }
 
@@ -300,20 +305,27 @@ struct lattice_counts {
 
 // Each charge to its nearest lattice point. m is within ln(230) / spacing
 // of 0: the charges lie within a factor of 230 of each other.
+// Two passes over the charges, each index computed again, rather than a
+// list of them: a million drops would take 8 MB more.
 lattice_counts bin_charges(const std::vector<double>& charges, double q_max, double spacing) {
-  std::vector<std::int64_t> indices(charges.size());
-  std::transform(charges.begin(), charges.end(), indices.begin(), [&](double charge) {
+  const auto index_of = [&](double charge) {
     const double index = std::round(ln_over_smallest_quantum(charge, q_max) / spacing);
     return static_cast<std::int64_t>(std::clamp(index, -0x1p53, 0x1p53));
+  };
+  std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+  std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+  std::for_each(charges.begin(), charges.end(), [&](double charge) {
+    const std::int64_t index = index_of(charge);
+    lowest = std::min(lowest, index);
+    highest = std::max(highest, index);
   });
-  const auto [lowest, highest] = std::minmax_element(indices.begin(), indices.end());
   lattice_counts bins;
-  bins.first = *lowest;
+  bins.first = lowest;
   bins.spacing = spacing;
-  bins.counts.assign(static_cast<std::size_t>(*highest - *lowest) + 1, 0.0);
-  for (const std::int64_t index : indices) {
-    bins.counts[static_cast<std::size_t>(index - bins.first)] += 1.0;
-  }
+  bins.counts.assign(static_cast<std::size_t>(highest - lowest) + 1, 0.0);
+  std::for_each(charges.begin(), charges.end(), [&](double charge) {
+    bins.counts[static_cast<std::size_t>(index_of(charge) - bins.first)] += 1.0;
+  });
   return bins;
 }
 
@@ -465,15 +477,15 @@ std::vector<quantum_score_point> thin_score(const std::vector<double>& score,
 
 // n_i = max(1, round(q_i / e-hat)), clamped far beyond any count the grid
 // allows (q / e-hat <= q_max / e_lo = quantum_count_max) before converting.
-std::vector<std::int64_t> counts_of(const std::vector<double>& charges, double electron) {
-  std::vector<std::int64_t> counts(charges.size());
+std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double electron) {
+  std::vector<std::int32_t> counts(charges.size());
   std::transform(charges.begin(), charges.end(), counts.begin(), [electron](double charge) {
-    return static_cast<std::int64_t>(std::clamp(std::round(charge / electron), 1.0, 0x1p62));
+    return static_cast<std::int32_t>(std::clamp(std::round(charge / electron), 1.0, 0x1p30));
   });
   return counts;
 }
 
-double median_of(std::vector<std::int64_t> counts) {
+double median_of(std::vector<std::int32_t> counts) {
   const std::size_t middle = counts.size() / 2;
   const auto upper = counts.begin() + static_cast<std::ptrdiff_t>(middle);
   std::nth_element(counts.begin(), upper, counts.end());

@@ -165,7 +165,7 @@ struct quantum_peak {
   double median_count;    // the median of `counts` (of the two middle ones for even N)
   double guard;           // noise * median_count
   // n_i = max(1, round(q_i / e-hat)), in the order of the charges.
-  std::vector<std::int64_t> counts;
+  std::vector<std::int32_t> counts;
   // The next peaks by mass, at most three, the most massive first.
   std::vector<quantum_segment> rivals;
 };

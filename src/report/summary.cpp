@@ -68,12 +68,11 @@ double median_of(std::vector<double>& values) {
   return lower + (upper - lower) / 2.0;
 }
 
-// Whether `each` counts towards the elementary charge.
-bool counts(const row& each, const line_ranges& excluded) {
+}  // namespace
+
+bool is_counted(const row& each, const line_ranges& excluded) {
   return each.result.number >= 1 && !contains(excluded, each.drop.line);
 }
-
-}  // namespace
 
 bool contains(const line_ranges& ranges, std::size_t line) {
   return std::any_of(ranges.begin(), ranges.end(), [line](const line_range& range) {
@@ -100,7 +99,7 @@ std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line
   std::vector<double> electrons;
   electrons.reserve(rows.size());
   for (const row& each : rows) {
-    if (counts(each, excluded)) {
+    if (is_counted(each, excluded)) {
       electrons.push_back(each.result.electron);
     }
   }
@@ -117,7 +116,7 @@ std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line
   }
   std::vector<doubtful_row> doubtful;
   for (const row& each : rows) {
-    if (!counts(each, excluded)) {
+    if (!is_counted(each, excluded)) {
       continue;
     }
     const std::optional<double> own = relative_charge_error(each.drop, correction_coefficient);
@@ -147,7 +146,7 @@ summary summarize(const std::vector<row>& rows, const line_ranges& excluded) {
   compensated_sum nq_sum;
   compensated_sum nn_sum;
   for (const row& each : rows) {
-    if (counts(each, excluded)) {
+    if (is_counted(each, excluded)) {
       const auto n = static_cast<double>(each.result.number);
       if (statistics.counted == 0) {
         shift = each.result.electron;
@@ -179,7 +178,7 @@ summary summarize(const std::vector<row>& rows, const line_ranges& excluded) {
   compensated_sum squares;
   compensated_sum residual_squares;
   for (const row& each : rows) {
-    if (counts(each, excluded)) {
+    if (is_counted(each, excluded)) {
       const double spread = each.result.electron - mean;
       const double residual =
           each.result.electric_charge - fitted * static_cast<double>(each.result.number);

@@ -45,6 +45,10 @@ using line_ranges = std::vector<line_range>;
 // Whether `line` lies in one of `ranges`.
 [[nodiscard]] bool contains(const line_ranges& ranges, std::size_t line);
 
+// Whether `each` counts towards the elementary charge: its count is at
+// least 1 and its line is not in `excluded`.
+[[nodiscard]] bool is_counted(const row& each, const line_ranges& excluded);
+
 // The statistics of a session. A row is counted when its `number` is at
 // least 1 and its line is not excluded; N is how many are. Every statistic is a double in coulombs
 // but the deviations, which are in percent; a statistic that needs more rows than there are is

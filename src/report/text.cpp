@@ -329,25 +329,6 @@ const char* reason_text(quantum_reason reason) {
   return texts::weak_evidence_text;
 }
 
-// The charges of the rows that `statistics` counts, in their order: those
-// with a count of at least 1 whose line it does not leave out.
-std::vector<double> counted_charges(const std::vector<row>& rows, const summary& statistics,
-                                    std::vector<std::int32_t>& numbers) {
-  std::vector<double> charges;
-  auto left = statistics.left_out.begin();
-  for (const row& each : rows) {
-    while (left != statistics.left_out.end() && left->line < each.drop.line) {
-      ++left;
-    }
-    const bool left_out = left != statistics.left_out.end() && left->line == each.drop.line;
-    if (!left_out && each.result.number >= 1) {
-      charges.push_back(each.result.electric_charge);
-      numbers.push_back(each.result.number);
-    }
-  }
-  return charges;
-}
-
 // A share, such as P, in four significant digits.
 std::string share_text(double share) {
   std::array<char, 32> text{};
@@ -356,9 +337,8 @@ std::string share_text(double share) {
   return {text.data(), written.ptr};
 }
 
-void write_quantum(std::ostream& output, const std::vector<row>& rows, const summary& statistics) {
-  std::vector<std::int32_t> numbers;
-  const quantum_estimate estimate = estimate_quantum(counted_charges(rows, statistics, numbers));
+void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
+  const quantum_estimate& estimate = session.quantum;
   output << '\n' << texts::quantum_heading << '\n';
   output << texts::quantum_status_label << ": " << status_text(estimate.status) << '\n';
   if (estimate.peak) {
@@ -366,11 +346,13 @@ void write_quantum(std::ostream& output, const std::vector<row>& rows, const sum
     write_result(output, texts::quantum_result_label, peak.electron, peak.electron_error,
                  (peak.electron - elementary_charge) / elementary_charge * 100.0);
     output << texts::quantum_probability_label << ": " << share_text(peak.probability) << '\n';
-    std::size_t agreeing = 0;
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-      agreeing += peak.counts[i] == numbers[i] ? 1U : 0U;
-    }
-    output << texts::quantum_agreeing_label << ": " << agreeing << " / " << numbers.size() << '\n';
+    // The quantum's counts are those of the counted rows, in order.
+    auto count = peak.counts.begin();
+    const auto agreeing = std::count_if(rows.begin(), rows.end(), [&](const row& each) {
+      return is_counted(each, session.excluded) && *count++ == each.result.number;
+    });
+    output << texts::quantum_agreeing_label << ": " << agreeing << " / " << peak.counts.size()
+           << '\n';
   }
   for (const quantum_reason reason : estimate.reasons) {
     output << texts::quantum_reason_label << ": " << reason_text(reason);
@@ -418,7 +400,9 @@ std::optional<rounded_result> round_to_uncertainty(double value, double uncertai
 }
 
 void write_text_report(std::ostream& output, const std::vector<row>& rows,
-                       const summary& statistics, double correction_coefficient) {
+                       const analysis& session) {
+  const summary& statistics = session.statistics;
+  const double coefficient = session.constants.correction_coefficient;
   const bool timed_again =
       std::any_of(rows.begin(), rows.end(), [](const row& each) { return each.drop.timings >= 2; });
   const std::size_t last_line = rows.empty() ? 0 : rows.back().drop.line;
@@ -453,7 +437,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
       } else {
         lines.cell(no_value);
       }
-      relative = relative_charge_error(each.drop, correction_coefficient);
+      relative = relative_charge_error(each.drop, coefficient);
     }
     lines.cell(each.result.electric_charge, result_digits);
     if (timed_again) {
@@ -496,7 +480,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   // them, and the largest drops, whose counts are the least sure, cannot
   // pull the mean as they pull the fit.
   output << texts::recommendation_text << '\n';
-  write_quantum(output, rows, statistics);
+  write_quantum(output, rows, session);
 }
 
 }  // namespace oildrop::report

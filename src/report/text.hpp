@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "summary.hpp"
+#include "analysis.hpp"
 
 namespace oildrop::report {
 
@@ -42,21 +42,22 @@ struct rounded_result {
 // drop was timed more than once, every line also gives, after the time, how
 // many times its time is the mean of and their standard deviation, and
 // after the charge its uncertainty from that spread (relative_charge_error
-// under `correction_coefficient`), "-" where a drop has none; the columns
+// under the session's constants), "-" where a drop has none; the columns
 // are then one space apart rather than two, so that the table fits an
 // 80-column console. Numbers are written as the dialogue writes them (six
 // significant digits), the spreads and uncertainties in two. Then the
-// statistics of `statistics`, each labelled in Chinese and then in English
+// statistics of the session's summary, each labelled in Chinese and then in English
 // (in the texts' encoding) with six significant digits, "not available"
 // where a statistic needs more counted rows, and every left-out row by its
 // line and the reason; then the result lines for a lab report,
 // e = (x ± u) × 10^-19 C with round_to_uncertainty and the relative error
 // from elementary_charge in two significant digits, for the mean and for
-// the fit, and which of them the program recommends. Lines end with '\n';
-// nothing is flushed.
-void write_text_report(std::ostream& output, const std::vector<row>& rows,
-                       const summary& statistics,
-                       double correction_coefficient = oildrop::correction_coefficient);
+// the fit, and which of them the program recommends; last, the section on
+// e from the charges alone (the session's quantum estimate): its status,
+// its result line, P, how many of its counts agree with those from
+// elementary_charge, and each reason it gives, in words that say what to
+// do. Lines end with '\n'; nothing is flushed.
+void write_text_report(std::ostream& output, const std::vector<row>& rows, const analysis& session);
 
 }  // namespace oildrop::report
 

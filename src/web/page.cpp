@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis.hpp"
 #include "csv.hpp"
 #include "dialogue.hpp"
 #include "figure.hpp"
@@ -26,7 +27,7 @@ std::string output;
 // The session last read, with what the report is made of.
 struct session {
   std::vector<oildrop::report::row> rows;
-  oildrop::report::summary statistics;
+  oildrop::report::analysis analysis;
 };
 std::optional<session> kept;
 
@@ -90,7 +91,7 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
   }
   session made;
   made.rows = oildrop::report::compute_rows(read.measurements);
-  made.statistics = oildrop::report::summarize(made.rows);
+  made.analysis = oildrop::report::analyze(made.rows);
   kept = std::move(made);
   return give("");
 }
@@ -99,11 +100,11 @@ const char* oildrop_write(int what) {
   std::ostringstream written(std::ios::binary);
   if (kept) {
     if (what == 0) {
-      oildrop::report::write_text_report(written, kept->rows, kept->statistics);
+      oildrop::report::write_text_report(written, kept->rows, kept->analysis);
     } else if (what == 1) {
       oildrop::report::write_csv(written, kept->rows);
     } else if (what == 2) {
-      oildrop::report::write_svg(written, kept->rows, kept->statistics);
+      oildrop::report::write_svg(written, kept->rows, kept->analysis);
     }
   }
   return give(written.str());

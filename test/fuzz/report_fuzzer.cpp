@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis.hpp"
 #include "bits.hpp"
 #include "csv.hpp"
 #include "figure.hpp"
@@ -119,8 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("the summary miscounts the rows");
   }
   std::ostringstream output;
-  oildrop::report::write_text_report(output, rows, statistics);
+  const oildrop::report::analysis session = oildrop::report::analyze(rows);
+  oildrop::report::write_text_report(output, rows, session);
   oildrop::report::write_csv(output, rows);
-  oildrop::report::write_svg(output, rows, statistics);
+  oildrop::report::write_svg(output, rows, session);
   return 0;
 }

@@ -66,7 +66,7 @@ std::vector<double> multiples(const std::vector<int>& counts) {
 // 1.602e-19.
 struct example_session {
   std::vector<double> charges;
-  std::vector<std::int64_t> counts;
+  std::vector<std::int32_t> counts;
 };
 
 example_session read_example_session() {
@@ -457,7 +457,7 @@ TEST(QuantumRivals, AreTheNextPeaksByMass) {
     mass = rivals[i].mass;
   }
   expect_printed("first rival's mass", {0.0865, 4}, rivals[0].mass);
-  const std::vector<std::int64_t> counts = {2, 3};
+  const std::vector<std::int32_t> counts = {2, 3};
   EXPECT_EQ(counts, estimate.peak->counts);
 }
 

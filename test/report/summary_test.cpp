@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis.hpp"
 #include "oildrop/charge.hpp"
 #include "rows.hpp"
 #include "test_support.hpp"
@@ -143,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, Summarize, testing::ValuesIn(sessions),
 TEST(TextReport, ShowsNotAvailableForOneCountedAndSaysWhenNoneIs) {
   const std::vector<row> one = {counted_row(1, 3.2e-19, 2)};
   std::ostringstream one_report;
-  oildrop::report::write_text_report(one_report, one, oildrop::report::summarize(one));
+  oildrop::report::write_text_report(one_report, one, oildrop::report::analyze(one));
   EXPECT_NE(std::string::npos, one_report.str().find("mean electron: 1.6e-19 C\n"));
   EXPECT_NE(std::string::npos,
             one_report.str().find(std::string("sample standard deviation (N - 1): ") +
@@ -151,14 +152,14 @@ TEST(TextReport, ShowsNotAvailableForOneCountedAndSaysWhenNoneIs) {
 
   const std::vector<row> none = {{{7, 1000, 40}, oildrop::compute_charge(1000, 40)}};
   std::ostringstream none_report;
-  oildrop::report::write_text_report(none_report, none, oildrop::report::summarize(none));
+  oildrop::report::write_text_report(none_report, none, oildrop::report::analyze(none));
   EXPECT_NE(std::string::npos, none_report.str().find(std::string("left out: line 7 (") +
                                                       oildrop::texts::count_of_zero_text + ")\n"));
   EXPECT_NE(std::string::npos, none_report.str().find("no measurement is counted"));
   EXPECT_EQ(std::string::npos, none_report.str().find("mean electron"));
 
   std::ostringstream empty_report;
-  oildrop::report::write_text_report(empty_report, {}, oildrop::report::summarize({}));
+  oildrop::report::write_text_report(empty_report, {}, oildrop::report::analyze({}));
   EXPECT_NE(std::string::npos, empty_report.str().find("measurements read: 0\n"));
 }
 
@@ -169,7 +170,7 @@ TEST(TextReport, SaysWhyEachRowIsLeftOut) {
                                  {{6, 1000, 40}, oildrop::compute_charge(1000, 40)},
                                  {{7, 200, 20}, oildrop::compute_charge(200, 20)}};
   std::ostringstream report;
-  oildrop::report::write_text_report(report, rows, oildrop::report::summarize(rows));
+  oildrop::report::write_text_report(report, rows, oildrop::report::analyze(rows));
   const std::string left_out = std::string(oildrop::texts::left_out_label) + ": line ";
   EXPECT_NE(std::string::npos,
             report.str().find(std::string(oildrop::texts::counted_label) + ": 1\n" + left_out +
@@ -189,7 +190,7 @@ TEST(TextReport, GivesTheResultsRoundedToTheirErrors) {
                                  counted_row(3, 8.239e-19, 5), counted_row(4, 3.239e-19, 2),
                                  counted_row(5, 8.009e-19, 5)};
   std::ostringstream report;
-  oildrop::report::write_text_report(report, rows, oildrop::report::summarize(rows));
+  oildrop::report::write_text_report(report, rows, oildrop::report::analyze(rows));
   const std::string unit = std::string(")") + oildrop::texts::result_unit + ", " +
                            oildrop::texts::relative_error_label + ": ";
   // mean 1.62282, error 0.00742148; fit 1.62367, error 0.0102288 (the
@@ -209,7 +210,7 @@ TEST(TextReport, GivesTheResultsRoundedToTheirErrors) {
 TEST(TextReport, GivesNoResultWhereThereIsNoErrorOrNoValue) {
   const std::vector<row> exact = {counted_row(1, 1.602e-19, 1), counted_row(2, 3.204e-19, 2)};
   std::ostringstream exact_report;
-  oildrop::report::write_text_report(exact_report, exact, oildrop::report::summarize(exact));
+  oildrop::report::write_text_report(exact_report, exact, oildrop::report::analyze(exact));
   EXPECT_NE(
       std::string::npos,
       exact_report.str().find(std::string(oildrop::texts::mean_result_label) + ": e = (1.60200" +
@@ -219,7 +220,7 @@ TEST(TextReport, GivesNoResultWhereThereIsNoErrorOrNoValue) {
 
   const std::vector<row> one = {counted_row(1, 3.2e-19, 2)};
   std::ostringstream one_report;
-  oildrop::report::write_text_report(one_report, one, oildrop::report::summarize(one));
+  oildrop::report::write_text_report(one_report, one, oildrop::report::analyze(one));
   EXPECT_NE(std::string::npos,
             one_report.str().find(std::string(oildrop::texts::fit_result_label) + ": " +
                                   oildrop::texts::not_available_text + "\n"))
@@ -227,7 +228,7 @@ TEST(TextReport, GivesNoResultWhereThereIsNoErrorOrNoValue) {
 
   const std::vector<row> huge = {counted_row(1, 1.7e308, 2), counted_row(2, 1.7e308, 2)};
   std::ostringstream huge_report;
-  oildrop::report::write_text_report(huge_report, huge, oildrop::report::summarize(huge));
+  oildrop::report::write_text_report(huge_report, huge, oildrop::report::analyze(huge));
   EXPECT_NE(std::string::npos,
             huge_report.str().find(std::string(oildrop::texts::fit_result_label) + ": " +
                                    oildrop::texts::not_available_text + "\n"))
@@ -467,7 +468,7 @@ std::vector<std::size_t> field_ends(const std::string& line) {
 
 std::vector<std::string> table_lines(const std::vector<row>& rows) {
   std::ostringstream report;
-  oildrop::report::write_text_report(report, rows, oildrop::report::summarize(rows));
+  oildrop::report::write_text_report(report, rows, oildrop::report::analyze(rows));
   std::istringstream text(report.str());
   std::vector<std::string> lines;
   for (std::string line; std::getline(text, line) && !line.empty();) {
@@ -537,8 +538,10 @@ TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {
   oildrop::report::summary statistics;
   statistics.read = 1;
   statistics.left_out = {{9, static_cast<left_out_reason>(5)}};
+  oildrop::report::analysis session;
+  session.statistics = statistics;
   std::ostringstream report;
-  oildrop::report::write_text_report(report, {}, statistics);
+  oildrop::report::write_text_report(report, {}, session);
   EXPECT_NE(std::string::npos, report.str().find("left out: line 9 (unknown reason)\n"))
       << report.str();
 }

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#include "analysis.hpp"
+
+#include <cstddef>
+#include <vector>
+
+namespace oildrop::report {
+
+analysis analyze(const std::vector<row>& rows, const apparatus& constants,
+                 const line_ranges& excluded, bool with_quantum) {
+  analysis result;
+  result.constants = constants;
+  result.excluded = excluded;
+  result.statistics = summarize(rows, excluded);
+  result.doubtful = doubtful_rows(rows, excluded, constants.correction_coefficient);
+  if (with_quantum) {
+    std::vector<double> charges;
+    charges.reserve(result.statistics.counted);
+    for (const row& each : rows) {
+      if (is_counted(each, excluded)) {
+        charges.push_back(each.result.electric_charge);
+      }
+    }
+    result.quantum = estimate_quantum(charges);
+  }
+  return result;
+}
+
+}  // namespace oildrop::report

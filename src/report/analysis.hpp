@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// Everything the report's writers say about a session beyond its rows,
+// worked out once: the summary, the drops to look at again, and the
+// elementary charge from the charges alone. The text, the figure, the
+// JSON and the web page all take it, so that each says the same.
+#ifndef OILDROP_REPORT_ANALYSIS_HPP
+#define OILDROP_REPORT_ANALYSIS_HPP
+
+#include <cstddef>
+#include <vector>
+
+#include "quantum.hpp"
+#include "rows.hpp"
+#include "summary.hpp"
+
+namespace oildrop::report {
+
+struct analysis {
+  apparatus constants;                 // those the rows were computed with
+  line_ranges excluded;                // the lines left out by the user (--exclude)
+  summary statistics;                  // summarize(rows, excluded)
+  std::vector<doubtful_row> doubtful;  // doubtful_rows(rows, excluded, ...)
+  // estimate_quantum of the charges of the rows that is_counted takes, in
+  // their order: the quantum's counts are theirs.
+  quantum_estimate quantum;
+};
+
+// Returns the analysis of `rows` (in input order, computed with
+// `constants`), with the lines of `excluded` left out of all but the rows.
+// Without `with_quantum` the quantum is left "cannot decide" with no
+// reason, for a writer that does not show it (the CSV): the estimate is
+// the analysis's dearest part.
+[[nodiscard]] analysis analyze(const std::vector<row>& rows, const apparatus& constants = {},
+                               const line_ranges& excluded = {}, bool with_quantum = true);
+
+}  // namespace oildrop::report
+
+#endif  // OILDROP_REPORT_ANALYSIS_HPP
