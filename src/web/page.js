@@ -26,6 +26,32 @@ createOildrop().then((oildrop) => {
     return nodes;
   }
 
+  // The characters that a console gives two columns: CJK and Hangul, and
+  // the full-width forms.
+  const wide = '\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6';
+  const runs = new RegExp(`([^${wide}]*)([${wide}]*)`, 'gu');
+  // The report's text, each run of wide characters in a span two monospace
+  // cells wide a character, as a console shows it: a browser's Chinese font
+  // is not as wide as that, and the table's columns would not line up. The
+  // text itself is unchanged.
+  function consoleNodes(text) {
+    const nodes = [];
+    for (const [, narrowRun, wideRun] of text.matchAll(runs)) {
+      if (narrowRun) {
+        nodes.push(document.createTextNode(narrowRun));
+      }
+      if (wideRun) {
+        const span = document.createElement('span');
+        span.className = 'wide';
+        span.lang = 'zh-CN';
+        span.style.width = `${2 * [...wideRun].length}ch`;
+        span.textContent = wideRun;
+        nodes.push(span);
+      }
+    }
+    return nodes;
+  }
+
   const voltage = $('voltage');
   const time = $('time');
   $('voltage-caption').replaceChildren(...captionNodes(caption(0)));
@@ -132,7 +158,7 @@ createOildrop().then((oildrop) => {
     if (fault !== '') {
       return;
     }
-    $('table').textContent = utf8.decode(written(0));
+    $('table').replaceChildren(...consoleNodes(utf8.decode(written(0))));
     const stem = name === '-' ? 'oildrop' : name.replace(/\.[^.]*$/, '');
     $('csv').href = blobUrl(written(1), 'text/csv');
     $('csv').download = `${stem}-report.csv`;
