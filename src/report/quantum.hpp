@@ -103,11 +103,11 @@ inline constexpr double quantum_small_drops_count = 8.0;
 inline constexpr std::size_t quantum_fewest_drops_determined = 7;
 
 // Up to this many drops ("a few hundred") the method runs as its steps
-// say, one drop at a time: its cost grows as N^1.5 (G as sqrt(N)), about
-// 0.15 s for 100 drops of counts 1 to 8 and 0.4 s for 200 on one core of
-// the machine it was written on. Beyond it the charges are binned and the
-// score is that of this many drops (see estimate_quantum), so that the cost
-// stays bounded.
+// say, one drop at a time: its cost grows as N^1.5 (G as sqrt(N)), 0.15 to
+// 0.25 s for 100 drops of counts 1 to 8 and 0.4 to 0.6 s for 200 on one
+// core of the machine it was written on, as loaded. Beyond it the charges
+// are binned and the score is that of this many drops (see
+// estimate_quantum), so that the cost stays bounded.
 inline constexpr std::size_t quantum_exact_drops_max = 200;
 
 // The score curve given for a figure has at most this many points.

@@ -33,7 +33,7 @@ using oildrop::test::operator<<;
 constexpr double e0 = oildrop::elementary_charge;
 constexpr double pi = 3.141592653589793;
 
-// A session as the issue simulates it: std::mt19937(seed), each raw 32-bit
+// A simulated session, as the method was tried on: std::mt19937(seed), each raw 32-bit
 // output x taken as u = (x + 0.5) / 2^32; per drop u0, u1, u2 in that order,
 // n = lowest + floor(u0 (highest - lowest + 1)), z = sqrt(-2 ln u1)
 // cos(2 pi u2) and q = n e0 (1 + noise z).
@@ -67,6 +67,7 @@ std::vector<double> multiples(const std::vector<int>& counts) {
 struct example_session {
   std::vector<double> charges;
   std::vector<std::int32_t> counts;
+  std::string error;  // what reading it found wrong, if anything
 };
 
 example_session read_example_session() {
@@ -75,6 +76,7 @@ example_session read_example_session() {
                      std::ios::binary);
   const oildrop::report::read_result read = oildrop::report::read_measurements(file);
   example_session session;
+  session.error = read.error;
   for (const oildrop::report::row& each : oildrop::report::compute_rows(read.measurements)) {
     if (each.result.number >= 1) {
       session.charges.push_back(each.result.electric_charge);
@@ -84,7 +86,7 @@ example_session read_example_session() {
   return session;
 }
 
-// --- The table of the issue -----------------------------------------------
+// --- Simulated sessions and what the method gives for them -----------------
 
 // A value as the table prints it: it matches within half a unit of its
 // last digit.
@@ -182,8 +184,8 @@ TEST_P(QuantumTable, GivesTheTablesResult) {
 }
 
 // The charges moved to the lattice of the grid's step (for these few drops
-// at most 0.044 % in ln q) keep the status and P, and move e-hat by a small
-// part of its uncertainty.
+// by at most 0.044 % in ln q) keep the status and P, and move e-hat by
+// less than a twentieth of its uncertainty.
 TEST_P(QuantumTable, KeepsItsOutcomeWhenBinned) {
   const table_case& session = GetParam();
   const quantum_estimate exact = estimate_quantum(session.charges);
@@ -197,20 +199,21 @@ TEST_P(QuantumTable, KeepsItsOutcomeWhenBinned) {
   EXPECT_EQ(exact.peak->counts, binned.peak->counts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Issue, QuantumTable, testing::ValuesIn(table),
+INSTANTIATE_TEST_SUITE_P(Simulated, QuantumTable, testing::ValuesIn(table),
                          oildrop::test::case_name<table_case>);
 
-TEST(QuantumTableSessions, StartWithTheChargesTheIssueGives) {
+TEST(QuantumTableSessions, StartWithTheChargesOfTheFirstSimulation) {
   const std::vector<double> charges = simulated_charges(1, 10, 1, 8, 0.01);
   EXPECT_NEAR(6.407108e-19, charges[0], 0.5e-25);
   EXPECT_NEAR(1.319445e-18, charges[1], 0.5e-24);
   EXPECT_NEAR(4.807272e-19, charges[2], 0.5e-25);
 }
 
-// The issue: determined, e-hat = (1.6067 +- 0.0063)e-19, P = 0.9996, and
+// The example session: determined, e-hat = (1.6067 +- 0.0063)e-19, P = 0.9996, and
 // the counts from e-hat are those from 1.602e-19 in all 12 drops.
 TEST(QuantumExample, DeterminesTheExampleSession) {
   const example_session session = read_example_session();
+  ASSERT_EQ("", session.error);
   ASSERT_EQ(12U, session.charges.size());
   const quantum_estimate estimate = estimate_quantum(session.charges);
   EXPECT_EQ(quantum_status::determined, estimate.status);
@@ -461,7 +464,7 @@ TEST(QuantumRivals, AreTheNextPeaksByMass) {
   EXPECT_EQ(counts, estimate.peak->counts);
 }
 
-// --- Against the steps as the issue writes them ---------------------------
+// --- Against the steps as the method states them ---------------------------
 
 struct reference_peak {
   std::vector<quantum_score_point> score;  // thinned as estimate_quantum says
@@ -495,7 +498,7 @@ double reference_log_likelihood(double x, double r) {
   return likelihood <= 1e-300 ? -690.0 : std::log(likelihood);
 }
 
-// Steps 2 to 6 with the constants of the issue, nothing rearranged.
+// Steps 2 to 6 with the method's constants, nothing rearranged.
 reference_peak reference_estimate(const std::vector<double>& charges) {
   const double q_min = *std::min_element(charges.begin(), charges.end());
   const double q_max = *std::max_element(charges.begin(), charges.end());
