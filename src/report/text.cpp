@@ -92,8 +92,9 @@ constexpr std::size_t uncertainty_width = 7;
 constexpr std::string_view no_value = "-";
 
 // A table right-aligned in columns, each under two header lines: its
-// caption in Chinese, then its variable name. A line is made in one buffer
-// and written at once.
+// caption in Chinese, then its variable name. Lines are made in one buffer
+// and written a block at a time, a stream's write for each line costing as
+// much as the line's numbers.
 class table {
   struct column {
     std::string_view caption;  // above
@@ -123,16 +124,13 @@ class table {
     end_line(output);
   }
 
-  void start_line() {
-    line_.clear();
-    next_ = 0;
-  }
+  void start_line() { next_ = 0; }
 
   // The next cell of the line: `text`, which takes `width` columns.
   void cell(std::string_view text, std::size_t width) {
     const std::size_t room = columns_[next_].width;
-    line_.append((next_ == 0 ? 0 : gap_) + (room > width ? room - width : 0), ' ');
-    line_ += text;
+    lines_.append((next_ == 0 ? 0 : gap_) + (room > width ? room - width : 0), ' ');
+    lines_ += text;
     ++next_;
   }
 
@@ -154,14 +152,23 @@ class table {
   }
 
   void end_line(std::ostream& output) {
-    line_ += '\n';
-    output.write(line_.data(), static_cast<std::streamsize>(line_.size()));
+    lines_ += '\n';
+    if (lines_.size() >= block_size) {
+      flush(output);
+    }
+  }
+
+  // Writes the lines not yet written.
+  void flush(std::ostream& output) {
+    output.write(lines_.data(), static_cast<std::streamsize>(lines_.size()));
+    lines_.clear();
   }
 
  private:
   std::vector<column> columns_;
   std::size_t gap_;
-  std::string line_;
+  static constexpr std::size_t block_size = 1U << 16U;
+  std::string lines_;  // made, not yet written
   std::size_t next_ = 0;
   std::string number_;  // the cell being formatted
 };
@@ -451,6 +458,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
     lines.cell(each.result.electron, result_digits);
     lines.end_line(output);
   }
+  lines.flush(output);
 
   output << '\n' << texts::read_label << ": " << statistics.read << '\n';
   output << texts::counted_label << ": " << statistics.counted << '\n';
