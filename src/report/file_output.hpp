@@ -60,14 +60,14 @@ inline constexpr std::size_t temporary_name_attempts = 100;
     const std::filesystem::path& path, const std::function<bool(std::ostream&)>& write,
     const temporary_name_source& names = random_temporary_names());
 
+// True when standard input is an existing file (not a pipe or a terminal)
+// that `path` names too, as is_same_file tells; false otherwise, or when
+// either cannot be looked at (standard input closed, say). Never throws.
+[[nodiscard]] bool is_standard_input(const std::filesystem::path& path) noexcept;
+
 // True when `a` and `b` name one existing file (the same device and inode,
 // or Windows' file index), through links or not; false when they name two,
 // or either names none or cannot be looked at. Never throws.
-// True when standard input is an existing file (not a pipe or a terminal)
-// that `path` names too, as is_same_file tells; false otherwise, or when
-// either cannot be looked at. Never throws.
-[[nodiscard]] bool is_standard_input(const std::filesystem::path& path) noexcept;
-
 [[nodiscard]] bool is_same_file(const std::filesystem::path& a,
                                 const std::filesystem::path& b) noexcept;
 

@@ -512,7 +512,10 @@ class session {
   // Whether `text`, before the first measurement, is a title or a header:
   // if it names the columns, they are taken by name from then on.
   bool is_header(std::string_view text) {
-    if (!split(text, header_separator(text), fields_).empty() || fields_.empty() ||
+    // Named, so that GCC gives the condition no branches of its own for
+    // destroying a temporary.
+    const std::string fault_in_fields = split(text, header_separator(text), fields_);
+    if (!fault_in_fields.empty() || fields_.empty() ||
         std::any_of(fields_.begin(), fields_.end(),
                     [](const std::string& title) { return begins_like_number(title); })) {
       return false;

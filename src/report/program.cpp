@@ -261,9 +261,11 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
 
   if (!options.svg_path.empty() && !figure_to_output) {
     const std::filesystem::path figure = path_of(options.svg_path);
-    const bool over_session = from_standard_input
-                                  ? is_standard_input(figure)
-                                  : is_same_file(figure, path_of(options.input_path));
+    // Named, not made in one arm of the choice, where GCC would give its
+    // destruction branches of its own.
+    const std::filesystem::path input = path_of(options.input_path);
+    const bool over_session =
+        from_standard_input ? is_standard_input(figure) : is_same_file(figure, input);
     if (over_session) {
       complain(standard_error, quote_if_needed(options.svg_path))
           << "is the session itself; the figure would take the place of the measurements\n";

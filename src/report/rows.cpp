@@ -57,7 +57,7 @@ class measurement_block {
         mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     const bool taken = pages != MAP_FAILED;
 #endif
-    if (!taken) {
+    if (!taken) {              // GCOVR_EXCL_BR_LINE: as below
       throw std::bad_alloc();  // GCOVR_EXCL_LINE: the system's memory is not made to run out
     }
     return pages;
@@ -88,7 +88,9 @@ std::vector<row> compute_rows(const std::vector<measurement>& measurements,
 row_table read_rows(std::istream& input, const apparatus& constants) {
   std::vector<std::unique_ptr<measurement_block>> blocks;
   std::size_t count = 0;
-  read_result session = read_measurements(input, [&](const measurement& drop) {
+  // gcov gives the next line only the cleanup after a block that could not
+  // be had, and the system's memory is not made to run out.
+  read_result session = read_measurements(input, [&](const measurement& drop) {  // GCOVR_EXCL_LINE
     if (blocks.empty() || blocks.back()->full()) {
       blocks.push_back(std::make_unique<measurement_block>());
     }

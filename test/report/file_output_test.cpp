@@ -27,6 +27,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -681,5 +682,79 @@ const std::vector<same_file_case> same_files = {
 };
 INSTANTIATE_TEST_SUITE_P(Names, SameFile, testing::ValuesIn(same_files),
                          oildrop::test::case_name<same_file_case>);
+
+// --- Standard input -----------------------------------------------------------
+
+// Descriptors redirect standard input here; the Windows half is left to the
+// process tests, which redirect it as a shell does.
+#if !defined(_WIN32)
+
+// Standard input, while this lives, read from `path`, or closed where
+// `path` is empty; what it was before afterwards.
+class standard_input_from {
+ public:
+  explicit standard_input_from(const fs::path& path) : saved_(dup(STDIN_FILENO)) {
+    if (path.empty()) {
+      close(STDIN_FILENO);
+      return;
+    }
+    // The lowest free descriptor, so 0 itself where standard input was closed.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file != STDIN_FILENO) {
+      dup2(file, STDIN_FILENO);
+      close(file);
+    }
+  }
+  ~standard_input_from() {
+    if (saved_ < 0) {
+      close(STDIN_FILENO);
+      return;
+    }
+    dup2(saved_, STDIN_FILENO);
+    close(saved_);
+  }
+  standard_input_from(const standard_input_from&) = delete;
+  standard_input_from(standard_input_from&&) = delete;
+  standard_input_from& operator=(const standard_input_from&) = delete;
+  standard_input_from& operator=(standard_input_from&&) = delete;
+
+ private:
+  int saved_;
+};
+
+struct standard_input_case {
+  std::string name;
+  fs::path input;  // what standard input reads, in the test's directory; closed when empty
+  fs::path path;   // the name asked about, likewise
+  bool same;
+};
+
+class StandardInput : public FileOutput, public testing::WithParamInterface<standard_input_case> {};
+
+TEST_P(StandardInput, IsTheFileThePathNames) {
+  const standard_input_case& names = GetParam();
+  fs::current_path(directory());
+  put("figure.svg", "<svg/>");
+  put("twin.svg", "<svg/>");
+  std::error_code error;
+  fs::create_hard_link("figure.svg", "link.svg", error);
+  ASSERT_FALSE(error) << error.message();
+  const standard_input_from redirected(names.input);
+  const bool input_open = fcntl(STDIN_FILENO, F_GETFD) != -1;
+  ASSERT_EQ(!names.input.empty(), input_open);
+  EXPECT_EQ(names.same, oildrop::report::is_standard_input(names.path));
+}
+
+const std::vector<standard_input_case> standard_inputs = {
+    {"ItsFile", "figure.svg", "figure.svg", true},
+    {"ItsFileByAnotherLink", "figure.svg", "link.svg", true},
+    {"AnotherFileAlike", "figure.svg", "twin.svg", false},
+    {"ANameOfNone", "figure.svg", "missing.svg", false},
+    {"Closed", "", "figure.svg", false},
+};
+INSTANTIATE_TEST_SUITE_P(Names, StandardInput, testing::ValuesIn(standard_inputs),
+                         oildrop::test::case_name<standard_input_case>);
+
+#endif
 
 }  // namespace

@@ -402,6 +402,7 @@ const std::vector<reading_case> faults = {
     {"CommentsAlone", "# nothing yet\n\n", {}, 0, "no measurements"},
     {"Utf16Empty", "\xfe\xff", {}, 0, "no measurements"},
     {"ByteOrderMarkHalves", "\xff\n\xfe\n", {}, 0, "no measurements"},
+    {"HalfAByteOrderMarkAlone", "\xff", {}, 0, "no measurements"},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, ReadMeasurements, testing::ValuesIn(faults),
                          oildrop::test::case_name<reading_case>);

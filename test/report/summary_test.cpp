@@ -23,6 +23,8 @@
 namespace {
 
 using oildrop::report::left_out_reason;
+using oildrop::report::quantum_reason;
+using oildrop::report::quantum_status;
 using oildrop::report::row;
 using oildrop::test::operator<<;
 
@@ -409,6 +411,8 @@ TEST(RelativeChargeError, IsNoneWithoutASpreadToTellIt) {
   EXPECT_FALSE(oildrop::report::relative_charge_error({1, 200, -20, 2, 0.1}, c));
   EXPECT_FALSE(oildrop::report::relative_charge_error(
       {1, 200, 20, 2, std::numeric_limits<double>::infinity()}, c));
+  EXPECT_FALSE(oildrop::report::relative_charge_error(
+      {1, 200, std::numeric_limits<double>::infinity(), 2, 0.1}, c));
   EXPECT_EQ(0.0, oildrop::report::relative_charge_error({1, 200, 20, 3, 0.0}, c));
 }
 
@@ -545,5 +549,82 @@ TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {
   EXPECT_NE(std::string::npos, report.str().find("left out: line 9 (unknown reason)\n"))
       << report.str();
 }
+
+// The quantum's status and each of its reasons in a student's words, in
+// order, several reasons sharing one remedy; rivals are named only beside a
+// peak. A value outside the enums, which only an analysis made elsewhere
+// than analyze can hold, is given the words of "cannot decide" and of weak
+// evidence.
+struct quantum_words_case {
+  std::string name;
+  quantum_status status;
+  std::vector<quantum_reason> reasons;
+  const char* status_words;
+  std::vector<const char*> reason_words;
+};
+
+class QuantumWords : public testing::TestWithParam<quantum_words_case> {};
+
+TEST_P(QuantumWords, EndTheReport) {
+  const quantum_words_case& words = GetParam();
+  oildrop::report::analysis session;
+  session.statistics.read = 1;
+  session.statistics.counted = 1;
+  session.quantum.status = words.status;
+  session.quantum.reasons = words.reasons;
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, {}, session);
+  std::string section = std::string("\n") + oildrop::texts::quantum_heading + "\n" +
+                        oildrop::texts::quantum_status_label + ": " + words.status_words + "\n";
+  for (const char* reason : words.reason_words) {
+    section += std::string(oildrop::texts::quantum_reason_label) + ": " + reason + "\n";
+  }
+  const std::string text = report.str();
+  ASSERT_GE(text.size(), section.size()) << text;
+  EXPECT_EQ(section, text.substr(text.size() - section.size()));
+}
+
+const std::vector<quantum_words_case> quantum_words = {
+    {"Determined", quantum_status::determined, {}, oildrop::texts::determined_text, {}},
+    {"RivalsWithoutAPeak",
+     quantum_status::tentative,
+     {quantum_reason::too_few_drops, quantum_reason::probability_too_low},
+     oildrop::texts::tentative_text,
+     {oildrop::texts::too_few_drops_text, oildrop::texts::rivals_text}},
+    {"ChargeNotPositive",
+     quantum_status::cannot_decide,
+     {quantum_reason::charge_not_positive},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::charge_not_positive_text}},
+    {"ChargesTooSpread",
+     quantum_status::cannot_decide,
+     {quantum_reason::charges_too_spread},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::charges_too_spread_text}},
+    {"NoPeak",
+     quantum_status::cannot_decide,
+     {quantum_reason::no_peak},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text}},
+    {"WideWeakAndOfLargeCounts",
+     quantum_status::cannot_decide,
+     {quantum_reason::peak_too_wide, quantum_reason::evidence_too_weak,
+      quantum_reason::counts_too_large},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text, oildrop::texts::weak_evidence_text,
+      oildrop::texts::counts_too_large_text}},
+    {"Noisy",
+     quantum_status::cannot_decide,
+     {quantum_reason::noise_too_large},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::noise_too_large_text}},
+    {"OutsideTheEnums",
+     static_cast<quantum_status>(3),
+     {static_cast<quantum_reason>(9)},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text}},
+};
+INSTANTIATE_TEST_SUITE_P(Estimates, QuantumWords, testing::ValuesIn(quantum_words),
+                         oildrop::test::case_name<quantum_words_case>);
 
 }  // namespace
