@@ -9,7 +9,9 @@ file(GLOB_RECURSE sources RELATIVE "${ROOT}"
      "${ROOT}/.clang-format")
 set(missing "")
 foreach(source IN LISTS sources)
-  if(source MATCHES "(^|/)(corpus|__pycache__)/|\\.json$|changelog\\.in$")
+  # A glob for CMakeLists.txt at the top goes down every directory, build
+  # trees (and the web test's Node modules in them) among them.
+  if(source MATCHES "^build/|(^|/)(corpus|__pycache__|node_modules)/|\\.json$|changelog\\.in$")
     continue()
   endif()
   file(STRINGS "${ROOT}/${source}" head LIMIT_COUNT 3)

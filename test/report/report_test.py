@@ -18,6 +18,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
+import figure_test
 import harness
 import reference_values
 
@@ -26,7 +27,6 @@ from harness import (EMULATOR, ENCODING, SANITIZED, SOURCE, VERSION, PseudoTermi
 
 PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
 EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
-SVG = "{http://www.w3.org/2000/svg}"
 
 # The table's two header lines: the captions' Chinese, then their names.
 CAPTIONS = [caption.encode(ENCODING) for caption in
@@ -273,7 +273,8 @@ class ExampleSession(unittest.TestCase):
             self.assertEqual((0, b""), (result.returncode, result.stderr))
             self.assertTrue(result.stdout.startswith(CAPTIONS[0]))
             self.assertEqual(["session.svg"], os.listdir(directory))
-            check_figure(self, figure, records_of([(v, t) for _, v, t in self.drops]))
+            check_figure(self, figure, records_of([(v, t) for _, v, t in self.drops]),
+                         [line for line, _, _ in self.drops])
             renderer = shutil.which("rsvg-convert")
             if renderer:
                 picture = os.path.join(directory, "session.png")
@@ -304,37 +305,14 @@ def records_of(drops):
             else (math.nan, 0, math.nan) for voltage, time in drops]
 
 
-def check_figure(test, path, records):
-    """The SVG parses, has a circle for each counted record, and puts it
-    where its count and charge place it on the axes' ticks."""
-    root = ElementTree.parse(path).getroot()
-    test.assertEqual(SVG + "svg", root.tag)
-    test.assertEqual("1.1", root.get("version"))
-
-    def axis(name):
-        ticks = [(float(tick.text), float(tick.get(name[0])))
-                 for tick in root.iter(SVG + "text") if tick.get("class") == f"{name}-tick"]
-        test.assertGreaterEqual(len(ticks), 2, f"ticks of the {name} axis")
-        (v0, p0), (v1, p1) = ticks[0], ticks[-1]
-        return lambda value: p0 + (value - v0) * (p1 - p0) / (v1 - v0)
-
-    x, y = axis("x"), axis("y")
-    # The y tick labels' baselines sit 4 units below their ticks.
-    circles = [circle for group in root.iter(SVG + "g") if group.get("class") == "measurements"
-               for circle in group.iter(SVG + "circle")]
-    counted = [(charge, number) for charge, number, _ in records if number >= 1]
-    test.assertEqual(len(counted), len(circles))
-    for (charge, number), circle in zip(counted, circles):
-        test.assertAlmostEqual(x(number), float(circle.get("cx")), delta=0.02)
-        test.assertAlmostEqual(y(charge / 1e-19) - 4.0, float(circle.get("cy")), delta=0.02)
-    families = {group.get("font-family") for group in root.iter(SVG + "g") if group.get("font-family")}
-    test.assertEqual(1, len(families))
-    family = families.pop()
-    for font in ("Microsoft YaHei", "Noto Sans CJK SC", "sans-serif"):
-        test.assertIn(font, family)
-    texts = "".join(root.itertext())
-    test.assertIn("电子数", texts)
-    test.assertIn("Charges of the oil drops", texts)
+def check_figure(test, path, records, lines=None):
+    """The SVG parses, has a mark for each counted record, and puts it where
+    its count and charge place it on the axes' ticks, with the score and the
+    charges alone drawn as figure_test.py checks them. The records are those
+    of lines 1, 2, ... unless `lines` names them."""
+    lines = lines or range(1, len(records) + 1)
+    figure_test.check_figure(test, path, [(line, charge, number) for line, (charge, number, _)
+                                          in zip(lines, records)])
 
 
 class Figures(unittest.TestCase):

@@ -46,10 +46,10 @@ class MillionDropFigure(unittest.TestCase):
     renders: a mark a distinct position while there are few of them, a
     density of cells past them."""
 
-    def figure(self, stdin):
+    def figure(self, stdin, arguments=()):
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "figure.svg")
-            result = subprocess.run(COMMAND + ["--svg", path], input=stdin,
+            result = subprocess.run(COMMAND + ["--svg", path, *arguments], input=stdin,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                     timeout=300)
             self.assertEqual(0, result.returncode, result.stderr[-500:])
@@ -64,34 +64,74 @@ class MillionDropFigure(unittest.TestCase):
     def groups(self, root, name):
         return [group for group in root.iter(SVG + "g") if group.get("class") == name]
 
+    def marks(self, root):
+        """The marks of every kind: counted, left out and doubtful."""
+        return [circle for name in ("measurements", "left-out", "doubtful")
+                for group in self.groups(root, name) for circle in group.iter(SVG + "circle")]
+
+    def cells(self, root, name):
+        [density] = self.groups(root, name)
+        return list(density.iter(SVG + "rect"))
+
     def test_repeated_positions_are_drawn_once(self):
         block = lab_block(1000)
         root = self.figure(session(block, MILLION // len(block)))
         self.assertEqual([], self.groups(root, "density"))
-        [marks] = self.groups(root, "measurements")
-        titles = [circle.find(SVG + "title").text for circle in marks.iter(SVG + "circle")]
+        marks = self.marks(root)
+        titles = [circle.find(SVG + "title").text for circle in marks]
         self.assertLessEqual(len(titles), len(block))
         self.assertEqual(MILLION, sum(drops_in(title) for title in titles))
         # The first drop's position holds it and every thousandth line after.
-        self.assertRegex(titles[0], r"^\d+ drops: lines 1, ")
-        self.assertIn(", 1001, ", titles[0])
-        self.assertTrue(titles[0].endswith(f" and {drops_in(titles[0]) - 3} more"), titles[0])
+        [first] = [title for title in titles if re.match(r"\d+ drops: lines 1, ", title)]
+        self.assertRegex(first, rf"^{drops_in(first)} drops: lines 1, 1001, 2001 "
+                                rf"and {drops_in(first) - 3} more(:|$)")
         self.assertEqual(len(set(circle.get("cx") + " " + circle.get("cy")
-                                 for circle in marks.iter(SVG + "circle"))), len(titles))
+                                 for circle in marks)), len(titles))
+
+    def test_most_marks_with_error_bars(self):
+        """Nearly 5000 places, each of 200 drops timed twice: still a mark
+        and an error bar each."""
+        block = [f"{100 + i * 0.1:.1f} 20 20.4" for i in range(4999)]
+        root = self.figure(session(block, 200))
+        self.assertEqual([], self.groups(root, "density"))
+        marks = self.marks(root)
+        self.assertGreater(len(marks), 4000)
+        self.assertEqual(200 * len(block),
+                         sum(drops_in(circle.find(SVG + "title").text) for circle in marks))
+        [bars] = self.groups(root, "error-bars")
+        self.assertEqual(len(marks), len(list(bars.iter(SVG + "line"))))
+
+    def check_density(self, root, drops):
+        self.assertEqual([], self.marks(root))
+        counted = self.cells(root, "density")
+        marked = self.cells(root, "density-marked")
+        for cells, opacity in [(counted, "fill-opacity"), (marked, "stroke-opacity")]:
+            places = {(float(cell.get("x")), float(cell.get("y"))) for cell in cells}
+            self.assertEqual(len(cells), len(places))
+            self.assertTrue(all(80 <= x < 730 and 70 <= y < 430 for x, y in places), places)
+            for cell in cells:
+                self.assertTrue(0.15 <= float(cell.get(opacity)) <= 1.0, cell.attrib)
+        self.assertEqual(drops, sum(drops_in(cell.find(SVG + "title").text)
+                                    for cell in counted + marked))
+        return counted, marked
 
     def test_many_positions_are_drawn_as_a_density(self):
         block = [f"{100 + i * 0.01:.2f} {10 + i % 20}" for i in range(20000)]
-        root = self.figure(session(block, MILLION // len(block)))
-        self.assertEqual([], self.groups(root, "measurements"))
-        [density] = self.groups(root, "density")
-        cells = list(density.iter(SVG + "rect"))
-        places = {(float(cell.get("x")), float(cell.get("y"))) for cell in cells}
-        self.assertEqual(len(cells), len(places))
-        self.assertGreater(len(cells), 10)
-        self.assertTrue(all(80 <= x < 730 and 70 <= y < 430 for x, y in places), places)
-        self.assertEqual(MILLION, sum(drops_in(cell.find(SVG + "title").text) for cell in cells))
-        for cell in cells:
-            self.assertTrue(0.15 <= float(cell.get("fill-opacity")) <= 1.0, cell.attrib)
+        root = self.figure(session(block, MILLION // len(block)), ["--exclude", "1-20000"])
+        counted, marked = self.check_density(root, MILLION)
+        self.assertGreater(len(counted), 10)
+        self.assertGreaterEqual(sum(drops_in(cell.find(SVG + "title").text) for cell in marked),
+                                len(block))
+
+    def test_marks_too_large_are_drawn_as_a_density(self):
+        """Fewer than 5000 places, but their marks, each with an error bar and
+        a warning that its count cannot be decided, would take too many
+        bytes: a density."""
+        block = [f"{20 + i * 0.01:.2f} 5 5.1" for i in range(4999)]
+        # And a drop of count 0, which has no place in either.
+        root = self.figure(session(block + ["1000 40"], 1))
+        _, marked = self.check_density(root, len(block))
+        self.assertGreater(len(marked), 10)
 
 
 def peak_kib(stdin):

@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
+"""oildrop-report's figure, read back as XML: every mark where its values
+put it on the axes that its tick labels give, the drops that are marked
+drawn apart, the score of each trial quantum with e-hat where the text
+report puts it, the charges alone with the multiples of e-hat, and the
+checked-in figures as the program draws them, rendered.
+
+The environment names the build, as harness.py says; the example
+sessions come from the source tree.
+"""
+import collections
+import itertools
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+import harness
+import reference_values
+
+from harness import ENCODING, SOURCE, plain_exponents
+
+PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
+SVG = "{http://www.w3.org/2000/svg}"
+EXAMPLES = os.path.join(SOURCE, "examples")
+EXAMPLE = os.path.join(EXAMPLES, "session.csv")
+CANNOT_DECIDE = os.path.join(EXAMPLES, "cannot-decide.csv")
+UNIT = 1e-19
+RADIUS = 4.0
+# How far a mark may lie beside its count, in counts.
+SPREAD = 0.3
+# The groups of the marks, and a word that each marked one's title has.
+MARK_GROUPS = {"measurements": None, "left-out": "--exclude", "doubtful": None}
+DOUBTFUL_WORDS = ("outlier", "count cannot be decided")
+
+
+def run(arguments, stdin=b""):
+    return subprocess.run(COMMAND + arguments, input=stdin, capture_output=True, timeout=120)
+
+
+def report_text(arguments):
+    """The text report of a run, decoded, and the lines its warnings name."""
+    result = run(arguments)
+    if result.returncode != 0:
+        raise AssertionError(result.stderr)
+    warned = {int(line) for line in re.findall(rb":(\d+): warning:", result.stderr)}
+    return plain_exponents(result.stdout).decode(ENCODING).replace("\r\n", "\n"), warned
+
+
+def figure_of(arguments, stdin=b""):
+    """The figure that a run writes, read."""
+    with tempfile.TemporaryDirectory() as directory:
+        path = os.path.join(directory, "figure.svg")
+        result = run(["--svg", path] + arguments, stdin)
+        if result.returncode != 0:
+            raise AssertionError(result.stderr)
+        return Figure(path)
+
+
+def numbered_drops(path):
+    """(line, voltage, time) of each drop of a session file of one drop a
+    line, after any comments and a header."""
+    drops = []
+    with open(path) as file:
+        for number, line in enumerate(file, 1):
+            fields = line.strip().split(",")
+            if len(fields) == 2 and not line.startswith(("#", "voltage")):
+                drops.append((number, float(fields[0]), float(fields[1])))
+    return drops
+
+
+def drops_of(numbered):
+    """(line, charge, number) of each (line, voltage, time), worked out apart
+    from the program; drops outside the formula's domain are never counted."""
+    drops = []
+    for line, voltage, time in numbered:
+        charge, number, _ = (reference_values.record(voltage, time) if voltage != 0 and time > 0
+                             else (math.nan, 0, math.nan))
+        drops.append((line, charge, number))
+    return drops
+
+
+def title_lines(title):
+    """The lines that a mark's title names and how many drops it stands for."""
+    one = re.match(r"line (\d+)(:|$)", title)
+    if one:
+        return [int(one.group(1))], 1
+    many = re.match(r"(\d+) drops: lines ([\d, ]+?)(?: and (\d+) more)?(:|$)", title)
+    lines = [int(line) for line in many.group(2).split(", ")]
+    return lines, len(lines) + int(many.group(3) or 0)
+
+
+class Figure:
+    def __init__(self, path):
+        self.root = ElementTree.parse(path).getroot()
+
+    def groups(self, name):
+        return [group for group in self.root.iter(SVG + "g") if group.get("class") == name]
+
+    def elements(self, tag, name):
+        return [element for element in self.root.iter(SVG + tag) if element.get("class") == name]
+
+    def axis(self, name, attribute):
+        """From value to page coordinate, along the axis whose tick labels
+        have the class NAME-tick; a y label's baseline is 4 below its tick."""
+        ticks = [(float(tick.text), float(tick.get(attribute)) - (4.0 if attribute == "y" else 0.0))
+                 for tick in self.elements("text", f"{name}-tick")]
+        if len(ticks) < 2:
+            raise AssertionError(f"{len(ticks)} ticks of the {name} axis")
+        (v0, p0), (v1, p1) = ticks[0], ticks[-1]
+        return lambda value: p0 + (value - v0) * (p1 - p0) / (v1 - v0)
+
+    def marks(self):
+        """(group, title, cx, cy) of each mark of the charges against counts."""
+        return [(name, circle.find(SVG + "title").text, float(circle.get("cx")),
+                 float(circle.get("cy")))
+                for name in MARK_GROUPS for group in self.groups(name)
+                for circle in group.iter(SVG + "circle")]
+
+    def texts(self):
+        return "".join(self.root.itertext())
+
+
+def check_counts_plot(test, figure, drops, marked):
+    """Every drop of `drops`, (line, charge, number), whose count is at least 1
+    is in one mark, at its charge and within SPREAD of its count, in the group
+    that `marked` gives its line (measurements where it gives none); marks of
+    one count do not hide each other."""
+    x, y = figure.axis("x", "x"), figure.axis("y", "y")
+    count_width = x(1) - x(0)
+    by_line = {line: (charge, number) for line, charge, number in drops}
+    placed = []
+    drawn = 0
+    for group, title, cx, cy in figure.marks():
+        lines, count = title_lines(title)
+        drawn += count
+        for line in lines:
+            charge, number = by_line[line]
+            test.assertGreaterEqual(number, 1, title)
+            test.assertEqual(marked.get(line, "measurements"), group, title)
+            test.assertAlmostEqual(y(charge / UNIT), cy, delta=0.02)
+            test.assertLessEqual(abs(cx - x(number)), SPREAD * count_width + 0.02, title)
+        if group == "doubtful":
+            test.assertTrue(any(word in title for word in DOUBTFUL_WORDS), title)
+        elif group == "left-out":
+            test.assertIn(MARK_GROUPS[group], title)
+        placed.append((by_line[lines[0]][1], cx, cy))
+    test.assertEqual(sum(1 for _, _, number in drops if number >= 1), drawn)
+    # Marks of one count are a mark apart, or as far apart as SPREAD allows.
+    marks_of = collections.Counter(number for number, _, _ in placed)
+    for (n1, x1, y1), (n2, x2, y2) in itertools.combinations(placed, 2):
+        if n1 == n2:
+            room = 2 * SPREAD * count_width / (marks_of[n1] - 1)
+            test.assertGreaterEqual(math.hypot(x1 - x2, y1 - y2), min(2 * RADIUS, room) - 0.02)
+    return placed
+
+
+def check_charges_alone(test, figure, drops, marked):
+    """The bins of the charges alone hold the counted charges, each where its
+    charge puts it, and are as tall as their drops."""
+    x = figure.axis("strip-x", "x")
+    height = figure.axis("strip-y", "y")
+    [group] = figure.groups("charges")
+    bins = [(float(rect.get("x")), float(rect.get("width")), float(rect.get("y")),
+             int(re.match(r"(\d+) drops?$", rect.find(SVG + "title").text).group(1)))
+            for rect in group.iter(SVG + "rect")]
+    counted = [x(charge / UNIT) for line, charge, number in drops
+               if number >= 1 and marked.get(line) != "left-out"]
+    test.assertEqual(len(counted), sum(drops for _, _, _, drops in bins))
+    for left, width, top, held in bins:
+        inside = [at for at in counted if left - 0.02 <= at < left + width + 0.02]
+        test.assertGreaterEqual(len(inside), held, (left, counted))
+        test.assertAlmostEqual(height(held), top, delta=0.02)
+    for at in counted:
+        test.assertTrue(any(left - 0.02 <= at < left + width + 0.02 for left, width, _, _ in bins),
+                        at)
+
+
+def check_score(test, figure):
+    """The score, where there is one, is a line through its points in
+    ascending e within its plot; every marker is at its data-electron."""
+    e = figure.axis("score-x", "x")
+    score = figure.axis("score-y", "y")
+    [reference] = figure.elements("line", "score-reference")
+    test.assertEqual("1.602e-19", reference.get("data-electron"))
+    for marker in (figure.elements("line", "score-reference") + figure.elements("line", "rival")
+                   + figure.elements("line", "estimate")):
+        at = e(float(marker.get("data-electron")) / UNIT)
+        test.assertAlmostEqual(at, float(marker.get("x1")), delta=0.02)
+        test.assertEqual(marker.get("x1"), marker.get("x2"))
+    lines = figure.elements("polyline", "score")
+    if not lines:
+        return []
+    [line] = lines
+    points = [tuple(map(float, point.split(","))) for point in line.get("points").split()]
+    test.assertGreater(len(points), 100)
+    # Neighbouring points may round to one coordinate, never go back.
+    xs = [px for px, _ in points]
+    test.assertEqual(sorted(xs), xs, "points in ascending e")
+    test.assertLess(xs[0], xs[-1])
+    left, right = e(0), max(float(tick.get("x")) for tick in figure.elements("text", "score-x-tick"))
+    bottom, top = score(min(float(t.text) for t in figure.elements("text", "score-y-tick"))), \
+        score(max(float(t.text) for t in figure.elements("text", "score-y-tick")))
+    for px, py in points:
+        test.assertTrue(left <= px <= right and top - 0.02 <= py <= bottom + 0.02, (px, py))
+    return points
+
+
+def check_figure(test, path, drops, marked=None):
+    """The figure at `path` parses; its marks are where `drops`, (line,
+    charge, number), put them, in the groups that `marked` names for their
+    lines; so are the charges alone; and its score is drawn in order."""
+    marked = marked or {}
+    figure = Figure(path)
+    test.assertEqual(SVG + "svg", figure.root.tag)
+    test.assertEqual("1.1", figure.root.get("version"))
+    families = {group.get("font-family") for group in figure.root.iter(SVG + "g")
+                if group.get("font-family")}
+    test.assertEqual(1, len(families))
+    family = families.pop()
+    for font in ("Microsoft YaHei", "Noto Sans CJK SC", "sans-serif"):
+        test.assertIn(font, family)
+    texts = figure.texts()
+    for words in ("电子数", "Charges of the oil drops", "由电荷本身求元电荷", "the charges alone"):
+        test.assertIn(words, texts)
+    figure.placed = check_counts_plot(test, figure, drops, marked)
+    check_charges_alone(test, figure, drops, marked)
+    check_score(test, figure)
+    return figure
+
+
+def render(test, path):
+    renderer = shutil.which("rsvg-convert")
+    if not renderer:
+        test.skipTest("rsvg-convert is not installed")
+    with tempfile.TemporaryDirectory() as directory:
+        picture = os.path.join(directory, "figure.png")
+        subprocess.run([renderer, "-o", picture, path], check=True, timeout=60)
+        with open(picture, "rb") as file:
+            test.assertEqual(b"\x89PNG", file.read(4))
+
+
+def result_of(text):
+    """e-hat and its uncertainty, P, and the rivals' e (in coulombs, six
+    digits), from the text report's section on the charges alone."""
+    section = text[text.index("由电荷本身求元电荷"):]
+    value = re.search(r"result \(charges alone\): e = \((\S+) ± (\S+)\)", section)
+    probability = re.search(r"^概率 P, [^:]*: (\S+)$", section, re.MULTILINE)
+    rivals = [float(rival) for rival in re.findall(r"e = (\S+) C \(P = ", section)]
+    reasons = re.findall(r"^原因 reason: ", section, re.MULTILINE)
+    return (value and value.groups(), probability and probability.group(1), rivals,
+            len(reasons))
+
+
+class CheckedInFigures(unittest.TestCase):
+    """examples/session.svg and examples/cannot-decide.svg are what the
+    program draws for their sessions now, and render."""
+
+    def test_as_the_program_draws_them(self):
+        for name in ("session", "cannot-decide"):
+            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+                figure = os.path.join(directory, "figure.svg")
+                result = run(["--svg", figure, os.path.join(EXAMPLES, name + ".csv")])
+                self.assertEqual(0, result.returncode, result.stderr)
+                with open(figure, "rb") as made, \
+                        open(os.path.join(EXAMPLES, name + ".svg"), "rb") as shipped:
+                    self.assertEqual(shipped.read(), made.read())
+                render(self, os.path.join(EXAMPLES, name + ".svg"))
+
+
+class ExampleFigure(unittest.TestCase):
+    """The example session: determined, and the figure shows why."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.drops = drops_of(numbered_drops(EXAMPLE))
+        cls.text, cls.warned = report_text([EXAMPLE])
+        cls.figure = Figure(os.path.join(EXAMPLES, "session.svg"))
+
+    def test_marks_where_their_values_put_them(self):
+        self.assertEqual(set(), self.warned)
+        figure = check_figure(self, os.path.join(EXAMPLES, "session.svg"), self.drops)
+        # There is room for every mark of a count beside the others.
+        for (n1, x1, y1), (n2, x2, y2) in itertools.combinations(figure.placed, 2):
+            if n1 == n2:
+                self.assertGreaterEqual(math.hypot(x1 - x2, y1 - y2), 2 * RADIUS - 0.02)
+        # Three drops of count 3 within a mark's width of each other: spread.
+        beside = [cx for _, title, cx, _ in self.figure.marks()
+                  if title in ("line 4", "line 9", "line 15")]
+        self.assertEqual(3, len(set(beside)))
+
+    def test_estimate_as_the_text_report_gives_it(self):
+        (value, uncertainty), probability, rivals, reasons = result_of(self.text)
+        [estimate] = self.figure.elements("line", "estimate")
+        electron = float(estimate.get("data-electron")) / UNIT
+        half = 0.5 * 10 ** -len(value.split(".")[1])
+        self.assertLessEqual(abs(electron - float(value)), half * (1 + 1e-9))
+        self.assertIn(f"ê = ({value} ± {uncertainty})", self.figure.texts())
+        self.assertIn(f"判定 status: 确定 determined, P = {probability}", self.figure.texts())
+        self.assertEqual(([], 0), (rivals, reasons))
+        self.assertEqual([], self.figure.elements("line", "rival"))
+        # The score peaks at e-hat, within a unit of the page.
+        points = check_score(self, self.figure)
+        highest = min(points, key=lambda point: point[1])
+        self.assertAlmostEqual(float(estimate.get("x1")), highest[0], delta=1.0)
+
+    def test_multiples_of_the_estimate_over_the_charges(self):
+        [estimate] = self.figure.elements("line", "estimate")
+        electron = float(estimate.get("data-electron")) / UNIT
+        x = self.figure.axis("strip-x", "x")
+        top = max(float(tick.text) for tick in self.figure.elements("text", "strip-x-tick"))
+        [group] = self.figure.groups("multiples")
+        lines = list(group.iter(SVG + "line"))
+        self.assertEqual(list(range(1, math.floor(top / electron) + 1)),
+                         [int(line.get("data-multiple")) for line in lines])
+        for line in lines:
+            self.assertAlmostEqual(x(int(line.get("data-multiple")) * electron),
+                                   float(line.get("x1")), delta=0.02)
+        # Every charge lies far nearer a multiple than halfway to the next:
+        # the clustering.
+        for _, charge, number in self.drops:
+            self.assertLess(abs(charge / UNIT / electron - number), 0.25)
+
+
+class CannotDecideFigure(unittest.TestCase):
+    """Six big drops of counts 40 to 80: cannot decide, with its reasons
+    and the rivals of its best quantum; every count is doubtful."""
+
+    def test_status_reasons_and_rivals(self):
+        text, warned = report_text([CANNOT_DECIDE])
+        _, probability, rivals, reasons = result_of(text)
+        drops = drops_of(numbered_drops(CANNOT_DECIDE))
+        self.assertEqual({line for line, _, _ in drops}, warned)
+        path = os.path.join(EXAMPLES, "cannot-decide.svg")
+        figure = check_figure(self, path, drops, {line: "doubtful" for line in warned})
+        self.assertIn(f"判定 status: 无法判定 cannot decide, P = {probability}", figure.texts())
+        self.assertEqual(reasons, len(figure.elements("text", "reason")))
+        self.assertGreater(reasons, 0)
+        marked = [float(rival.get("data-electron")) for rival in figure.elements("line", "rival")]
+        self.assertEqual(len(rivals), len(marked))
+        for said, drawn in zip(rivals, marked):
+            self.assertAlmostEqual(said, drawn, delta=abs(said) * 1e-5)
+        self.assertEqual(len(rivals), len(figure.elements("text", "rival-label")))
+
+
+class MarkedDrops(unittest.TestCase):
+    """Drops that a warning flags, that the user leaves out, or whose count is
+    below 1 are drawn apart, or named."""
+
+    def session_file(self, directory, lines):
+        path = os.path.join(directory, "session.txt")
+        with open(path, "w") as file:
+            file.write("".join(f"{voltage} {time}\n" for voltage, time in lines))
+        return path
+
+    # A timing typed wrong, the drop it is, and what flags it: 1.52 s for
+    # 15.2 s makes a charge 30 times too large, whose count agrees with
+    # 1.602e-19 but cannot be decided; 16.2 s for 12.6 s one of 3.4
+    # elementary charges, an outlier.
+    TYPOS = [((15.2, 1.52), 4, "电子数无法确定 count cannot be decided"),
+             ((12.6, 16.2), 2, "离群 outlier")]
+
+    def test_typo_in_a_timing(self):
+        numbered = numbered_drops(EXAMPLE)
+        for (typed, wrong), line, flag in self.TYPOS:
+            lines = [(voltage, wrong if time == typed else time) for _, voltage, time in numbered]
+            with self.subTest(flag), tempfile.TemporaryDirectory() as directory:
+                path = self.session_file(directory, lines)
+                _, warned = report_text([path])
+                self.assertIn(line, warned)
+                svg = os.path.join(directory, "figure.svg")
+                self.assertEqual(0, run(["--svg", svg, path]).returncode)
+                drops = drops_of([(i, v, t) for i, (v, t) in enumerate(lines, 1)])
+                figure = check_figure(self, svg, drops, {line: "doubtful" for line in warned})
+                [title] = [title for _, title, _, _ in figure.marks()
+                           if title.startswith(f"line {line}:")]
+                self.assertIn(flag, title)
+                self.assertIn("存疑 flagged by a warning", figure.texts())
+                render(self, svg)
+
+    def test_excluded_and_left_out(self):
+        # Lines 1, 2, 4 and 6 at one place, 3 there too but excluded; 7 and 8
+        # excluded, at the place of 5; 9 to 13 have no count of 1 or more.
+        lines = [(200, 20)] * 6 + [(151, 18.4), (151, 18.4), (0, 20), (-200, 20), (1000, 40),
+                                   (200, -20), (300, 0)]
+        lines[4] = (151, 18.4)
+        with tempfile.TemporaryDirectory() as directory:
+            path = self.session_file(directory, lines)
+            svg = os.path.join(directory, "figure.svg")
+            result = run(["--svg", svg, "--exclude", "3,7-8,10", path])
+            self.assertEqual(0, result.returncode, result.stderr)
+            drops = drops_of([(i, v, t) for i, (v, t) in enumerate(lines, 1)])
+            figure = check_figure(self, svg, drops, {3: "left-out", 7: "left-out", 8: "left-out"})
+            titles = sorted(title for _, title, _, _ in figure.marks())
+            self.assertIn("4 drops: lines 1, 2, 4 and 1 more", titles)
+            self.assertIn("2 drops: lines 7, 8: 已排除 left out (--exclude)", titles)
+            self.assertIn("已排除 left out with --exclude", figure.texts())
+            [note] = figure.elements("text", "left-out-note")
+            self.assertEqual("未画出 not drawn (count below 1): line 9 (not finite), line 10 "
+                             "(negative), line 11 (count of 0) and 2 more", note.text)
+            render(self, svg)
+
+    def test_error_bars_from_repeated_timings(self):
+        timed = [(200, [20.1, 19.9, 20.3]), (180, [14.2, 14.5, 14.4]), (151, [18.4]),
+                 (161, [12.6, 12.6])]
+        session = "".join(f"{voltage} " + " ".join(map(str, times)) + "\n"
+                          for voltage, times in timed).encode()
+        with tempfile.TemporaryDirectory() as directory:
+            svg = os.path.join(directory, "figure.svg")
+            result = run(["--svg", svg], session)
+            self.assertEqual(0, result.returncode, result.stderr)
+            figure = Figure(svg)
+            y = figure.axis("y", "y")
+            marks = {title_lines(title)[0][0]: (cx, cy) for _, title, cx, cy in figure.marks()}
+            [group] = figure.groups("error-bars")
+            bars = [tuple(float(bar.get(name)) for name in ("x1", "y1", "x2", "y2"))
+                    for bar in group.iter(SVG + "line")]
+            self.assertEqual(3, len(bars))  # none for the drop timed once
+            for line, (voltage, times) in enumerate(timed, 1):
+                mean = sum(times) / len(times)
+                charge, _, _ = reference_values.record(float(voltage), mean)
+                if len(times) == 1:
+                    continue
+                spread = math.sqrt(sum((t - mean) ** 2 for t in times) / (len(times) - 1))
+                c = 0.0253 * math.sqrt(mean)
+                relative = 1.5 * (1 + c / 2 / (1 + c)) * spread / math.sqrt(len(times)) / mean
+                error = relative * charge / UNIT
+                cx, cy = marks[line]
+                [bar] = [bar for bar in bars if abs(bar[0] - cx) < 0.005]
+                self.assertEqual(bar[0], bar[2])
+                self.assertAlmostEqual(y(charge / UNIT + error), bar[1], delta=0.03)
+                self.assertAlmostEqual(y(charge / UNIT - error), bar[3], delta=0.03)
+            self.assertIn("误差 ± uncertainty from repeated timings", figure.texts())
+
+
+class WithoutScore(unittest.TestCase):
+    """One drop, or none counted: no score to draw, and the figure says why."""
+
+    def test_one_or_no_drop(self):
+        for session in (b"200 20\n", b"1000 40\n-200 20\n"):
+            with self.subTest(session=session), tempfile.TemporaryDirectory() as directory:
+                svg = os.path.join(directory, "figure.svg")
+                self.assertEqual(0, run(["--svg", svg], session).returncode)
+                lines = [tuple(map(float, line.split())) for line in session.decode().splitlines()]
+                drops = drops_of([(i, v, t) for i, (v, t) in enumerate(lines, 1)])
+                figure = check_figure(self, svg, drops)
+                [said] = figure.elements("text", "no-score")
+                self.assertIn("no score", said.text)
+                self.assertIn("无法判定 cannot decide", figure.texts())
+                self.assertIn("too few drops", figure.texts())
+                for name in ("estimate", "rival"):
+                    self.assertEqual([], figure.elements("line", name))
+                self.assertEqual([], figure.groups("multiples"))
+                render(self, svg)
+
+
+if __name__ == "__main__":
+    harness.main(sys.modules[__name__], bool(PROGRAM),
+                 "OILDROP_REPORT_PROGRAM must name the program to test")
