@@ -12,10 +12,11 @@ if(NOT OILDROP_TEXT_ENCODING MATCHES "^(GBK|UTF-8)$")
 endif()
 
 set(OILDROP_REPORT AUTO CACHE STRING
-    "Build oildrop-report: AUTO where CLI11's headers are found, ON to require them, OFF")
+    "Build oildrop-report: AUTO where the headers of CLI11 and nlohmann/json are found, ON to require them, OFF")
 set_property(CACHE OILDROP_REPORT PROPERTY STRINGS AUTO ON OFF)
-# OILDROP_CLI11_INCLUDE_DIR (cmake/cli11.cmake) names CLI11's headers where
-# no CMake package of CLI11 is found.
+# OILDROP_CLI11_INCLUDE_DIR (cmake/cli11.cmake) and
+# OILDROP_NLOHMANN_JSON_INCLUDE_DIR (cmake/nlohmann-json.cmake) name the
+# headers where no CMake package of the library is found.
 
 set(OILDROP_WEB AUTO CACHE STRING
     "Build the web page oildrop.html with Emscripten: AUTO where emcc and the report are found, ON to require them, OFF")

@@ -124,6 +124,22 @@ bool read_lines(const std::string& text, oildrop::report::line_ranges& excluded)
   }
 }
 
+// What is wrong with `options` when two of the outputs that they ask for
+// would go to standard output, or nothing.
+std::string standard_output_clash(const oildrop::report::report_options& options) {
+  const bool figure_to_output = options.svg_path == oildrop::report::standard_stream_name;
+  if (figure_to_output && options.csv) {
+    return "'--csv' and '--svg -' would both write to standard output";
+  }
+  if (options.csv && options.json) {
+    return "'--csv' and '--json' would both write to standard output";
+  }
+  if (figure_to_output && options.json) {
+    return "'--json' and '--svg -' would both write to standard output";
+  }
+  return {};
+}
+
 int run(int argc, char** argv) {
   // The streams' own buffers: a read error then shows as a bad stream, and
   // a whole session is read and written in large blocks.
@@ -149,6 +165,10 @@ int run(int argc, char** argv) {
   app.allow_extras();
   const CLI::Option* const csv = app.add_flag(
       "--csv", options.csv, "Write the table alone, as CSV with every bit of each number");
+  const CLI::Option* const json =
+      app.add_flag("--json", options.json,
+                   "Write the whole report as JSON in place of the text, every number with "
+                   "every bit");
   const CLI::Option* const svg =
       app.add_option("--svg", options.svg_path,
                      "Also write a figure of charge against count to FILE, as SVG; with - "
@@ -196,9 +216,12 @@ int run(int argc, char** argv) {
     refused = mismatch({svg, constant, coefficient}, reversed);
   } catch (const CLI::ConversionError&) {
     // Only the flags convert what they are given: CLI11 takes a value after
-    // "--csv=" or "--version=" that reads as true or false, and refuses any
-    // other in the last of each, the one that counts. It reads --csv first.
-    const CLI::Option& flag = reads_its_value(*csv) ? *version : *csv;
+    // "--csv=", "--json=" or "--version=" that reads as true or false, and
+    // refuses any other in the last of each, the one that counts. It reads
+    // them in that order.
+    const CLI::Option& flag = !reads_its_value(*csv)    ? *csv
+                              : !reads_its_value(*json) ? *json
+                                                        : *version;
     refused = "invalid argument " + quote_always(flag.results().back()) + " for '" +
               flag.get_name() + "'";
   }
@@ -225,8 +248,8 @@ int run(int argc, char** argv) {
   if (svg->count() > 0 && options.svg_path.empty()) {
     return usage_error("option '--svg' requires a file name, or - for standard output");
   }
-  if (figure_to_output && options.csv) {
-    return usage_error("'--csv' and '--svg -' would both write to standard output");
+  if (const std::string clash = standard_output_clash(options); !clash.empty()) {
+    return usage_error(clash);
   }
   if (const std::string wrong =
           read_constants(*constant, charge_constant, *coefficient, correction_coefficient, options);
@@ -240,13 +263,17 @@ int run(int argc, char** argv) {
     return usage_error("invalid argument " + quote_always(*unreadable) + " for '" +
                        exclude->get_name() + "': line numbers are needed, such as 7 or 4,9-11");
   }
-  // The report's texts are in the build's code page; the figure is UTF-8.
-  oildrop::use_console_for_standard_output(figure_to_output ? oildrop::utf8_code_page
-                                                            : oildrop::texts::code_page);
-  if (options.csv || figure_to_output) {
-    // CSV records end in CR LF of their own; the figure is a file's bytes.
+  // The report's texts are in the build's code page; the figure and the
+  // JSON are UTF-8.
+  const bool utf8_output = figure_to_output || options.json;
+  oildrop::use_console_for_standard_output(utf8_output ? oildrop::utf8_code_page
+                                                       : oildrop::texts::code_page);
+  if (options.csv || utf8_output) {
+    // CSV records end in CR LF of their own; the figure and the JSON are a
+    // file's bytes, the same on every system.
     oildrop::use_binary_standard_output();
   }
+  options.version = OILDROP_VERSION;
   return static_cast<int>(oildrop::report::run_report(options, std::cin, std::cout, std::cerr));
 }
 

@@ -23,6 +23,7 @@
 #include "csv.hpp"
 #include "figure.hpp"
 #include "file_output.hpp"
+#include "json.hpp"
 #include "measurements.hpp"
 #include "summary.hpp"
 #include "text.hpp"
@@ -295,6 +296,8 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   }
   if (options.csv) {
     write_csv(standard_output, rows);
+  } else if (options.json) {
+    write_json(standard_output, rows, found, options.version);
   } else {
     write_text_report(standard_output, rows, found);
     if (options.constants_given) {

@@ -54,6 +54,10 @@ inline constexpr std::string_view standard_stream_name = "-";
 
 struct report_options {
   bool csv = false;  // the table alone, as CSV, in place of the report
+  // The whole report as JSON (json.hpp) in place of the text, and the
+  // program's version, which it names.
+  bool json = false;
+  std::string version;
   // Where to write the figure: empty for none, "-" for standard output in
   // place of the report.
   std::string svg_path;
@@ -74,8 +78,9 @@ struct report_options {
 // input_failed. Then writes the figure, if asked for, through
 // write_file_whole (file_output.hpp): whole or not at all, never through a
 // link or a file that someone else put beside it; then the report, or the
-// CSV, to `standard_output`, flushed. With `svg_path` "-" the figure goes to
-// `standard_output` in place of the report (`csv` must then be false).
+// CSV, or the JSON, to `standard_output`, flushed. With `svg_path` "-" the
+// figure goes to `standard_output` in place of the report (`csv` and
+// `json` must then be false); `csv` and `json` are not both true.
 // Returns finished, input_failed or output_failed; a fault is one line on
 // `standard_error`, "oildrop-report: FILE:LINE: what" or
 // "oildrop-report: FILE: what". Each drop that doubtful_rows (summary.hpp)

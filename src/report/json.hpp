@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+// The whole report as one JSON object, for scripts: every number as its
+// double, every choice the report makes as a word that stays the same.
+
+#ifndef OILDROP_REPORT_JSON_HPP
+#define OILDROP_REPORT_JSON_HPP
+
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+#include "analysis.hpp"
+#include "quantum.hpp"
+#include "rows.hpp"
+#include "summary.hpp"
+
+namespace oildrop::report {
+
+// The words that the JSON gives for the report's choices: each enumerator's
+// own name, such as "count_of_zero", "undecidable_count", "cannot_decide"
+// or "too_few_drops". They are an interface (the manual page lists them):
+// a new enumerator adds a word, and none is ever renamed. A value outside
+// the enum, which only an analysis made elsewhere than analyze can hold, is
+// "unknown".
+[[nodiscard]] std::string_view word_of(left_out_reason reason);
+[[nodiscard]] std::string_view word_of(doubtful_row::kind kind);
+[[nodiscard]] std::string_view word_of(quantum_status status);
+[[nodiscard]] std::string_view word_of(quantum_reason reason);
+
+// Writes the report of `rows` (in input order) and `session` (their
+// analysis, with its quantum estimate) to `output` as one JSON object
+// (RFC 8259, ASCII, '\n' after each member of the object and each row, the
+// last line ending in '\n'): the program's name and `version`, the
+// apparatus's constants, the excluded lines, every row, the summary with
+// its result lines, the warnings and the estimate from the charges alone,
+// with the keys and words that the manual page lists. Numbers are written
+// by nlohmann/json, each in a form that reads back to the same bits (its
+// Grisu2 gives the shortest such form for all but about one double in
+// 1,800, which get a digit more), and one that is not finite, which JSON
+// cannot write, as null; so is a statistic that the report does not have,
+// and a result line (value and uncertainty as round_to_uncertainty gives
+// them, in 10^-19 C) where it gives none. The rows are written one at a
+// time, so that a session of a million drops needs no second copy of
+// itself. Nothing is flushed.
+void write_json(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                std::string_view version);
+
+}  // namespace oildrop::report
+
+#endif  // OILDROP_REPORT_JSON_HPP

@@ -1,0 +1,91 @@
+// SPDX-License-Identifier: MIT
+// The JSON where the process tests cannot reach it: the words that --json
+// gives for the report's choices, an interface, each held to its name here,
+// also for the reasons that no session of the process tests reaches; and
+// the values that no session gives.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis.hpp"
+#include "json.hpp"
+#include "quantum.hpp"
+#include "summary.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using oildrop::report::doubtful_row;
+using oildrop::report::left_out_reason;
+using oildrop::report::quantum_reason;
+using oildrop::report::quantum_status;
+using oildrop::report::word_of;
+using oildrop::test::operator<<;
+
+struct word_case {
+  std::string name;
+  std::string_view word;  // what word_of gives
+  std::string_view expected;
+};
+
+class JsonWords : public testing::TestWithParam<word_case> {};
+
+TEST_P(JsonWords, AreTheManualPages) { EXPECT_EQ(GetParam().expected, GetParam().word); }
+
+const std::vector<word_case> words = {
+    {"NotFinite", word_of(left_out_reason::not_finite), "not_finite"},
+    {"Negative", word_of(left_out_reason::negative), "negative"},
+    {"CountOfZero", word_of(left_out_reason::count_of_zero), "count_of_zero"},
+    {"CountTooLarge", word_of(left_out_reason::count_too_large), "count_too_large"},
+    {"Excluded", word_of(left_out_reason::excluded), "excluded"},
+    {"UndecidableCount", word_of(doubtful_row::kind::undecidable_count), "undecidable_count"},
+    {"Outlier", word_of(doubtful_row::kind::outlier), "outlier"},
+    {"Determined", word_of(quantum_status::determined), "determined"},
+    {"Tentative", word_of(quantum_status::tentative), "tentative"},
+    {"CannotDecide", word_of(quantum_status::cannot_decide), "cannot_decide"},
+    {"TooFewDrops", word_of(quantum_reason::too_few_drops), "too_few_drops"},
+    {"ChargeNotPositive", word_of(quantum_reason::charge_not_positive), "charge_not_positive"},
+    {"ChargesTooSpread", word_of(quantum_reason::charges_too_spread), "charges_too_spread"},
+    {"NoPeak", word_of(quantum_reason::no_peak), "no_peak"},
+    {"PeakTooWide", word_of(quantum_reason::peak_too_wide), "peak_too_wide"},
+    {"EvidenceTooWeak", word_of(quantum_reason::evidence_too_weak), "evidence_too_weak"},
+    {"CountsTooLarge", word_of(quantum_reason::counts_too_large), "counts_too_large"},
+    {"NoiseTooLarge", word_of(quantum_reason::noise_too_large), "noise_too_large"},
+    {"ProbabilityTooLow", word_of(quantum_reason::probability_too_low), "probability_too_low"},
+    // Only an analysis made elsewhere than analyze can hold these.
+    {"ReasonOutsideItsEnum", word_of(static_cast<left_out_reason>(5)), "unknown"},
+    {"KindOutsideItsEnum", word_of(static_cast<doubtful_row::kind>(2)), "unknown"},
+    {"StatusOutsideItsEnum", word_of(static_cast<quantum_status>(3)), "unknown"},
+    {"QuantumReasonOutsideItsEnum", word_of(static_cast<quantum_reason>(9)), "unknown"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Enumerators, JsonWords, testing::ValuesIn(words),
+                         oildrop::test::case_name<word_case>);
+
+// No session that the program reads has a statistic or an error that is
+// not finite, but an analysis made elsewhere can: its number is null, and
+// so is the result line that round_to_uncertainty cannot give.
+TEST(JsonReport, HasNoResultLineWhereTheErrorIsNotFinite) {
+  oildrop::report::analysis session;
+  session.statistics.read = 2;
+  session.statistics.counted = 2;
+  session.statistics.mean_electron = 1.6e-19;
+  session.statistics.standard_error_of_mean = std::numeric_limits<double>::infinity();
+  session.statistics.fitted_charge = 1.6e-19;
+  session.statistics.fitted_charge_error = 1e-21;
+  std::ostringstream output;
+  oildrop::report::write_json(output, {}, session, "1");
+  const std::string written = output.str();
+  EXPECT_NE(std::string::npos, written.find(R"("standard_error_of_mean":null,)")) << written;
+  EXPECT_NE(std::string::npos, written.find(R"("mean_result":null,)")) << written;
+  EXPECT_NE(std::string::npos,
+            written.find(R"("fit_result":{"value":"1.600","uncertainty":"0.010",)"
+                         R"("unit_exponent":-19})"))
+      << written;
+}
+
+}  // namespace
