@@ -368,6 +368,12 @@ void write_quantum(std::ostream& output, const std::vector<row>& rows, const ana
   }
   for (const quantum_reason reason : estimate.reasons) {
     output << texts::quantum_reason_label << ": " << reason_text(reason);
+    if (reason == quantum_reason::too_few_drops) {
+      output << " (N = " << estimate.drops << "; " << texts::more_drops_label << ": "
+             << quantum_fewest_drops_determined -
+                    std::min(estimate.drops, quantum_fewest_drops_determined)
+             << ')';
+    }
     if (reason == quantum_reason::probability_too_low && estimate.peak) {
       const char* between = " ";
       for (const quantum_segment& rival : estimate.peak->rivals) {

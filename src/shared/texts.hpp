@@ -230,6 +230,11 @@ inline constexpr char noise_too_large_text[] =
 inline constexpr char rivals_text[] =
     "\xe5\x8f\xa6\xe6\x9c\x89\xe7\xab\x9e\xe4\xba\x89\xe5\x80\xbc"
     " other quanta compete:";
+// After too few drops: how many more would help.
+// 至少还需油滴数 more drops needed at the least
+inline constexpr char more_drops_label[] =
+    "\xe8\x87\xb3\xe5\xb0\x91\xe8\xbf\x98\xe9\x9c\x80\xe6\xb2\xb9\xe6\xbb\xb4\xe6\x95\xb0"
+    " more drops needed at the least";
 #else
 // The code page of the bytes below, as Windows numbers it.
 inline constexpr unsigned code_page = 936;
@@ -443,6 +448,11 @@ inline constexpr char noise_too_large_text[] =
 inline constexpr char rivals_text[] =
     "\xc1\xed\xd3\xd0\xbe\xba\xd5\xf9\xd6\xb5"
     " other quanta compete:";
+// After too few drops: how many more would help.
+// 至少还需油滴数 more drops needed at the least
+inline constexpr char more_drops_label[] =
+    "\xd6\xc1\xc9\xd9\xbb\xb9\xd0\xe8\xd3\xcd\xb5\xce\xca\xfd"
+    " more drops needed at the least";
 #endif
 
 }  // namespace oildrop::texts

@@ -156,7 +156,8 @@ class ChargesAlone(unittest.TestCase):
             lines = report(path).splitlines()
         self.assertIn("判定 status: 无法判定 cannot decide", lines)
         self.assertIn("原因 reason: 油滴太少 too few drops: fewer than 7 can never decide it, however "
-                      "well measured; measure more drops", lines)
+                      "well measured; measure more drops (N = 2; 至少还需油滴数 more drops needed at "
+                      "the least: 5)", lines)
 
 
 class IdenticalDrops(unittest.TestCase):

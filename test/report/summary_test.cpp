@@ -560,7 +560,7 @@ struct quantum_words_case {
   quantum_status status;
   std::vector<quantum_reason> reasons;
   const char* status_words;
-  std::vector<const char*> reason_words;
+  std::vector<std::string> reason_words;
 };
 
 class QuantumWords : public testing::TestWithParam<quantum_words_case> {};
@@ -576,7 +576,7 @@ TEST_P(QuantumWords, EndTheReport) {
   oildrop::report::write_text_report(report, {}, session);
   std::string section = std::string("\n") + oildrop::texts::quantum_heading + "\n" +
                         oildrop::texts::quantum_status_label + ": " + words.status_words + "\n";
-  for (const char* reason : words.reason_words) {
+  for (const std::string& reason : words.reason_words) {
     section += std::string(oildrop::texts::quantum_reason_label) + ": " + reason + "\n";
   }
   const std::string text = report.str();
@@ -590,7 +590,10 @@ const std::vector<quantum_words_case> quantum_words = {
      quantum_status::tentative,
      {quantum_reason::too_few_drops, quantum_reason::probability_too_low},
      oildrop::texts::tentative_text,
-     {oildrop::texts::too_few_drops_text, oildrop::texts::rivals_text}},
+     // No drops at all: all seven are still to measure.
+     {std::string(oildrop::texts::too_few_drops_text) + " (N = 0; " +
+          oildrop::texts::more_drops_label + ": 7)",
+      oildrop::texts::rivals_text}},
     {"ChargeNotPositive",
      quantum_status::cannot_decide,
      {quantum_reason::charge_not_positive},
