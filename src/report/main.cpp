@@ -154,7 +154,7 @@ int run(int argc, char** argv) {
       "Reads a session of oil drops, one line each with the balancing voltage and the fall\n"
       "time, and writes a table of every drop with its charge, count of elementary charges and\n"
       "charge per elementary charge, then the elementary charge estimated from them all, with\n"
-      "its uncertainty.",
+      "its uncertainty, and found again from the charges alone, without presupposing it.",
       program_name};
   // Options are GNU style everywhere: on Windows a path such as /data/a.csv
   // is a path, not an option.
@@ -171,8 +171,9 @@ int run(int argc, char** argv) {
                    "every bit");
   const CLI::Option* const svg =
       app.add_option("--svg", options.svg_path,
-                     "Also write a figure of charge against count to FILE, as SVG; with - "
-                     "to standard output in place of the report")
+                     "Also write the figure (charge against count, the score of each trial "
+                     "quantum, the charges alone) to FILE, as SVG; with - to standard output in "
+                     "place of the report")
           ->type_name("FILE");
   // The constants are read here, without any locale, rather than by CLI11.
   std::string charge_constant;
