@@ -120,9 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("the summary miscounts the rows");
   }
   std::ostringstream output;
-  const oildrop::report::analysis session = oildrop::report::analyze(rows);
-  oildrop::report::write_text_report(output, rows, session);
+  const oildrop::report::analysis found = oildrop::report::analyze(rows);
+  oildrop::report::write_text_report(output, rows, found);
   oildrop::report::write_csv(output, rows);
-  oildrop::report::write_svg(output, rows, session);
+  oildrop::report::write_svg(output, rows, found);
   return 0;
 }
