@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -307,14 +308,14 @@ struct lattice_counts {
 // of 0: the charges lie within a factor of 230 of each other.
 // Two passes over the charges, each index computed again, rather than a
 // list of them: a million drops would take 8 MB more.
-lattice_counts bin_charges(const std::vector<double>& charges, double q_max, double spacing) {
+lattice_counts bin_charges(const charge_pass& charges, double q_max, double spacing) {
   const auto index_of = [&](double charge) {
     const double index = std::round(ln_over_smallest_quantum(charge, q_max) / spacing);
     return static_cast<std::int64_t>(std::clamp(index, -0x1p53, 0x1p53));
   };
   std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
   std::int64_t highest = std::numeric_limits<std::int64_t>::min();
-  std::for_each(charges.begin(), charges.end(), [&](double charge) {
+  charges([&](double charge) {
     const std::int64_t index = index_of(charge);
     lowest = std::min(lowest, index);
     highest = std::max(highest, index);
@@ -323,7 +324,7 @@ lattice_counts bin_charges(const std::vector<double>& charges, double q_max, dou
   bins.first = lowest;
   bins.spacing = spacing;
   bins.counts.assign(static_cast<std::size_t>(highest - lowest) + 1, 0.0);
-  std::for_each(charges.begin(), charges.end(), [&](double charge) {
+  charges([&](double charge) {
     bins.counts[static_cast<std::size_t>(index_of(charge) - bins.first)] += 1.0;
   });
   return bins;
@@ -372,12 +373,8 @@ std::vector<level_scores> correlated_bin_scores(const lattice_counts& bins, cons
     const double angle = 2.0 * pi * static_cast<double>(k) / static_cast<double>(size);
     roots[k] = {std::cos(angle), -std::sin(angle)};
   }
-  std::vector<level_scores> kernel(kernel_length);
   const double first_offset =
       static_cast<double>(bins.first) - static_cast<double>(grid.points - 1);
-  for (std::size_t d = 0; d < kernel_length; ++d) {
-    kernel[d] = drop_scores((first_offset + static_cast<double>(d)) * grid.step, noise);
-  }
   complex_vector counts(size);
   std::copy(bins.counts.begin(), bins.counts.end(), counts.begin());
   fourier_transform(counts, roots, false);
@@ -387,8 +384,12 @@ std::vector<level_scores> correlated_bin_scores(const lattice_counts& bins, cons
   for (std::size_t j = 0; j < levels; j += 2) {
     const bool two = j + 1 < levels;
     complex_vector pair(size);
+    // The kernel made again for each pair (some 40 ms in all) rather than
+    // kept for all: at 88 bytes an offset it would take 5 MB and more.
     for (std::size_t d = 0; d < kernel_length; ++d) {
-      pair[d] = {kernel[d][j], two ? kernel[d][j + 1] : 0.0};
+      const level_scores kernel =
+          drop_scores((first_offset + static_cast<double>(d)) * grid.step, noise);
+      pair[d] = {kernel[j], two ? kernel[j + 1] : 0.0};
     }
     fourier_transform(pair, roots, false);
     for (std::size_t f = 0; f < size; ++f) {
@@ -411,7 +412,7 @@ std::vector<level_scores> correlated_bin_scores(const lattice_counts& bins, cons
 // above h / 2 where the grid has three points or more; a grid of one or two
 // points, whose step may be as small as the range, takes bins of h and is
 // summed bin by bin.
-std::vector<level_scores> binned_scores(const std::vector<double>& charges, double q_max,
+std::vector<level_scores> binned_scores(const charge_pass& charges, double q_max,
                                         const search_grid& grid, const noise_table& noise,
                                         double weight) {
   if (grid.points <= 2) {
@@ -477,24 +478,42 @@ std::vector<quantum_score_point> thin_score(const std::vector<double>& score,
 
 // n_i = max(1, round(q_i / e-hat)), clamped far beyond any count the grid
 // allows (q / e-hat <= q_max / e_lo = quantum_count_max) before converting.
-std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double electron) {
-  std::vector<std::int32_t> counts(charges.size());
-  std::transform(charges.begin(), charges.end(), counts.begin(), [electron](double charge) {
-    return static_cast<std::int32_t>(std::clamp(std::round(charge / electron), 1.0, 0x1p30));
+std::vector<std::int32_t> counts_of(std::size_t drops, const charge_pass& charges,
+                                    double electron) {
+  std::vector<std::int32_t> counts;
+  counts.reserve(drops);
+  charges([&counts, electron](double charge) {
+    counts.push_back(
+        static_cast<std::int32_t>(std::clamp(std::round(charge / electron), 1.0, 0x1p30)));
   });
   return counts;
 }
 
-double median_of(std::vector<std::int32_t> counts) {
+// From a histogram of the counts rather than a copy of them to select
+// from, which would take 4 bytes a drop: the counts are at least 1 and at
+// most about quantum_count_max (see counts_of), so it is small.
+double median_of(const std::vector<std::int32_t>& counts) {
+  const std::int32_t largest = *std::max_element(counts.begin(), counts.end());
+  std::vector<std::size_t> histogram(static_cast<std::size_t>(largest) + 1, 0);
+  for (const std::int32_t count : counts) {
+    ++histogram[static_cast<std::size_t>(count)];
+  }
+  // The count at `rank` (from 0) of the counts in ascending order.
+  const auto count_at = [&histogram](std::size_t rank) {
+    std::size_t value = 0;
+    std::size_t below = 0;
+    while (below + histogram[value] <= rank) {
+      below += histogram[value];
+      ++value;
+    }
+    return static_cast<double>(value);
+  };
   const std::size_t middle = counts.size() / 2;
-  const auto upper = counts.begin() + static_cast<std::ptrdiff_t>(middle);
-  std::nth_element(counts.begin(), upper, counts.end());
-  const auto upper_value = static_cast<double>(*upper);
+  const double upper_value = count_at(middle);
   if (counts.size() % 2 == 1) {
     return upper_value;
   }
-  const auto lower_value = static_cast<double>(*std::max_element(counts.begin(), upper));
-  return (lower_value + upper_value) / 2.0;
+  return (count_at(middle - 1) + upper_value) / 2.0;
 }
 
 // The best segment's mean and spread of e, its width and r-hat.
@@ -552,10 +571,12 @@ void decide(std::size_t drops, quantum_estimate& result) {
   }
 }
 
-// Steps 5 to 7 on the scores of every level at every grid point.
-void analyse(const std::vector<double>& charges, const search_grid& grid,
-             const std::vector<level_scores>& levels_scores, const noise_table& noise,
-             quantum_estimate& result) {
+// Step 5 and the best peak's e-hat, sigma_e, width, r-hat, P and logB, on
+// the scores of every level at every grid point; none where there is no
+// peak. The counts, the guard and the decision are left to the caller.
+std::optional<quantum_peak> best_peak(const search_grid& grid,
+                                      const std::vector<level_scores>& levels_scores,
+                                      const noise_table& noise, quantum_estimate& result) {
   const double ln_levels = std::log(static_cast<double>(levels));
   std::vector<double> score(grid.points);
   std::vector<double> electrons(grid.points);
@@ -568,7 +589,7 @@ void analyse(const std::vector<double>& charges, const search_grid& grid,
   result.score_max = greatest;
   if (greatest <= quantum_score_min) {
     result.reasons.push_back(quantum_reason::no_peak);
-    return;
+    return std::nullopt;
   }
   std::vector<double> weights(grid.points);
   double total = 0.0;
@@ -584,60 +605,94 @@ void analyse(const std::vector<double>& charges, const search_grid& grid,
   describe_best(best, grid, weights, electrons, levels_scores, greatest, noise, peak);
   peak.probability = best.weight / total;
   peak.evidence = greatest + std::log(total / static_cast<double>(grid.points));
-  peak.counts = counts_of(charges, peak.electron);
-  peak.median_count = median_of(peak.counts);
-  peak.guard = peak.noise * peak.median_count;
   const std::size_t rivals = std::min<std::size_t>(segments.size(), 4);
   for (std::size_t i = 1; i < rivals; ++i) {
     peak.rivals.push_back(
         {segments[i].weighted_electron / segments[i].weight, segments[i].weight / total});
   }
-  result.peak = std::move(peak);
-  decide(charges.size(), result);
+  return peak;
 }
 
-quantum_estimate estimate(const std::vector<double>& charges, bool binned) {
+// The scores of every level at every grid point: the exact ones from the
+// charges gathered, which are few, or the binned ones from passes over them.
+std::vector<level_scores> grid_scores(std::size_t drops, const charge_pass& charges, bool binned,
+                                      double q_max, const search_grid& grid,
+                                      const noise_table& noise) {
+  const std::size_t effective_drops = std::min(drops, quantum_exact_drops_max);
+  if (binned) {
+    return binned_scores(charges, q_max, grid, noise,
+                         static_cast<double>(effective_drops) / static_cast<double>(drops));
+  }
+  std::vector<double> gathered;
+  gathered.reserve(drops);
+  charges([&gathered](double charge) { gathered.push_back(charge); });
+  return exact_scores(gathered, q_max, grid, noise);
+}
+
+quantum_estimate estimate(std::size_t drops, const charge_pass& charges, bool binned) {
   quantum_estimate result;
-  result.drops = charges.size();
+  result.drops = drops;
   result.binned = binned;
-  if (charges.size() < 2) {
+  if (drops < 2) {
     result.reasons.push_back(quantum_reason::too_few_drops);
     return result;
   }
-  const bool all_positive = std::all_of(charges.begin(), charges.end(), [](double charge) {
-    return charge > 0.0 && std::isfinite(charge);
+  bool all_positive = true;
+  double q_min = std::numeric_limits<double>::infinity();
+  double q_max = -std::numeric_limits<double>::infinity();
+  charges([&](double charge) {
+    if (!(charge > 0.0 && std::isfinite(charge))) {
+      all_positive = false;
+    }
+    q_min = std::min(q_min, charge);
+    q_max = std::max(q_max, charge);
   });
   if (!all_positive) {
     result.reasons.push_back(quantum_reason::charge_not_positive);
     return result;
   }
-  const auto [q_min, q_max] = std::minmax_element(charges.begin(), charges.end());
-  const std::size_t effective_drops = std::min(charges.size(), quantum_exact_drops_max);
-  const std::optional<search_grid> grid = make_grid(*q_min, *q_max, effective_drops);
+  const std::optional<search_grid> grid =
+      make_grid(q_min, q_max, std::min(drops, quantum_exact_drops_max));
   if (!grid) {
     result.reasons.push_back(quantum_reason::charges_too_spread);
     return result;
   }
   const noise_table noise = make_noise_table();
-  const std::vector<level_scores> levels_scores =
-      binned ? binned_scores(
-                   charges, *q_max, *grid, noise,
-                   static_cast<double>(effective_drops) / static_cast<double>(charges.size()))
-             : exact_scores(charges, *q_max, *grid, noise);
-  analyse(charges, *grid, levels_scores, noise, result);
+  // The grid's scores (up to 5.4 MB) are freed before the counts (4 bytes
+  // a drop) are made.
+  std::optional<quantum_peak> peak =
+      best_peak(*grid, grid_scores(drops, charges, binned, q_max, *grid, noise), noise, result);
+  if (!peak) {
+    return result;
+  }
+  peak->counts = counts_of(drops, charges, peak->electron);
+  peak->median_count = median_of(peak->counts);
+  peak->guard = peak->noise * peak->median_count;
+  result.peak = std::move(peak);
+  decide(drops, result);
   return result;
+}
+
+charge_pass pass_over(const std::vector<double>& charges) {
+  return [&charges](const std::function<void(double)>& each) {
+    std::for_each(charges.begin(), charges.end(), each);
+  };
 }
 
 }  // namespace
 
 quantum_estimate estimate_quantum(const std::vector<double>& charges) {
-  return estimate(charges, charges.size() > quantum_exact_drops_max);
+  return estimate_quantum(charges.size(), pass_over(charges));
+}
+
+quantum_estimate estimate_quantum(std::size_t drops, const charge_pass& charges) {
+  return estimate(drops, charges, drops > quantum_exact_drops_max);
 }
 
 namespace detail {
 
 quantum_estimate estimate_quantum_binned(const std::vector<double>& charges) {
-  return estimate(charges, true);
+  return estimate(charges.size(), pass_over(charges), true);
 }
 
 }  // namespace detail

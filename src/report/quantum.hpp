@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -252,6 +253,17 @@ struct quantum_estimate {
 //   bin);
 // - the counts, their median and the guard come from every charge itself.
 [[nodiscard]] quantum_estimate estimate_quantum(const std::vector<double>& charges);
+
+// Calls its argument with each charge, in the same order at every call: the
+// charges read where they are kept (in the rows, say) instead of copied.
+using charge_pass = std::function<void(const std::function<void(double)>&)>;
+
+// Returns estimate_quantum of the `drops` charges that `charges` gives, to
+// the bit; `drops` must be how many it gives. Beyond
+// quantum_exact_drops_max drops it keeps no copy of them: it reads them in
+// a few passes, and holds only the counts (4 bytes a drop) besides bounded
+// working memory; at or below it, it gathers them first.
+[[nodiscard]] quantum_estimate estimate_quantum(std::size_t drops, const charge_pass& charges);
 
 namespace detail {
 

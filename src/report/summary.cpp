@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -54,18 +56,106 @@ class compensated_sum {
   double correction_ = 0.0;
 };
 
-// The median of `values`, which must not be empty; reorders them.
-double median_of(std::vector<double>& values) {
-  const std::size_t middle = values.size() / 2;
-  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle),
-                   values.end());
-  const double upper = values[middle];
-  if (values.size() % 2 == 1) {
+// A double's bits, turned so that they order as the doubles do (for all
+// but NaN, and with -0 just below +0): a negative one's bits are all
+// flipped, a positive one's sign bit.
+std::uint64_t ordered_bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint64_t sign = std::uint64_t{1} << 63U;
+  return bits ^ ((std::uint64_t{0} - (bits >> 63U)) | sign);
+}
+
+double from_ordered_bits(std::uint64_t ordered) {
+  const std::uint64_t sign = std::uint64_t{1} << 63U;
+  const std::uint64_t bits = ordered ^ (((ordered >> 63U) - 1U) | sign);
+  double value = 0.0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+constexpr unsigned digit_bits = 16;
+using digit_counts = std::vector<std::size_t>;
+
+// How many of the counted rows' values have each value of the 16 bits at
+// `shift` of their ordered bits, among those whose bits above match
+// `prefix`'s.
+template <typename Value>
+void count_digits(const std::vector<row>& rows, const line_ranges& excluded, const Value& value_of,
+                  std::uint64_t prefix, unsigned shift, digit_counts& counts) {
+  std::fill(counts.begin(), counts.end(), 0);
+  for (const row& each : rows) {
+    if (!is_counted(each, excluded)) {
+      continue;
+    }
+    const std::uint64_t bits = ordered_bits(value_of(each));
+    // Two shifts, as one of 64 bits would be undefined.
+    if (((bits ^ prefix) >> shift >> digit_bits) == 0) {
+      ++counts[(bits >> shift) & ((1U << digit_bits) - 1U)];
+    }
+  }
+}
+
+// The value at `rank` (from 0) of value_of(row) over the counted rows in
+// ascending order, of which there must be more than `rank`; no value may
+// be NaN.
+// Selected 16 bits at a time, a pass over the rows each, rather than from
+// a copy of the values, which would take 8 bytes a drop.
+template <typename Value>
+double value_at_rank(const std::vector<row>& rows, const line_ranges& excluded,
+                     const Value& value_of, std::size_t rank) {
+  digit_counts counts(std::size_t{1} << digit_bits);
+  std::uint64_t prefix = 0;
+  std::size_t below = 0;
+  for (unsigned shift = 64; shift > 0;) {
+    shift -= digit_bits;
+    count_digits(rows, excluded, value_of, prefix, shift, counts);
+    std::size_t digit = 0;
+    while (below + counts[digit] <= rank) {
+      below += counts[digit];
+      ++digit;
+    }
+    prefix |= static_cast<std::uint64_t>(digit) << shift;
+  }
+  return from_ordered_bits(prefix);
+}
+
+// The median of value_of(row) over the `counted` rows that is_counted
+// takes, which must be at least 1: the middle one, or halfway between
+// the two middle ones.
+template <typename Value>
+double median_of(const std::vector<row>& rows, const line_ranges& excluded, const Value& value_of,
+                 std::size_t counted) {
+  const std::size_t middle = counted / 2;
+  const double upper = value_at_rank(rows, excluded, value_of, middle);
+  if (counted % 2 == 1) {
     return upper;
   }
-  const double lower =
-      *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
+  const double lower = value_at_rank(rows, excluded, value_of, middle - 1);
   return lower + (upper - lower) / 2.0;
+}
+
+// Calls `emit` with each doubt about the counted rows, in their order,
+// given the median of their electrons and its MAD.
+template <typename Emit>
+void for_each_doubt(const std::vector<row>& rows, const line_ranges& excluded, double median,
+                    double mad, double correction_coefficient, const Emit& emit) {
+  for (const row& each : rows) {
+    if (!is_counted(each, excluded)) {
+      continue;
+    }
+    const std::optional<double> own = relative_charge_error(each.drop, correction_coefficient);
+    const bool from_timings = own.value_or(0.0) > 0.0;
+    const double relative = from_timings ? *own : charge_error_from_timing;
+    const double spread = static_cast<double>(each.result.number) * relative;
+    if (spread > undecidable_beyond) {
+      emit({each.drop.line, doubtful_row::kind::undecidable_count, spread, from_timings});
+    }
+    const double distance = std::fabs(each.result.electron - median) / mad;
+    if (distance > outlier_mads) {
+      emit({each.drop.line, doubtful_row::kind::outlier, distance});
+    }
+  }
 }
 
 }  // namespace
@@ -96,42 +186,31 @@ std::optional<double> relative_charge_error(const measurement& drop,
 
 std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line_ranges& excluded,
                                         double correction_coefficient) {
-  std::vector<double> electrons;
-  electrons.reserve(rows.size());
-  for (const row& each : rows) {
-    if (is_counted(each, excluded)) {
-      electrons.push_back(each.result.electron);
-    }
-  }
+  const auto counted = static_cast<std::size_t>(
+      std::count_if(rows.begin(), rows.end(),
+                    [&excluded](const row& each) { return is_counted(each, excluded); }));
   double median = 0.0;
   double mad = 0.0;
-  if (!electrons.empty()) {
-    median = median_of(electrons);
-    std::transform(electrons.begin(), electrons.end(), electrons.begin(),
-                   [median](double each) { return std::fabs(each - median); });
+  if (counted > 0) {
+    median = median_of(
+        rows, excluded, [](const row& each) { return each.result.electron; }, counted);
+    const double deviations = median_of(
+        rows, excluded,
+        [median](const row& each) { return std::fabs(each.result.electron - median); }, counted);
     // Fewer drops than a handful can agree more closely than any timing
     // does, by chance: a deviation below the scatter that the timing error
     // alone gives would make ordinary drops outliers.
-    mad = std::max(median_of(electrons), least_deviation * median);
+    mad = std::max(deviations, least_deviation * median);
   }
+  // Counted before they are kept, so that the list takes just what it
+  // needs (32 bytes a doubt): grown by doubling, it could take twice that.
+  std::size_t doubts = 0;
+  for_each_doubt(rows, excluded, median, mad, correction_coefficient,
+                 [&doubts](const doubtful_row& /*doubt*/) { ++doubts; });
   std::vector<doubtful_row> doubtful;
-  for (const row& each : rows) {
-    if (!is_counted(each, excluded)) {
-      continue;
-    }
-    const std::optional<double> own = relative_charge_error(each.drop, correction_coefficient);
-    const bool from_timings = own.value_or(0.0) > 0.0;
-    const double relative = from_timings ? *own : charge_error_from_timing;
-    const double spread = static_cast<double>(each.result.number) * relative;
-    if (spread > undecidable_beyond) {
-      doubtful.push_back(
-          {each.drop.line, doubtful_row::kind::undecidable_count, spread, from_timings});
-    }
-    const double distance = std::fabs(each.result.electron - median) / mad;
-    if (distance > outlier_mads) {
-      doubtful.push_back({each.drop.line, doubtful_row::kind::outlier, distance});
-    }
-  }
+  doubtful.reserve(doubts);
+  for_each_doubt(rows, excluded, median, mad, correction_coefficient,
+                 [&doubtful](const doubtful_row& doubt) { doubtful.push_back(doubt); });
   return doubtful;
 }
 

@@ -156,13 +156,13 @@ def peak_kib(stdin):
 @unittest.skipIf(EMULATOR, "the memory of a program under an emulator is the emulator's")
 @unittest.skipIf(SANITIZED, "AddressSanitizer keeps freed memory, so its peak is not the program's")
 class MemoryPerDrop(unittest.TestCase):
-    """A million drops take at most 80 bytes each beyond what one drop takes:
-    a row's 64 (a measurement and its charge), and 16 for the working copies
-    of the summary (the charges per elementary charge whose median it
-    takes). Reading the measurements into a vector and computing the rows
-    from it took 120 and more."""
+    """A million drops take at most 68 bytes each beyond what one drop takes:
+    a row's 64 (a measurement and its charge), and a little for the drops
+    to look at again. The medians are selected from the rows themselves,
+    where a copy of the charges per elementary charge took 8 more. Reading the measurements into a
+    vector and computing the rows from it took 120 and more."""
 
-    BYTES_PER_DROP = 80
+    BYTES_PER_DROP = 68
     LAYOUTS = {
         "two numbers a line": ["200 20"],
         "lab drops": lab_block(1000),
