@@ -3,7 +3,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
+#include <sstream>
 #include <string>
 
 namespace oildrop::report {
@@ -14,24 +16,37 @@ namespace {
 // bytes, a fixed one of a value below 1e40 at most 59.
 using number_text = std::array<char, 64>;
 
-// The buffer is large enough for every value allowed, so to_chars cannot
-// fail.
-std::size_t general6(number_text& text, double value) {
-  const std::to_chars_result written =
-      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, 6);
+// `value` with `digits` significant digits into `text`, as a stream with
+// that precision writes it; returns its length. to_chars gives a stream's
+// bytes for every double but a NaN: the C library under the stream writes
+// one as it likes (MinGW-w64's drops the sign of -nan), so a NaN, which is
+// rare, is written by a stream, and the table says what the dialogue says
+// on every system. The buffer is large enough for every value allowed, so
+// to_chars cannot fail.
+std::size_t general(number_text& text, double value, int digits) {
+  if (std::isnan(value)) {
+    std::ostringstream stream;
+    stream.precision(digits);
+    stream << value;
+    return stream.str().copy(text.data(), text.size());
+  }
+  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value,
+                                                     std::chars_format::general, digits);
   return static_cast<std::size_t>(written.ptr - text.data());
 }
+
+constexpr int stream_precision = 6;  // a stream's default
 
 }  // namespace
 
 void append_general6(std::string& out, double value) {
   number_text text{};
-  out.append(text.data(), general6(text, value));
+  out.append(text.data(), general(text, value, stream_precision));
 }
 
 void append_general6(std::string& out, double value, std::size_t width) {
   number_text text{};
-  const std::size_t length = general6(text, value);
+  const std::size_t length = general(text, value, stream_precision);
   if (width > length) {
     out.append(width - length, ' ');
   }
@@ -40,9 +55,7 @@ void append_general6(std::string& out, double value, std::size_t width) {
 
 void append_general(std::string& out, double value, int digits) {
   number_text text{};
-  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value,
-                                                     std::chars_format::general, digits);
-  out.append(text.data(), written.ptr);
+  out.append(text.data(), general(text, value, digits));
 }
 
 void append_shortest(std::string& out, double value) {

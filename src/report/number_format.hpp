@@ -18,8 +18,9 @@ namespace oildrop::report {
 // with a stream's defaults (precision 6, neither fixed nor scientific, no
 // showpoint or showpos, the classic locale): printf's %g with six
 // significant digits, so 0.1 as "0.1", 1e6 as "1e+06", 2.5e-320 as
-// "2.5e-320", -0 as "-0", an infinity as "inf" or "-inf", a NaN as "nan" or
-// "-nan". At most 13 bytes ("-1.23457e-308").
+// "2.5e-320", -0 as "-0", an infinity as "inf" or "-inf", a NaN as the
+// stream writes it ("nan" or "-nan", as the C library under it likes). At
+// most 13 bytes ("-1.23457e-308").
 void append_general6(std::string& out, double value);
 
 // Appends `value` as `ostream << std::setw(width) << value` writes it with
