@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -110,17 +112,22 @@ json summary_object(const summary& statistics) {
   return object;
 }
 
-json warnings_array(const std::vector<doubtful_row>& doubtful) {
-  json array = json::array();
+// Writes the warnings as the next member, one at a time: a session may
+// have a warning for most of its drops, and a document of them all would
+// take some 400 bytes each.
+void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubtful) {
+  output << ",\n  \"warnings\": [";
+  const char* between = "";
   for (const doubtful_row& doubt : doubtful) {
     json entry;
     entry["line"] = doubt.line;
     entry["kind"] = word_of(doubt.why);
     entry["measure"] = doubt.measure;
     entry["from_timings"] = doubt.from_timings;
-    array.push_back(entry);
+    output << between << entry.dump();
+    between = ",";
   }
-  return array;
+  output << ']';
 }
 
 json peak_object(const quantum_peak& peak, const std::vector<row>& rows, const analysis& session) {
@@ -133,7 +140,8 @@ json peak_object(const quantum_peak& peak, const std::vector<row>& rows, const a
   object["width"] = peak.width;
   object["median_count"] = peak.median_count;
   object["guard"] = peak.guard;
-  object["counts"] = peak.counts;
+  // One a drop: written after the rest, by write_quantum.
+  object["counts"] = nullptr;
   json rivals = json::array();
   for (const quantum_segment& rival : peak.rivals) {
     json entry;
@@ -176,6 +184,30 @@ json quantum_object(const std::vector<row>& rows, const analysis& session) {
 // Writes `value` as the next member, `key`, of the outermost object.
 void write_member(std::ostream& output, std::string_view key, const json& value) {
   output << ",\n  \"" << key << "\": " << value.dump();
+}
+
+// Writes the estimate as the next member. Its counts, one a drop, are
+// written one at a time into the place that the rest's text keeps for
+// them: as a document's values they would take 16 bytes each, and their
+// text as much again, for a million drops 30 MB.
+void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
+  const std::string text = quantum_object(rows, session).dump();
+  // No other member of the estimate is named so, and no word holds it.
+  constexpr std::string_view counts_place = "\"counts\":null";
+  const std::size_t at = text.find(counts_place);
+  output << ",\n  \"quantum\": ";
+  if (at == std::string::npos) {
+    output << text;
+    return;
+  }
+  output.write(text.data(), static_cast<std::streamsize>(at));
+  output << "\"counts\":[";
+  const char* between = "";
+  for (const std::int32_t count : session.quantum.peak->counts) {
+    output << between << count;
+    between = ",";
+  }
+  output << ']' << std::string_view(text).substr(at + counts_place.size());
 }
 
 }  // namespace
@@ -268,8 +300,8 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   }
   output << "\n  ]";
   write_member(output, "summary", summary_object(session.statistics));
-  write_member(output, "warnings", warnings_array(session.doubtful));
-  write_member(output, "quantum", quantum_object(rows, session));
+  write_warnings(output, session.doubtful);
+  write_quantum(output, rows, session);
   output << "\n}\n";
 }
 
