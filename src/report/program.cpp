@@ -2,9 +2,7 @@
 #include "program.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +23,7 @@
 #include "file_output.hpp"
 #include "json.hpp"
 #include "measurements.hpp"
+#include "number_format.hpp"
 #include "summary.hpp"
 #include "text.hpp"
 #include "texts.hpp"
@@ -92,9 +91,9 @@ bool needs_quoting(std::string_view name) {
 
 // `value` in the shortest form that reads back to it.
 std::string shortest(double value) {
-  std::array<char, 32> text{};
-  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
-  return {text.data(), written.ptr};
+  std::string text;
+  append_shortest(text, value);
+  return text;
 }
 
 // Starts a message about `place`, which is as the message shows it.

@@ -343,10 +343,9 @@ const char* reason_text(quantum_reason reason) {
 
 // A share, such as P, in four significant digits.
 std::string share_text(double share) {
-  std::array<char, 32> text{};
-  const std::to_chars_result written =
-      std::to_chars(text.data(), text.data() + text.size(), share, std::chars_format::general, 4);
-  return {text.data(), written.ptr};
+  std::string text;
+  append_general(text, share, 4);
+  return text;
 }
 
 void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
