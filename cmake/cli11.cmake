@@ -5,7 +5,7 @@
 # build tree alone, so that the target's compiler sees no other header of
 # the build machine. OILDROP_REPORT says what its absence means: an error
 # (ON), one message (AUTO) or nothing (OFF, where it is not looked for).
-if(NOT OILDROP_REPORT)
+if(NOT OILDROP_REPORT OR EMSCRIPTEN)
   return()
 endif()
 if(NOT CMAKE_CROSSCOMPILING)

@@ -26,13 +26,12 @@ find_program(OILDROP_EMCC emcc DOC "Emscripten's compiler, for the web page")
 set(why "")
 if(NOT OILDROP_EMCC)
   set(why "it needs Emscripten (tools/install-dependencies web, or apt-get install emscripten)")
-elseif(NOT TARGET oildrop_report_core)
-  # The report's own choice, or its message, has said why it is left out;
-  # the page goes with it.
+elseif(NOT TARGET oildrop_report_write)
+  # OILDROP_REPORT=OFF leaves the report out, and the page goes with it.
   if(OILDROP_WEB STREQUAL "AUTO")
     return()
   endif()
-  set(why "it needs the report (OILDROP_REPORT), and so CLI11's headers")
+  set(why "it needs the report (OILDROP_REPORT)")
 else()
   # Emscripten's CMake toolchain lies beside emcc, where Debian links it
   # from /usr/bin.
@@ -67,10 +66,6 @@ set(web_targets oildrop_page)
 if(OILDROP_WEB_TESTS)
   list(APPEND web_targets oildrop_charge_bits)
 endif()
-# The report's block of CMakeLists.txt stands on CLI11, which the page does
-# not use but the web build must find: where this build found it.
-get_target_property(cli11 CLI11::CLI11 INTERFACE_INCLUDE_DIRECTORIES)
-list(GET cli11 0 cli11)
 set(web_build "${PROJECT_BINARY_DIR}/web")
 # A list passes through the configure command with | between its items.
 string(REPLACE ";" "|" warnings "${OILDROP_WARNINGS}")
@@ -82,7 +77,7 @@ ExternalProject_Add(
   CONFIGURE_COMMAND
     ${with_node_path} "${CMAKE_COMMAND}" -S <SOURCE_DIR> -B <BINARY_DIR> -G "${CMAKE_GENERATOR}"
     "-DCMAKE_TOOLCHAIN_FILE=${OILDROP_EMSCRIPTEN_TOOLCHAIN}" -DCMAKE_BUILD_TYPE=Release
-    -DOILDROP_TEXT_ENCODING=UTF-8 -DOILDROP_REPORT=ON "-DOILDROP_CLI11_INCLUDE_DIR=${cli11}" "-DOILDROP_WARNINGS=${warnings}"
+    -DOILDROP_TEXT_ENCODING=UTF-8 -DOILDROP_REPORT=ON "-DOILDROP_WARNINGS=${warnings}"
     "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
   BUILD_COMMAND ${with_node_path} "${CMAKE_COMMAND}" --build <BINARY_DIR> --target ${web_targets}
   INSTALL_COMMAND ""

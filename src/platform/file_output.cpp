@@ -29,7 +29,7 @@
 #include <unistd.h>
 #endif
 
-namespace oildrop::report {
+namespace oildrop {
 
 namespace {
 
@@ -401,4 +401,4 @@ bool is_same_file(const std::filesystem::path& a, const std::filesystem::path& b
   return std::filesystem::equivalent(a, b, error);
 }
 
-}  // namespace oildrop::report
+}  // namespace oildrop

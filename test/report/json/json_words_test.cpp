@@ -78,7 +78,7 @@ TEST(JsonReport, HasNoResultLineWhereTheErrorIsNotFinite) {
   session.statistics.fitted_charge = 1.6e-19;
   session.statistics.fitted_charge_error = 1e-21;
   std::ostringstream output;
-  oildrop::report::write_json(output, {}, session, "1");
+  oildrop::report::write_json(output, {}, session, "oildrop-report", "1");
   const std::string written = output.str();
   EXPECT_NE(std::string::npos, written.find(R"("standard_error_of_mean":null,)")) << written;
   EXPECT_NE(std::string::npos, written.find(R"("mean_result":null,)")) << written;

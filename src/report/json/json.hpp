@@ -30,7 +30,7 @@ namespace oildrop::report {
 // Writes the report of `rows` (in input order) and `session` (their
 // analysis, with its quantum estimate) to `output` as one JSON object
 // (RFC 8259, ASCII, '\n' after each member of the object and each row, the
-// last line ending in '\n'): the program's name and `version`, the
+// last line ending in '\n'): the name of the `program` and its `version`, the
 // apparatus's constants, the excluded lines, every row, the summary with
 // its result lines, the warnings and the estimate from the charges alone,
 // with the keys and words that the manual page lists. Numbers are written
@@ -43,7 +43,7 @@ namespace oildrop::report {
 // time, so that a session of a million drops needs no second copy of
 // itself. Nothing is flushed.
 void write_json(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                std::string_view version);
+                std::string_view program, std::string_view version);
 
 }  // namespace oildrop::report
 

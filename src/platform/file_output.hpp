@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-namespace oildrop::report {
+namespace oildrop {
 
 // Why write_file_whole failed, for a message such as
 // "oildrop-report: 'FILE': cannot STEP: REASON".
@@ -71,6 +71,6 @@ inline constexpr std::size_t temporary_name_attempts = 100;
 [[nodiscard]] bool is_same_file(const std::filesystem::path& a,
                                 const std::filesystem::path& b) noexcept;
 
-}  // namespace oildrop::report
+}  // namespace oildrop
 
 #endif  // OILDROP_REPORT_FILE_OUTPUT_HPP

@@ -17,6 +17,11 @@
 
 namespace oildrop::report {
 
+using text::append_fixed;
+using text::append_general;
+using text::append_general6;
+using text::append_integer;
+
 namespace {
 
 // The unit of every charge axis, in coulombs, and its power of ten.

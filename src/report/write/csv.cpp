@@ -8,6 +8,9 @@
 
 namespace oildrop::report {
 
+using text::append_integer;
+using text::append_shortest;
+
 namespace {
 
 // The records are gathered into blocks of about this many bytes, each

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-namespace oildrop::report {
+namespace oildrop::text {
 
 namespace {
 
@@ -71,4 +71,4 @@ void append_fixed(std::string& out, double value, int decimals) {
   out.append(text.data(), written.ptr);
 }
 
-}  // namespace oildrop::report
+}  // namespace oildrop::text

@@ -17,8 +17,8 @@
 
 namespace {
 
-using oildrop::report::append_general6;
-using oildrop::report::append_integer;
+using oildrop::text::append_general6;
+using oildrop::text::append_integer;
 
 // What a stream with its defaults writes for `value` in a field of `width`.
 template <typename Number>

@@ -14,7 +14,6 @@
 
 #include "analysis.hpp"
 #include "oildrop/charge.hpp"
-#include "program.hpp"
 #include "quantum.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -275,8 +274,8 @@ std::string_view word_of(quantum_reason reason) {
 }
 
 void write_json(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                std::string_view version) {
-  output << "{\n  \"program\": " << json(program_name).dump();
+                std::string_view program, std::string_view version) {
+  output << "{\n  \"program\": " << json(program).dump();
   write_member(output, "version", version);
   json constants;
   constants["charge_constant"] = session.constants.charge_constant;

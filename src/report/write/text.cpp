@@ -20,6 +20,9 @@
 
 namespace oildrop::report {
 
+using text::append_general;
+using text::append_integer;
+
 namespace {
 
 // Between two columns; one where the table has the columns of repeated

@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-namespace oildrop::report {
+namespace oildrop::text {
 
 // Appends `value` to `out` in the very bytes that `ostream << value` writes
 // with a stream's defaults (precision 6, neither fixed nor scientific, no
@@ -65,6 +65,6 @@ void append_integer(std::string& out, Integer value, std::size_t width = 0) {
   out.append(text.data(), length);  // GCOVR_EXCL_BR_LINE
 }
 
-}  // namespace oildrop::report
+}  // namespace oildrop::text
 
 #endif  // OILDROP_REPORT_NUMBER_FORMAT_HPP

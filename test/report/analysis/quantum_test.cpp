@@ -72,8 +72,9 @@ struct example_session {
 
 example_session read_example_session() {
   const std::filesystem::path source(__FILE__);
-  std::ifstream file(source.parent_path().parent_path().parent_path() / "examples" / "session.csv",
-                     std::ios::binary);
+  std::ifstream file(
+      source.parent_path().parent_path().parent_path().parent_path() / "examples" / "session.csv",
+      std::ios::binary);
   const oildrop::report::read_result read = oildrop::report::read_measurements(file);
   example_session session;
   session.error = read.error;

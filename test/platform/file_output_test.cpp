@@ -38,10 +38,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using oildrop::report::is_same_file;
-using oildrop::report::temporary_name_source;
-using oildrop::report::write_failure;
-using oildrop::report::write_file_whole;
+using oildrop::is_same_file;
+using oildrop::temporary_name_source;
+using oildrop::write_failure;
+using oildrop::write_file_whole;
 using oildrop::test::operator<<;
 
 using writer = std::function<bool(std::ostream&)>;
@@ -213,7 +213,7 @@ TEST_F(FileOutput, NameWithoutDirectoryIsInTheWorkingDirectory) {
 }
 
 TEST(RandomTemporaryNames, AreHiddenAndDrawnAnewEachTime) {
-  const temporary_name_source names = oildrop::report::random_temporary_names();
+  const temporary_name_source names = oildrop::random_temporary_names();
   const std::regex form(R"(\.oildrop-[0-9a-z]{12}\.tmp)");
   const std::string first = names();
   const std::string second = names();
@@ -221,7 +221,7 @@ TEST(RandomTemporaryNames, AreHiddenAndDrawnAnewEachTime) {
   EXPECT_TRUE(std::regex_match(second, form)) << second;
   EXPECT_NE(first, second);
   // Two sources do not follow one sequence.
-  EXPECT_NE(first, oildrop::report::random_temporary_names()());
+  EXPECT_NE(first, oildrop::random_temporary_names()());
 }
 
 // --- What is found at the temporary's names -----------------------------------
@@ -306,7 +306,7 @@ TEST_F(FileOutput, GivesUpWhenEveryNameIsTaken) {
   EXPECT_EQ(std::string("cannot create a temporary file beside it: ") + std::strerror(EEXIST),
             said(write_file_whole(directory() / "figure.svg", writing("<svg/>"),
                                   scripted({".taken.tmp"}, asked))));
-  EXPECT_EQ(oildrop::report::temporary_name_attempts, asked);
+  EXPECT_EQ(oildrop::temporary_name_attempts, asked);
   EXPECT_EQ(taken, snapshot(directory() / ".taken.tmp"));
   EXPECT_EQ(std::vector<std::string>{".taken.tmp"}, names_in(directory()));
 }
@@ -742,7 +742,7 @@ TEST_P(StandardInput, IsTheFileThePathNames) {
   const standard_input_from redirected(names.input);
   const bool input_open = fcntl(STDIN_FILENO, F_GETFD) != -1;
   ASSERT_EQ(!names.input.empty(), input_open);
-  EXPECT_EQ(names.same, oildrop::report::is_standard_input(names.path));
+  EXPECT_EQ(names.same, oildrop::is_standard_input(names.path));
 }
 
 const std::vector<standard_input_case> standard_inputs = {

@@ -30,6 +30,8 @@
 
 namespace oildrop::report {
 
+using text::append_shortest;
+
 namespace {
 
 // The length of the printable character that `text` starts with, 0 when
@@ -296,7 +298,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   if (options.csv) {
     write_csv(standard_output, rows);
   } else if (options.json) {
-    write_json(standard_output, rows, found, options.version);
+    write_json(standard_output, rows, found, program_name, options.version);
   } else {
     write_text_report(standard_output, rows, found);
     if (options.constants_given) {
