@@ -64,6 +64,13 @@ std::optional<exit_status> ask(std::istream& input, std::ostream& output, const 
 
 }  // namespace
 
+void write_results(std::ostream& output, const charge_result& result) {
+  output << texts::electric_charge_label << result.electric_charge << std::endl;
+  output << texts::number_label << result.number << std::endl;
+  output << texts::electron_label << result.electron << std::endl;
+  output << std::endl;
+}
+
 exit_status run_dialogue(std::istream& input, std::ostream& output, input_kind kind) {
   for (;;) {
     double voltage = 0.0;
@@ -76,11 +83,7 @@ exit_status run_dialogue(std::istream& input, std::ostream& output, input_kind k
       return *end;
     }
 
-    const charge_result result = compute_charge(voltage, time);
-    output << texts::electric_charge_label << result.electric_charge << std::endl;
-    output << texts::number_label << result.number << std::endl;
-    output << texts::electron_label << result.electron << std::endl;
-    output << std::endl;
+    write_results(output, compute_charge(voltage, time));
     if (!output) {
       return exit_status::output_failed;
     }

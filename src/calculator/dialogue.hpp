@@ -10,6 +10,7 @@
 #include <iosfwd>
 
 #include "exit_status.hpp"
+#include "oildrop/charge.hpp"
 
 namespace oildrop {
 
@@ -23,12 +24,18 @@ enum class input_kind {
   typed,
 };
 
+// Writes one drop's `result` to `output` as the dialogue shows it: the
+// charge, the count of elementary charges and the charge per elementary
+// charge, each after its label of texts.hpp with the stream's formatting,
+// each line flushed when it ends, then an empty line. A failure to write
+// is left in `output`'s state.
+void write_results(std::ostream& output, const charge_result& result);
+
 // Asks for one drop after another on `output`, reading each drop's
 // balancing voltage and fall time from `input` with the stream's own
-// formatted input of a double, and writes the drop's charge, count of
-// elementary charges and charge per elementary charge, then an empty line.
-// The texts are those of texts.hpp; each prompt is flushed before the read
-// it announces, each result line when it ends.
+// formatted input of a double, and writes the drop's results
+// (write_results). The texts are those of texts.hpp; each prompt is
+// flushed before the read it announces.
 //
 // It runs until the input or the output gives out, and says how it ended:
 // - finished when the input ends (after nothing, or after only white

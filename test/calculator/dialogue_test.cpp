@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <ios>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <streambuf>
@@ -55,6 +56,8 @@ std::string cycle(const std::string& electric_charge, const std::string& number,
 const std::string drop_200_20 = cycle("3.15867e-19", "2", "1.57933e-19");
 // The same drop from its time prompt on.
 const std::string results_200_20 = drop_200_20.substr(voltage_prompt.size() + time_prompt.size());
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 struct session_case {
   std::string name;
@@ -206,6 +209,59 @@ const std::vector<session_case> read_errors = {
 };
 INSTANTIATE_TEST_SUITE_P(ReadErrors, Dialogue, testing::ValuesIn(read_errors),
                          oildrop::test::case_name<session_case>);
+
+struct results_case {
+  std::string name;
+  oildrop::charge_result result;
+  std::string output;
+};
+
+class WriteResults : public testing::TestWithParam<results_case> {};
+
+TEST_P(WriteResults, WritesTheThreeLinesAndAnEmptyOne) {
+  const results_case& drop = GetParam();
+  std::ostringstream output;
+  oildrop::write_results(output, drop.result);
+  EXPECT_EQ(drop.output, output.str());
+}
+
+const std::vector<results_case> results = {
+    {"WorkedDrop", oildrop::compute_charge(200.0, 20.0), results_200_20},
+    {"SixSignificantDigits",
+     {1.234567891e-18, 8, 1.5432098e-19},
+     charge_label + "1.23457e-18\n" + number_label + "8\n" + electron_label + "1.54321e-19\n\n"},
+    {"NoCount",
+     {2.0e-20, 0, infinity},
+     charge_label + "2e-20\n" + number_label + "0\n" + electron_label + "inf\n\n"},
+    {"NegativeCharge",
+     {-3.2e-19, -2, 1.6e-19},
+     charge_label + "-3.2e-19\n" + number_label + "-2\n" + electron_label + "1.6e-19\n\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Drops, WriteResults, testing::ValuesIn(results),
+                         oildrop::test::case_name<results_case>);
+
+// Output that counts its flushes.
+class counting_flushes : public std::stringbuf {
+ public:
+  [[nodiscard]] int flushes() const { return flushes_; }
+
+ protected:
+  int sync() override {
+    ++flushes_;
+    return 0;
+  }
+
+ private:
+  int flushes_ = 0;
+};
+
+TEST(WriteResultsFlushing, FlushesEachLineAsItEnds) {
+  counting_flushes sink;
+  std::ostream output(&sink);
+  oildrop::write_results(output, oildrop::compute_charge(200.0, 20.0));
+  EXPECT_EQ(4, sink.flushes());
+  EXPECT_EQ(results_200_20, sink.str());
+}
 
 TEST(DialogueNan, PrintsNanForNegativeTime) {
   std::istringstream input("200 -20\n");
