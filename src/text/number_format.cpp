@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "charconv.hpp"
+
 namespace oildrop::text {
 
 namespace {
@@ -30,8 +32,8 @@ std::size_t general(number_text& text, double value, int digits) {
     stream << value;
     return stream.str().copy(text.data(), text.size());
   }
-  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value,
-                                                     std::chars_format::general, digits);
+  const std::to_chars_result written = charconv::to_chars(
+      text.data(), text.data() + text.size(), value, std::chars_format::general, digits);
   return static_cast<std::size_t>(written.ptr - text.data());
 }
 
@@ -60,14 +62,15 @@ void append_general(std::string& out, double value, int digits) {
 
 void append_shortest(std::string& out, double value) {
   number_text text{};
-  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value);
+  const std::to_chars_result written =
+      charconv::to_chars(text.data(), text.data() + text.size(), value);
   out.append(text.data(), written.ptr);
 }
 
 void append_fixed(std::string& out, double value, int decimals) {
   number_text text{};
-  const std::to_chars_result written = std::to_chars(text.data(), text.data() + text.size(), value,
-                                                     std::chars_format::fixed, decimals);
+  const std::to_chars_result written = charconv::to_chars(
+      text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
   out.append(text.data(), written.ptr);
 }
 

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "charconv.hpp"
 #include "console.hpp"
 #include "exit_status.hpp"
 #include "program.hpp"
@@ -64,7 +65,7 @@ std::string mismatch(std::initializer_list<const CLI::Option*> taking_arguments,
 // number, positive and finite, read without any locale.
 bool read_constant(const std::string& text, double& value) {
   const char* const end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const auto [stop, error] = oildrop::charconv::from_chars(text.data(), end, value);
   return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
 }
 

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "charconv.hpp"
 #include "column_names.hpp"
 #include "input_text.hpp"
 
@@ -228,7 +229,8 @@ parsed parse_number(std::string_view field, std::string_view units, double& valu
     return parsed::not_a_number;
   }
   const char* const end = digits.data() + digits.size();
-  const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::general);
+  const auto [stop, error] =
+      charconv::from_chars(digits.data(), end, value, std::chars_format::general);
   // A field that does not parse stops at its start; one that parses out of
   // range stops at its end.
   if (stop != end) {

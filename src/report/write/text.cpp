@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "charconv.hpp"
 #include "number_format.hpp"
 #include "quantum.hpp"
 #include "texts.hpp"
@@ -202,8 +203,8 @@ struct decimal {
 decimal decimal_of(double value) {
   // "-d.dddddddddddddddde-308" at the most.
   std::array<char, 32> buffer{};
-  const std::to_chars_result written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                                     value, std::chars_format::scientific);
+  const std::to_chars_result written = charconv::to_chars(
+      buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
   const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
   decimal result;
   result.negative = text.front() == '-';

@@ -1,25 +1,35 @@
 // SPDX-License-Identifier: MIT
-// The floating-point std::to_chars and std::from_chars that the report
-// library uses, for the standard library of Debian's Emscripten (libc++ of
-// LLVM 13), which has neither. The web build puts this header before every
-// source of the library (-include), so that the library is built unchanged.
-// They give what libstdc++ gives for the forms the report writes and
-// reads, on top of the C library's correctly rounded strtod and printf.
-// Declaring them in std is not allowed by the standard; this header exists
-// only until the toolchain has them, and nothing else sees it.
+// Floating-point to_chars and from_chars for the report's libraries, which
+// call them through oildrop::charconv. With a standard library that has
+// them these are std's own. Emscripten's libc++ has none for floating
+// point, so there the double overloads are defined here, on the C
+// library's correctly rounded strtod and printf, giving what libstdc++
+// gives for the forms the report writes and reads.
 
-#ifndef OILDROP_WEB_CHARCONV_HPP
-#define OILDROP_WEB_CHARCONV_HPP
+#ifndef OILDROP_TEXT_CHARCONV_HPP
+#define OILDROP_TEXT_CHARCONV_HPP
 
 #include <charconv>
+
+#if defined(__EMSCRIPTEN__)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
+#endif
 
-namespace oildrop::web {
+namespace oildrop::charconv {
+
+// The integer overloads, and natively the floating-point ones, as the
+// standard has them.
+using std::from_chars;
+using std::to_chars;
+
+#if defined(__EMSCRIPTEN__)
+
+namespace detail {
 
 // `text`, the first `size` bytes of a result, copied to [first, last).
 inline std::to_chars_result copy_out(char* first, char* last, const char* text, int size) {
@@ -122,41 +132,44 @@ inline std::to_chars_result shortest(char* first, char* last, double value, bool
   return copy_out(first, last, text.data(), static_cast<int>(text.size()));
 }
 
-}  // namespace oildrop::web
+}  // namespace detail
 
-namespace std {
-
-inline to_chars_result to_chars(char* first, char* last, double value) {
-  return oildrop::web::shortest(first, last, value, true, chars_format::general);
+// As std::to_chars(first, last, value): the shortest form that reads back
+// to `value`.
+inline std::to_chars_result to_chars(char* first, char* last, double value) {
+  return detail::shortest(first, last, value, true, std::chars_format::general);
 }
 
-// Only the scientific and fixed forms: the general one without a precision
-// is not used.
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format format) {
-  return oildrop::web::shortest(first, last, value, false, format);
+// As std::to_chars(first, last, value, format), for the scientific and
+// fixed forms only: the general one without a precision is not used.
+inline std::to_chars_result to_chars(char* first, char* last, double value,
+                                     std::chars_format format) {
+  return detail::shortest(first, last, value, false, format);
 }
 
-inline to_chars_result to_chars(char* first, char* last, double value, chars_format format,
-                                int precision) {
+// As std::to_chars(first, last, value, format, precision): printf's %f, %e
+// or %g with that precision.
+inline std::to_chars_result to_chars(char* first, char* last, double value,
+                                     std::chars_format format, int precision) {
   char text[400];
   int size = 0;
-  if (format == chars_format::fixed) {
+  if (format == std::chars_format::fixed) {
     size = std::snprintf(text, sizeof text, "%.*f", precision, value);
-  } else if (format == chars_format::scientific) {
+  } else if (format == std::chars_format::scientific) {
     size = std::snprintf(text, sizeof text, "%.*e", precision, value);
   } else {
     size = std::snprintf(text, sizeof text, "%.*g", precision, value);
   }
-  return oildrop::web::copy_out(first, last, text, size);
+  return detail::copy_out(first, last, text, size);
 }
 
-// The decimal form alone (digits, an optional point and fraction, an
-// optional exponent, after an optional '-'): the report's reader lets
-// nothing else reach from_chars. Out of range, as libstdc++ has it, is a
-// result that is infinite, or 0 from digits that are not all 0; the value
-// is then left as it was.
-inline from_chars_result from_chars(const char* first, const char* last, double& value,
-                                    chars_format = chars_format::general) {
+// As std::from_chars(first, last, value), for the decimal form alone (digits, an optional point and
+// fraction, an optional exponent, after an optional '-'): the report's reader lets nothing else
+// reach from_chars. Out of range, as libstdc++ has it, is a result that is infinite, or 0 from
+// digits that are not all 0; the value is then left as it was.
+inline std::from_chars_result from_chars(
+    const char* first, const char* last, double& value,
+    std::chars_format /*format*/ = std::chars_format::general) {
   const char* at = first;
   if (at != last && *at == '-') {
     ++at;
@@ -174,7 +187,7 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
     }
   }
   if (!digit) {
-    return {first, errc::invalid_argument};
+    return {first, std::errc::invalid_argument};
   }
   if (at != last && (*at == 'e' || *at == 'E')) {
     const char* exponent = at + 1;
@@ -191,12 +204,14 @@ inline from_chars_result from_chars(const char* first, const char* last, double&
   const std::string text(first, at);
   const double read = std::strtod(text.c_str(), nullptr);
   if (std::isinf(read) || (read == 0.0 && significant)) {
-    return {at, errc::result_out_of_range};
+    return {at, std::errc::result_out_of_range};
   }
   value = read;
-  return {at, errc()};
+  return {at, std::errc()};
 }
 
-}  // namespace std
+#endif  // defined(__EMSCRIPTEN__)
 
-#endif  // OILDROP_WEB_CHARCONV_HPP
+}  // namespace oildrop::charconv
+
+#endif  // OILDROP_TEXT_CHARCONV_HPP
