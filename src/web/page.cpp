@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <istream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis.hpp"
@@ -13,6 +15,7 @@
 #include "dialogue.hpp"
 #include "figure.hpp"
 #include "measurements.hpp"
+#include "oildrop/charge.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
 #include "text.hpp"
@@ -20,20 +23,49 @@
 
 namespace {
 
-// What the page was last given, kept here because JavaScript reads it after
-// the call returns.
-std::string output;
-
-// The session last read, with what the report is made of.
+// A session read, with what the report is made of.
 struct session {
   std::vector<oildrop::report::row> rows;
   oildrop::report::analysis analysis;
 };
-std::optional<session> kept;
+
+// All that the page keeps between calls: what it was last given, which
+// JavaScript reads after the call returns, and the session last read.
+struct page_state {
+  std::string given;
+  std::optional<session> kept;
+};
+page_state page;
 
 const char* give(std::string text) {
-  output = std::move(text);
-  return output.c_str();
+  page.given = std::move(text);
+  return page.given.c_str();
+}
+
+// `entry` as the dialogue reads a number (the stream's formatted input of a
+// double), when nothing but white space is around it; else nothing.
+std::optional<double> read_number(const char* entry) {
+  std::istringstream input(entry);
+  double value = 0.0;
+  input >> value;
+  if (!input) {
+    return std::nullopt;
+  }
+  input >> std::ws;
+  if (!input.eof()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// What `write` writes of the session kept; empty when none is.
+template <typename Writer>
+const char* write_kept(Writer write) {
+  std::ostringstream written(std::ios::binary);
+  if (page.kept) {
+    write(written, *page.kept);
+  }
+  return give(written.str());
 }
 
 }  // namespace
@@ -48,35 +80,21 @@ const char* oildrop_caption(int which) {
   return which >= 0 && which < count ? captions[which] : "";
 }
 
-int oildrop_is_number(const char* entry) {
-  std::istringstream input(entry);
-  double value = 0.0;
-  input >> value;
-  if (!input) {
-    return 0;
-  }
-  input >> std::ws;
-  return input.eof() ? 1 : 0;
-}
+int oildrop_is_number(const char* entry) { return read_number(entry) ? 1 : 0; }
 
 const char* oildrop_drop(const char* voltage, const char* time) {
-  if (oildrop_is_number(voltage) == 0 || oildrop_is_number(time) == 0) {
+  const std::optional<double> voltage_read = read_number(voltage);
+  const std::optional<double> time_read = read_number(time);
+  if (!voltage_read || !time_read) {
     return give("");
   }
-  // The dialogue itself, fed the one drop: what it writes between the time
-  // prompt and the empty line that ends the drop is the drop's results.
-  std::istringstream input(std::string(voltage) + '\n' + time + '\n');
-  std::ostringstream dialogue;
-  static_cast<void>(oildrop::run_dialogue(input, dialogue));
-  const std::string written = dialogue.str();
-  const std::string prompts =
-      std::string(oildrop::texts::voltage_prompt) + oildrop::texts::time_prompt;
-  const std::size_t end = written.find("\n\n", prompts.size());
-  return give(written.substr(prompts.size(), end + 1 - prompts.size()));
+  std::ostringstream results;
+  oildrop::write_results(results, oildrop::compute_charge(*voltage_read, *time_read));
+  return give(results.str());
 }
 
 const char* oildrop_read(const unsigned char* bytes, int length, const char* name) {
-  kept.reset();
+  page.kept.reset();
   // The bytes as they are: the reader itself tells the encodings apart.
   std::istringstream input(std::string(reinterpret_cast<const char*>(bytes),
                                        length > 0 ? static_cast<std::size_t>(length) : 0U),
@@ -92,24 +110,28 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
   session made;
   made.rows = oildrop::report::compute_rows(read.measurements);
   made.analysis = oildrop::report::analyze(made.rows);
-  kept = std::move(made);
+  page.kept = std::move(made);
   return give("");
 }
 
-const char* oildrop_write(int what) {
-  std::ostringstream written(std::ios::binary);
-  if (kept) {
-    if (what == 0) {
-      oildrop::report::write_text_report(written, kept->rows, kept->analysis);
-    } else if (what == 1) {
-      oildrop::report::write_csv(written, kept->rows);
-    } else if (what == 2) {
-      oildrop::report::write_svg(written, kept->rows, kept->analysis);
-    }
-  }
-  return give(written.str());
+const char* oildrop_write_text() {
+  return write_kept([](std::ostream& output, const session& kept) {
+    oildrop::report::write_text_report(output, kept.rows, kept.analysis);
+  });
 }
 
-int oildrop_written_length() { return static_cast<int>(output.size()); }
+const char* oildrop_write_csv() {
+  return write_kept([](std::ostream& output, const session& kept) {
+    oildrop::report::write_csv(output, kept.rows);
+  });
+}
+
+const char* oildrop_write_svg() {
+  return write_kept([](std::ostream& output, const session& kept) {
+    oildrop::report::write_svg(output, kept.rows, kept.analysis);
+  });
+}
+
+int oildrop_written_length() { return static_cast<int>(page.given.size()); }
 
 }  // extern "C"

@@ -20,11 +20,11 @@ const char* oildrop_caption(int which);
 // double.
 int oildrop_is_number(const char* entry);
 
-// The three result lines that the console dialogue writes for the drop of
-// `voltage` and `time` (each ending in '\n', six significant digits, as
-// run_dialogue writes them, since it is run_dialogue that writes them).
-// Empty when either entry is not a number by oildrop_is_number. The text
-// stays valid until the next call.
+// What the console dialogue writes for the drop of `voltage` and `time`,
+// each read as oildrop_is_number reads it: its three result lines and the
+// empty line, by the dialogue's own write_results. Empty when either entry
+// is not a number by oildrop_is_number. The text stays valid until the
+// next call.
 const char* oildrop_drop(const char* voltage, const char* time);
 
 // Reads the session of `length` bytes at `bytes` (any text read_measurements
@@ -35,13 +35,15 @@ const char* oildrop_drop(const char* voltage, const char* time);
 // leaves no session to write.
 const char* oildrop_read(const unsigned char* bytes, int length, const char* name);
 
-// What oildrop-report writes of the session last read: 0 the report (the
-// table and the summary), 1 the CSV, 2 the SVG figure, byte for byte; with
-// oildrop_written_length() its length. Empty for any other `what`, or when
-// no session is kept. The bytes stay valid until the next call.
-const char* oildrop_write(int what);
+// What oildrop-report writes of the session last read, byte for byte:
+// the report (the table and the summary), the CSV, the SVG figure; with
+// oildrop_written_length() its length. Empty when no session is kept. The
+// bytes stay valid until the next call.
+const char* oildrop_write_text();
+const char* oildrop_write_csv();
+const char* oildrop_write_svg();
 
-// The length in bytes of what oildrop_write or oildrop_drop last gave.
+// The length in bytes of what any function above last gave.
 int oildrop_written_length();
 
 }  // extern "C"

@@ -130,8 +130,10 @@ createOildrop().then((oildrop) => {
 
   let urls = [];
 
-  function written(what) {
-    const at = oildrop.ccall('oildrop_write', 'number', ['number'], [what]);
+  // The bytes that the module's writer `writer` (oildrop_write_text,
+  // oildrop_write_csv, oildrop_write_svg) gives of the session read.
+  function written(writer) {
+    const at = oildrop.ccall(writer, 'number', [], []);
     return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
   }
 
@@ -158,11 +160,11 @@ createOildrop().then((oildrop) => {
     if (fault !== '') {
       return;
     }
-    $('table').replaceChildren(...consoleNodes(utf8.decode(written(0))));
+    $('table').replaceChildren(...consoleNodes(utf8.decode(written('oildrop_write_text'))));
     const stem = name === '-' ? 'oildrop' : name.replace(/\.[^.]*$/, '');
-    $('csv').href = blobUrl(written(1), 'text/csv');
+    $('csv').href = blobUrl(written('oildrop_write_csv'), 'text/csv');
     $('csv').download = `${stem}-report.csv`;
-    const figure = blobUrl(written(2), 'image/svg+xml');
+    const figure = blobUrl(written('oildrop_write_svg'), 'image/svg+xml');
     $('svg').href = figure;
     $('svg').download = `${stem}.svg`;
     $('figure').src = figure;
