@@ -150,15 +150,15 @@ struct quantum_estimate {
 // --- The estimate ---------------------------------------------------------
 
 // Returns the quantum of which `charges` (those of the counted drops, in any
-// positive unit and order) are whole multiples, with its evidence. N < 2 or
-// a charge not positive and finite, or charges too spread for a grid, give
+// positive unit and order) are whole multiples, with its evidence. N < 2, a
+// charge not positive and finite, or charges too spread for a grid give
 // "cannot decide" with no score; no peak gives the score without a peak.
 // The same charges in the same order give the same bits; another order or
-// unit gives the same to rounding. The work: G points of the grid, G of
-// order ln(230) sqrt(N) / 0.00125, times N drops up to
-// quantum_exact_drops_max; beyond it the score is that of that many drops
-// spread as these are (G <= 61,526, fast Fourier transforms of at most 2^17
-// points), besides a few passes over the charges.
+// unit gives the same to rounding. The work: N drops at each of the G <=
+// ln(230) sqrt(N) / 0.00125 + 2 points of the grid; beyond
+// quantum_exact_drops_max drops, the score of that many drops spread as
+// these are (G <= 61,526, by fast Fourier transforms of at most 2^17
+// points), and a few passes over the charges.
 [[nodiscard]] quantum_estimate estimate_quantum(const std::vector<double>& charges);
 
 }  // namespace oildrop::report

@@ -467,7 +467,7 @@ TEST(QuantumRivals, AreTheNextPeaksByMass) {
   EXPECT_EQ(counts, estimate.peak->counts);
 }
 
-// --- Against the steps as the method states them ---------------------------
+// --- Against the method taken term by term --------------------------------
 
 struct reference_peak {
   std::vector<quantum_score_point> score;  // thinned as estimate_quantum says
@@ -501,7 +501,9 @@ double reference_log_likelihood(double x, double r) {
   return likelihood <= 1e-300 ? -690.0 : std::log(likelihood);
 }
 
-// Steps 2 to 6 with the method's constants, nothing rearranged.
+// The method term by term with its constants, nothing rearranged: the grid
+// in ln e, each level's sum over the drops, their logsumexp less ln 11,
+// the most massive run with L > M - 8 and L > 1, and what it gives.
 reference_peak reference_estimate(const std::vector<double>& charges) {
   const double q_min = *std::min_element(charges.begin(), charges.end());
   const double q_max = *std::max_element(charges.begin(), charges.end());
