@@ -2,7 +2,6 @@
 #include "analysis.hpp"
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 namespace oildrop::report {
@@ -15,15 +14,14 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
   result.statistics = summarize(rows, excluded);
   result.doubtful = doubtful_rows(rows, excluded, constants.correction_coefficient);
   if (with_quantum) {
-    // Read from the rows, not copied: a copy would take 8 bytes a drop.
-    const charge_pass charges = [&rows, &excluded](const std::function<void(double)>& each) {
-      for (const row& counted : rows) {
-        if (is_counted(counted, excluded)) {
-          each(counted.result.electric_charge);
-        }
+    std::vector<double> charges;
+    charges.reserve(result.statistics.counted);
+    for (const row& counted : rows) {
+      if (is_counted(counted, excluded)) {
+        charges.push_back(counted.result.electric_charge);
       }
-    };
-    result.quantum = estimate_quantum(result.statistics.counted, charges);
+    }
+    result.quantum = estimate_quantum(charges);
   }
   return result;
 }

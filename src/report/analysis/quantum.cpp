@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <complex>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include "quantum_large.hpp"
 
 namespace oildrop::report {
 
@@ -19,26 +20,14 @@ double quantum_noise_level(int j) {
   return quantum_noise_smallest * std::pow(quantum_noise_span, j / 10.0);
 }
 
+namespace quantum_internal {
+
 namespace {
 
-constexpr std::size_t levels = quantum_noise_levels;
-using level_scores = std::array<double, levels>;
-
-constexpr double pi = 3.141592653589793;
 // A Gaussian term below e^-37 of the largest, or a Fourier series whose
 // first term is below e^-39, is lost in the last bit of the likelihood.
 constexpr double negligible_term = 8.533047625744065e-17;  // e^-37
 constexpr double negligible_fourier = 39.0;
-
-// The noise levels and what each drop's likelihood needs of them.
-struct noise_table {
-  level_scores r{};
-  level_scores ln_r{};
-  level_scores half_inverse_variance{};  // 1 / (2 r_j^2)
-  level_scores gaussian_offset{};        // ln(sqrt(2 pi) r_j)
-  level_scores fourier_exponent{};       // 2 pi^2 r_j^2
-  double ln_floor = std::log(quantum_likelihood_floor);
-};
 
 noise_table make_noise_table() {
   noise_table noise;
@@ -98,11 +87,14 @@ void add_gaussian_levels(const drop_at& drop, double n0, std::size_t gaussian,
   const double pair = std::exp(-2.0 * top);
   std::array<double, 4> ratios = {near, pair / near, near * near * pair,
                                   pair / near * (pair / near) * pair};
+  // Only counts n >= 1 are on the comb: not n0 - 2 where n0 < 3, nor n0 - 1
+  // where n0 = 1.
+  const bool below_is_near = d < 0.0;
   if (n0 < 3.0) {
-    // Only counts n >= 1 are on the comb.
-    const bool below_is_near = d < 0.0;
-    ratios[below_is_near ? 0 : 1] *= n0 >= 2.0 ? 1.0 : 0.0;
-    ratios[below_is_near ? 2 : 3] *= 0.0;
+    ratios[below_is_near ? 2 : 3] = 0.0;
+  }
+  if (n0 < 2.0) {
+    ratios[below_is_near ? 0 : 1] = 0.0;
   }
   // ratios[0] or ratios[1] is the largest that is a count.
   std::size_t j = gaussian;
@@ -190,14 +182,21 @@ level_scores scores_of(const level_sums& sums) {
   return scores;
 }
 
-// The grid of trial quanta: u_k = u_lo + k step for k < points.
-struct search_grid {
-  double u_lo = 0.0;
-  double step = 0.0;
-  std::size_t points = 0;
-  double h = 0.0;  // the step asked for; `step` is the largest that fits, at most h
-  [[nodiscard]] double u(std::size_t k) const { return u_lo + static_cast<double>(k) * step; }
-};
+}  // namespace
+
+// From q / q_max, so that it is as exact in any unit.
+double ln_over_smallest_quantum(double charge, double q_max) {
+  return std::log(charge / q_max) + std::log(quantum_count_max);
+}
+
+level_scores drop_scores(double ln_x, const noise_table& noise) {
+  const drop_at drop{std::exp(ln_x), std::exp(-ln_x), ln_x};
+  level_sums sums;
+  add_drop(drop, split_levels(drop.x, {}, noise), noise, sums);
+  return scores_of(sums);
+}
+
+namespace {
 
 // The grid for charges from q_min to q_max with the step of `drops`
 // drops, or none where the range is empty. The logs are taken apart so
@@ -215,16 +214,10 @@ std::optional<search_grid> make_grid(double q_min, double q_max, std::size_t dro
   search_grid grid;
   grid.h = h;
   grid.u_lo = u_lo;
-  grid.points = static_cast<std::size_t>(std::min(intervals, 1e9)) + 1;
+  grid.points = static_cast<std::size_t>(intervals) + 1;
   // A grid of one point (u_hi = u_lo) has no step: 0.
   grid.step = (u_hi - u_lo) / std::max(intervals, 1.0);
   return grid;
-}
-
-// ln(q / e_lo), with e_lo = q_max / quantum_count_max the grid's first
-// quantum, from q / q_max, so that it is as exact in any unit.
-double ln_over_smallest_quantum(double charge, double q_max) {
-  return std::log(charge / q_max) + std::log(quantum_count_max);
 }
 
 // L_j at every grid point, one drop at a time (at most
@@ -241,12 +234,12 @@ std::vector<level_scores> exact_scores(const std::vector<double>& charges, doubl
   std::vector<level_split> splits(charges.size());
   std::vector<level_scores> scores(grid.points);
   for (std::size_t k = 0; k < grid.points; ++k) {
-    const double electron = std::exp(grid.u(k));
-    const double inverse_electron = 1.0 / electron;
+    const double trial_quantum = std::exp(grid.u(k));
+    const double inverse_trial_quantum = 1.0 / trial_quantum;
     const double offset = static_cast<double>(k) * grid.step;
     level_sums sums;
     for (std::size_t i = 0; i < charges.size(); ++i) {
-      const drop_at drop{charges[i] * inverse_electron, electron * inverse_charges[i],
+      const drop_at drop{charges[i] * inverse_trial_quantum, trial_quantum * inverse_charges[i],
                          ln_ratios[i] - offset};
       splits[i] = split_levels(drop.x, splits[i], noise);
       add_drop(drop, splits[i], noise, sums);
@@ -254,171 +247,6 @@ std::vector<level_scores> exact_scores(const std::vector<double>& charges, doubl
     scores[k] = scores_of(sums);
   }
   return scores;
-}
-
-// --- The binned score, by fast Fourier transforms -------------------------
-
-using complex_vector = std::vector<std::complex<double>>;
-
-// a * b without the C library's checks for infinities, which the values
-// here cannot be.
-std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
-// The discrete Fourier transform of `values` (a power of two long) in
-// place, with the roots exp(-2 pi i k / size) for k < size / 2; the inverse
-// (without the division by size) where `inverse`.
-void fourier_transform(complex_vector& values, const complex_vector& roots, bool inverse) {
-  const std::size_t size = values.size();
-  for (std::size_t i = 1, j = 0; i < size; ++i) {
-    std::size_t bit = size >> 1U;
-    for (; (j & bit) != 0; bit >>= 1U) {
-      j ^= bit;
-    }
-    j ^= bit;
-    if (i < j) {
-      std::swap(values[i], values[j]);
-    }
-  }
-  for (std::size_t length = 2; length <= size; length <<= 1U) {
-    const std::size_t half = length / 2;
-    const std::size_t stride = size / length;
-    for (std::size_t start = 0; start < size; start += length) {
-      for (std::size_t k = 0; k < half; ++k) {
-        const std::complex<double> root = roots[k * stride];
-        const std::complex<double> twiddle = inverse ? std::conj(root) : root;
-        const std::complex<double> odd = times(values[start + k + half], twiddle);
-        values[start + k + half] = values[start + k] - odd;
-        values[start + k] += odd;
-      }
-    }
-  }
-}
-
-// The charges as counts on the lattice u_lo + m spacing in ln q, from
-// m = first on.
-struct lattice_counts {
-  std::int64_t first = 0;
-  double spacing = 0.0;
-  std::vector<double> counts;
-};
-
-// Each charge to its nearest lattice point. m is within ln(230) / spacing
-// of 0: the charges lie within a factor of 230 of each other.
-// Two passes over the charges, each index computed again, rather than a
-// list of them: a million drops would take 8 MB more.
-lattice_counts bin_charges(const charge_pass& charges, double q_max, double spacing) {
-  const auto index_of = [&](double charge) {
-    const double index = std::round(ln_over_smallest_quantum(charge, q_max) / spacing);
-    return static_cast<std::int64_t>(std::clamp(index, -0x1p53, 0x1p53));
-  };
-  std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
-  std::int64_t highest = std::numeric_limits<std::int64_t>::min();
-  charges([&](double charge) {
-    const std::int64_t index = index_of(charge);
-    lowest = std::min(lowest, index);
-    highest = std::max(highest, index);
-  });
-  lattice_counts bins;
-  bins.first = lowest;
-  bins.spacing = spacing;
-  bins.counts.assign(static_cast<std::size_t>(highest - lowest) + 1, 0.0);
-  charges([&](double charge) {
-    bins.counts[static_cast<std::size_t>(index_of(charge) - bins.first)] += 1.0;
-  });
-  return bins;
-}
-
-// The log likelihood at every level of one drop whose ln x is `ln_x`.
-level_scores drop_scores(double ln_x, const noise_table& noise) {
-  const drop_at drop{std::exp(ln_x), std::exp(-ln_x), ln_x};
-  level_sums sums;
-  add_drop(drop, split_levels(drop.x, {}, noise), noise, sums);
-  return scores_of(sums);
-}
-
-// L_j at a grid of one or two points, bin by bin.
-std::vector<level_scores> summed_bin_scores(const lattice_counts& bins, const search_grid& grid,
-                                            const noise_table& noise, double weight) {
-  std::vector<level_scores> scores(grid.points, level_scores{});
-  for (std::size_t k = 0; k < grid.points; ++k) {
-    for (std::size_t m = 0; m < bins.counts.size(); ++m) {
-      const double ln_x =
-          static_cast<double>(bins.first + static_cast<std::int64_t>(m)) * bins.spacing -
-          static_cast<double>(k) * grid.step;
-      const level_scores bin = drop_scores(ln_x, noise);
-      for (std::size_t j = 0; j < levels; ++j) {
-        scores[k][j] += weight * bins.counts[m] * bin[j];
-      }
-    }
-  }
-  return scores;
-}
-
-// L_j at a grid on the bins' own lattice (bins.spacing = grid.step). With
-// D = m - k + (G - 1), the log likelihood of bin m at point k depends on D
-// alone, so L_j(u_k) = sum over m of count_m kernel_j[m + (G - 1 - k)]: a
-// correlation, taken for two levels at once as the real and imaginary
-// parts of one transform.
-std::vector<level_scores> correlated_bin_scores(const lattice_counts& bins, const search_grid& grid,
-                                                const noise_table& noise, double weight) {
-  const std::size_t kernel_length = bins.counts.size() + grid.points - 1;
-  std::size_t size = 1;
-  while (size < kernel_length) {
-    size <<= 1U;
-  }
-  complex_vector roots(size / 2);
-  for (std::size_t k = 0; k < roots.size(); ++k) {
-    const double angle = 2.0 * pi * static_cast<double>(k) / static_cast<double>(size);
-    roots[k] = {std::cos(angle), -std::sin(angle)};
-  }
-  const double first_offset =
-      static_cast<double>(bins.first) - static_cast<double>(grid.points - 1);
-  complex_vector counts(size);
-  std::copy(bins.counts.begin(), bins.counts.end(), counts.begin());
-  fourier_transform(counts, roots, false);
-
-  std::vector<level_scores> scores(grid.points, level_scores{});
-  const double scale = weight / static_cast<double>(size);
-  for (std::size_t j = 0; j < levels; j += 2) {
-    const bool two = j + 1 < levels;
-    complex_vector pair(size);
-    // The kernel made again for each pair (some 40 ms in all) rather than
-    // kept for all: at 88 bytes an offset it would take 5 MB and more.
-    for (std::size_t d = 0; d < kernel_length; ++d) {
-      const level_scores kernel =
-          drop_scores((first_offset + static_cast<double>(d)) * grid.step, noise);
-      pair[d] = {kernel[j], two ? kernel[j + 1] : 0.0};
-    }
-    fourier_transform(pair, roots, false);
-    for (std::size_t f = 0; f < size; ++f) {
-      pair[f] = times(pair[f], std::conj(counts[f]));
-    }
-    fourier_transform(pair, roots, true);
-    for (std::size_t k = 0; k < grid.points; ++k) {
-      const std::complex<double> value = pair[grid.points - 1 - k] * scale;
-      scores[k][j] = value.real();
-      if (two) {
-        scores[k][j + 1] = value.imag();
-      }
-    }
-  }
-  return scores;
-}
-
-// L_j at every grid point of the charges binned, each bin counting its
-// charges times `weight`. The bins are on the grid's lattice, whose step is
-// above h / 2 where the grid has three points or more; a grid of one or two
-// points, whose step may be as small as the range, takes bins of h and is
-// summed bin by bin.
-std::vector<level_scores> binned_scores(const charge_pass& charges, double q_max,
-                                        const search_grid& grid, const noise_table& noise,
-                                        double weight) {
-  if (grid.points <= 2) {
-    return summed_bin_scores(bin_charges(charges, q_max, grid.h), grid, noise, weight);
-  }
-  return correlated_bin_scores(bin_charges(charges, q_max, grid.step), grid, noise, weight);
 }
 
 // --- From the scores to the result ----------------------------------------
@@ -431,17 +259,17 @@ double log_sum_exp(const level_scores& scores) {
   return greatest + std::log(sum);
 }
 
-// A run of grid points [first, last] with its mass and quantum.
+// A run of grid points [first, last] with its mass and estimate.
 struct segment {
   std::size_t first;
   std::size_t last;
-  double weight;             // its sum of w
-  double weighted_electron;  // its sum of w e
+  double weight;                  // its sum of w
+  double weighted_trial_quantum;  // its sum of w e
 };
 
 std::vector<segment> find_segments(const std::vector<double>& score,
                                    const std::vector<double>& weights,
-                                   const std::vector<double>& electrons, double greatest) {
+                                   const std::vector<double>& trial_quanta, double greatest) {
   std::vector<segment> segments;
   bool inside = false;
   for (std::size_t k = 0; k < score.size(); ++k) {
@@ -456,14 +284,14 @@ std::vector<segment> find_segments(const std::vector<double>& score,
     segment& run = segments.back();
     run.last = k;
     run.weight += weights[k];
-    run.weighted_electron += weights[k] * electrons[k];
+    run.weighted_trial_quantum += weights[k] * trial_quanta[k];
   }
   return segments;
 }
 
 // The greatest of each run of consecutive points, so that no peak is lost.
 std::vector<quantum_score_point> thin_score(const std::vector<double>& score,
-                                            const std::vector<double>& electrons) {
+                                            const std::vector<double>& trial_quanta) {
   const std::size_t run = (score.size() + quantum_score_points_max - 1) / quantum_score_points_max;
   std::vector<quantum_score_point> points;
   for (std::size_t start = 0; start < score.size(); start += run) {
@@ -471,21 +299,18 @@ std::vector<quantum_score_point> thin_score(const std::vector<double>& score,
     const auto end =
         score.begin() + static_cast<std::ptrdiff_t>(std::min(score.size(), start + run));
     const auto at = static_cast<std::size_t>(std::max_element(begin, end) - score.begin());
-    points.push_back({electrons[at], score[at]});
+    points.push_back({trial_quanta[at], score[at]});
   }
   return points;
 }
 
-// n_i = max(1, round(q_i / e-hat)), clamped far beyond any count the grid
-// allows (q / e-hat <= q_max / e_lo = quantum_count_max) before converting.
-std::vector<std::int32_t> counts_of(std::size_t drops, const charge_pass& charges,
-                                    double electron) {
-  std::vector<std::int32_t> counts;
-  counts.reserve(drops);
-  charges([&counts, electron](double charge) {
-    counts.push_back(
-        static_cast<std::int32_t>(std::clamp(std::round(charge / electron), 1.0, 0x1p30)));
-  });
+// n_i = max(1, round(q_i / e-hat)). e-hat is at least the grid's first
+// trial quantum, so that q / e-hat is at most quantum_count_max.
+std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double estimate) {
+  std::vector<std::int32_t> counts(charges.size());
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    counts[i] = static_cast<std::int32_t>(std::max(1.0, std::round(charges[i] / estimate)));
+  }
   return counts;
 }
 
@@ -516,21 +341,21 @@ double median_of(const std::vector<std::int32_t>& counts) {
   return (count_at(middle - 1) + upper_value) / 2.0;
 }
 
-// The best segment's mean and spread of e, its width and r-hat.
+// The best segment's estimate and its error, its width and r-hat.
 void describe_best(const segment& best, const search_grid& grid, const std::vector<double>& weights,
-                   const std::vector<double>& electrons,
+                   const std::vector<double>& trial_quanta,
                    const std::vector<level_scores>& levels_scores, double greatest,
                    const noise_table& noise, quantum_peak& peak) {
-  peak.electron = best.weighted_electron / best.weight;
+  peak.estimate = best.weighted_trial_quantum / best.weight;
   double spread = 0.0;
   level_scores level_mass{};
   for (std::size_t k = best.first; k <= best.last; ++k) {
-    spread += weights[k] * (electrons[k] - peak.electron) * (electrons[k] - peak.electron);
+    spread += weights[k] * (trial_quanta[k] - peak.estimate) * (trial_quanta[k] - peak.estimate);
     for (std::size_t j = 0; j < levels; ++j) {
       level_mass[j] += std::exp(levels_scores[k][j] - greatest);
     }
   }
-  peak.electron_error = std::sqrt(spread / best.weight);
+  peak.estimate_error = std::sqrt(spread / best.weight);
   peak.width = grid.u(best.last) - grid.u(best.first);
   double mass = 0.0;
   double weighted_noise = 0.0;
@@ -571,20 +396,21 @@ void decide(std::size_t drops, quantum_estimate& result) {
   }
 }
 
-// Step 5 and the best peak's e-hat, sigma_e, width, r-hat, P and logB, on
-// the scores of every level at every grid point; none where there is no
-// peak. The counts, the guard and the decision are left to the caller.
+// The score, M, and the best peak's e-hat, sigma_e, width, r-hat, P, logB
+// and rivals, from the scores of every level at every grid point; none where
+// there is no peak. The counts, the guard and the decision are left to the
+// caller.
 std::optional<quantum_peak> best_peak(const search_grid& grid,
                                       const std::vector<level_scores>& levels_scores,
                                       const noise_table& noise, quantum_estimate& result) {
   const double ln_levels = std::log(static_cast<double>(levels));
   std::vector<double> score(grid.points);
-  std::vector<double> electrons(grid.points);
+  std::vector<double> trial_quanta(grid.points);
   for (std::size_t k = 0; k < grid.points; ++k) {
     score[k] = log_sum_exp(levels_scores[k]) - ln_levels;
-    electrons[k] = std::exp(grid.u(k));
+    trial_quanta[k] = std::exp(grid.u(k));
   }
-  result.score = thin_score(score, electrons);
+  result.score = thin_score(score, trial_quanta);
   const double greatest = *std::max_element(score.begin(), score.end());
   result.score_max = greatest;
   if (greatest <= quantum_score_min) {
@@ -597,39 +423,37 @@ std::optional<quantum_peak> best_peak(const search_grid& grid,
     weights[k] = std::exp(score[k] - greatest);
     total += weights[k];
   }
-  std::vector<segment> segments = find_segments(score, weights, electrons, greatest);
+  std::vector<segment> segments = find_segments(score, weights, trial_quanta, greatest);
   std::stable_sort(segments.begin(), segments.end(),
                    [](const segment& a, const segment& b) { return a.weight > b.weight; });
   const segment& best = segments.front();
   quantum_peak peak{};
-  describe_best(best, grid, weights, electrons, levels_scores, greatest, noise, peak);
+  describe_best(best, grid, weights, trial_quanta, levels_scores, greatest, noise, peak);
   peak.probability = best.weight / total;
   peak.evidence = greatest + std::log(total / static_cast<double>(grid.points));
   const std::size_t rivals = std::min<std::size_t>(segments.size(), 4);
   for (std::size_t i = 1; i < rivals; ++i) {
     peak.rivals.push_back(
-        {segments[i].weighted_electron / segments[i].weight, segments[i].weight / total});
+        {segments[i].weighted_trial_quantum / segments[i].weight, segments[i].weight / total});
   }
   return peak;
 }
 
-// The scores of every level at every grid point: the exact ones from the
-// charges gathered, which are few, or the binned ones from passes over them.
-std::vector<level_scores> grid_scores(std::size_t drops, const charge_pass& charges, bool binned,
-                                      double q_max, const search_grid& grid,
-                                      const noise_table& noise) {
-  const std::size_t effective_drops = std::min(drops, quantum_exact_drops_max);
+// The scores of every level at every grid point: exact ones for a few
+// drops, binned ones for many.
+std::vector<level_scores> grid_scores(const std::vector<double>& charges, bool binned, double q_max,
+                                      const search_grid& grid, const noise_table& noise) {
   if (binned) {
+    const std::size_t drops = charges.size();
+    const std::size_t effective_drops = std::min(drops, quantum_exact_drops_max);
     return binned_scores(charges, q_max, grid, noise,
                          static_cast<double>(effective_drops) / static_cast<double>(drops));
   }
-  std::vector<double> gathered;
-  gathered.reserve(drops);
-  charges([&gathered](double charge) { gathered.push_back(charge); });
-  return exact_scores(gathered, q_max, grid, noise);
+  return exact_scores(charges, q_max, grid, noise);
 }
 
-quantum_estimate estimate(std::size_t drops, const charge_pass& charges, bool binned) {
+quantum_estimate estimate_of(const std::vector<double>& charges, bool binned) {
+  const std::size_t drops = charges.size();
   quantum_estimate result;
   result.drops = drops;
   result.binned = binned;
@@ -640,13 +464,13 @@ quantum_estimate estimate(std::size_t drops, const charge_pass& charges, bool bi
   bool all_positive = true;
   double q_min = std::numeric_limits<double>::infinity();
   double q_max = -std::numeric_limits<double>::infinity();
-  charges([&](double charge) {
+  for (const double charge : charges) {
     if (!(charge > 0.0 && std::isfinite(charge))) {
       all_positive = false;
     }
     q_min = std::min(q_min, charge);
     q_max = std::max(q_max, charge);
-  });
+  }
   if (!all_positive) {
     result.reasons.push_back(quantum_reason::charge_not_positive);
     return result;
@@ -658,14 +482,12 @@ quantum_estimate estimate(std::size_t drops, const charge_pass& charges, bool bi
     return result;
   }
   const noise_table noise = make_noise_table();
-  // The grid's scores (up to 5.4 MB) are freed before the counts (4 bytes
-  // a drop) are made.
   std::optional<quantum_peak> peak =
-      best_peak(*grid, grid_scores(drops, charges, binned, q_max, *grid, noise), noise, result);
+      best_peak(*grid, grid_scores(charges, binned, q_max, *grid, noise), noise, result);
   if (!peak) {
     return result;
   }
-  peak->counts = counts_of(drops, charges, peak->electron);
+  peak->counts = counts_of(charges, peak->estimate);
   peak->median_count = median_of(peak->counts);
   peak->guard = peak->noise * peak->median_count;
   result.peak = std::move(peak);
@@ -673,28 +495,16 @@ quantum_estimate estimate(std::size_t drops, const charge_pass& charges, bool bi
   return result;
 }
 
-charge_pass pass_over(const std::vector<double>& charges) {
-  return [&charges](const std::function<void(double)>& each) {
-    std::for_each(charges.begin(), charges.end(), each);
-  };
-}
-
 }  // namespace
 
-quantum_estimate estimate_quantum(const std::vector<double>& charges) {
-  return estimate_quantum(charges.size(), pass_over(charges));
-}
-
-quantum_estimate estimate_quantum(std::size_t drops, const charge_pass& charges) {
-  return estimate(drops, charges, drops > quantum_exact_drops_max);
-}
-
-namespace detail {
-
 quantum_estimate estimate_quantum_binned(const std::vector<double>& charges) {
-  return estimate(charges.size(), pass_over(charges), true);
+  return estimate_of(charges, true);
 }
 
-}  // namespace detail
+}  // namespace quantum_internal
+
+quantum_estimate estimate_quantum(const std::vector<double>& charges) {
+  return quantum_internal::estimate_of(charges, charges.size() > quantum_exact_drops_max);
+}
 
 }  // namespace oildrop::report

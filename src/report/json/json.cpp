@@ -131,8 +131,8 @@ void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubt
 
 json peak_object(const quantum_peak& peak, const std::vector<row>& rows, const analysis& session) {
   json object;
-  object["electron"] = peak.electron;
-  object["electron_error"] = peak.electron_error;
+  object["electron"] = peak.estimate;
+  object["electron_error"] = peak.estimate_error;
   object["probability"] = peak.probability;
   object["evidence"] = peak.evidence;
   object["noise"] = peak.noise;
@@ -144,13 +144,13 @@ json peak_object(const quantum_peak& peak, const std::vector<row>& rows, const a
   json rivals = json::array();
   for (const quantum_segment& rival : peak.rivals) {
     json entry;
-    entry["electron"] = rival.electron;
+    entry["electron"] = rival.estimate;
     entry["mass"] = rival.mass;
     rivals.push_back(entry);
   }
   object["rivals"] = rivals;
-  object["result"] = result_line(peak.electron, peak.electron_error);
-  object["deviation_percent"] = (peak.electron - elementary_charge) / elementary_charge * 100.0;
+  object["result"] = result_line(peak.estimate, peak.estimate_error);
+  object["deviation_percent"] = (peak.estimate - elementary_charge) / elementary_charge * 100.0;
   // The quantum's counts are those of the counted rows, in order, as the
   // text report compares them.
   auto count = peak.counts.begin();

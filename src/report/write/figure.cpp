@@ -684,7 +684,7 @@ score_axes score_axes_for(const quantum_estimate& estimate, const layout& page) 
     lowest = std::min(lowest, point.score);
   }
   lowest = std::max(lowest, -std::max(highest, 5.0));
-  const double searched = estimate.score.empty() ? 0.0 : estimate.score.back().electron;
+  const double searched = estimate.score.empty() ? 0.0 : estimate.score.back().trial_quantum;
   const scale electron = scale_from_zero(std::max(searched, elementary_charge) / charge_unit * 1.05,
                                          false, plot_left, plot_right);
   const double step = tick_step(highest - lowest);
@@ -744,7 +744,7 @@ void write_score_line(std::ostream& output, const quantum_estimate& estimate,
   }
   std::string points;
   for (const quantum_score_point& point : estimate.score) {
-    append_fixed(points, frame.electron.at(point.electron / charge_unit), 2);
+    append_fixed(points, frame.electron.at(point.trial_quantum / charge_unit), 2);
     points += ',';
     append_fixed(points, frame.score.at(std::max(point.score, frame.score.low)), 2);
     points += ' ';
@@ -758,10 +758,10 @@ void write_score_line(std::ostream& output, const quantum_estimate& estimate,
 // alone where they cannot be rounded.
 std::string estimate_text(const quantum_peak& peak) {
   rounded_result alone;
-  alone.value = six_digits(peak.electron / charge_unit);
+  alone.value = six_digits(peak.estimate / charge_unit);
   alone.uncertainty = "?";
   const std::optional<rounded_result> rounded =
-      round_to_uncertainty(peak.electron, peak.electron_error, charge_unit_exponent);
+      round_to_uncertainty(peak.estimate, peak.estimate_error, charge_unit_exponent);
   const rounded_result shown = rounded.value_or(alone);
   return "ê = (" + shown.value + " ± " + shown.uncertainty + ") × 10\u207b\u00b9\u2079 C";
 }
@@ -770,16 +770,16 @@ std::string estimate_text(const quantum_peak& peak) {
 void write_estimate(std::ostream& output, const quantum_peak& peak, const score_axes& frame) {
   double label = frame.score.to + 14.0;
   for (const quantum_segment& rival : peak.rivals) {
-    write_marker(output, frame, rival.electron,
+    write_marker(output, frame, rival.estimate,
                  "class='rival' stroke='#8e44ad' stroke-width='1.2' stroke-dasharray='2 3'");
     write_text(output,
-               std::min(frame.electron.at(rival.electron / charge_unit) + 4.0, plot_right - 70.0),
+               std::min(frame.electron.at(rival.estimate / charge_unit) + 4.0, plot_right - 70.0),
                label, "P = " + share_text(rival.mass), "class='rival-label' font-size='12'");
     label += 14.0;
   }
-  write_marker(output, frame, peak.electron, "class='estimate' stroke='#c0392b' stroke-width='2'");
+  write_marker(output, frame, peak.estimate, "class='estimate' stroke='#c0392b' stroke-width='2'");
   // Its label kept within the page, wherever e-hat lies.
-  const double middle = std::clamp(frame.electron.at(peak.electron / charge_unit),
+  const double middle = std::clamp(frame.electron.at(peak.estimate / charge_unit),
                                    plot_left + 110.0, plot_right - 110.0);
   write_text(output, middle, frame.score.to - 6.0, estimate_text(peak),
              "class='estimate-label' text-anchor='middle' fill='#c0392b'");
@@ -833,7 +833,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   write_axis_names(output, page.strip_top, bottom, "电荷 electric_charge / 10\u207b\u00b9\u2079 C",
                    "油滴数 drops");
   if (session.quantum.peak) {
-    const double electron = session.quantum.peak->electron / charge_unit;
+    const double electron = session.quantum.peak->estimate / charge_unit;
     const double multiples = std::min(std::floor(charge.high / electron), most_multiples);
     const auto last = static_cast<int>(multiples);
     const double room = charge.at(electron) - charge.at(0.0);

@@ -358,8 +358,8 @@ void write_quantum(std::ostream& output, const std::vector<row>& rows, const ana
   output << texts::quantum_status_label << ": " << status_text(estimate.status) << '\n';
   if (estimate.peak) {
     const quantum_peak& peak = *estimate.peak;
-    write_result(output, texts::quantum_result_label, peak.electron, peak.electron_error,
-                 (peak.electron - elementary_charge) / elementary_charge * 100.0);
+    write_result(output, texts::quantum_result_label, peak.estimate, peak.estimate_error,
+                 (peak.estimate - elementary_charge) / elementary_charge * 100.0);
     output << texts::quantum_probability_label << ": " << share_text(peak.probability) << '\n';
     // The quantum's counts are those of the counted rows, in order.
     auto count = peak.counts.begin();
@@ -380,7 +380,7 @@ void write_quantum(std::ostream& output, const std::vector<row>& rows, const ana
     if (reason == quantum_reason::probability_too_low && estimate.peak) {
       const char* between = " ";
       for (const quantum_segment& rival : estimate.peak->rivals) {
-        output << between << "e = " << rival.electron << " C (P = " << share_text(rival.mass)
+        output << between << "e = " << rival.estimate << " C (P = " << share_text(rival.mass)
                << ')';
         between = ", ";
       }

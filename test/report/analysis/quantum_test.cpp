@@ -18,6 +18,7 @@
 
 #include "measurements.hpp"
 #include "oildrop/charge.hpp"
+#include "quantum_large.hpp"
 #include "rows.hpp"
 #include "test_support.hpp"
 
@@ -28,6 +29,7 @@ using oildrop::report::quantum_estimate;
 using oildrop::report::quantum_reason;
 using oildrop::report::quantum_score_point;
 using oildrop::report::quantum_status;
+using oildrop::report::quantum_internal::estimate_quantum_binned;
 using oildrop::test::operator<<;
 
 constexpr double e0 = oildrop::elementary_charge;
@@ -104,7 +106,7 @@ struct table_case {
   std::string name;
   std::vector<double> charges;
   quantum_status status;
-  std::optional<printed> electron;  // e-hat / e0
+  std::optional<printed> estimate;  // e-hat / e0
   std::optional<printed> error;     // sigma_e / e0
   printed probability;
 };
@@ -175,11 +177,11 @@ TEST_P(QuantumTable, GivesTheTablesResult) {
   EXPECT_FALSE(estimate.binned);
   EXPECT_EQ(session.charges.size(), estimate.drops);
   ASSERT_TRUE(estimate.peak.has_value());
-  if (session.electron) {
-    expect_printed("e-hat / e0", *session.electron, estimate.peak->electron / e0);
+  if (session.estimate) {
+    expect_printed("e-hat / e0", *session.estimate, estimate.peak->estimate / e0);
   }
   if (session.error) {
-    expect_printed("sigma_e / e0", *session.error, estimate.peak->electron_error / e0);
+    expect_printed("sigma_e / e0", *session.error, estimate.peak->estimate_error / e0);
   }
   expect_printed("P", session.probability, estimate.peak->probability);
 }
@@ -190,12 +192,12 @@ TEST_P(QuantumTable, GivesTheTablesResult) {
 TEST_P(QuantumTable, KeepsItsOutcomeWhenBinned) {
   const table_case& session = GetParam();
   const quantum_estimate exact = estimate_quantum(session.charges);
-  const quantum_estimate binned = oildrop::report::detail::estimate_quantum_binned(session.charges);
+  const quantum_estimate binned = estimate_quantum_binned(session.charges);
   EXPECT_TRUE(binned.binned);
   EXPECT_EQ(session.status, binned.status);
   ASSERT_TRUE(exact.peak.has_value());
   ASSERT_TRUE(binned.peak.has_value());
-  EXPECT_NEAR(exact.peak->electron, binned.peak->electron, 0.05 * exact.peak->electron_error);
+  EXPECT_NEAR(exact.peak->estimate, binned.peak->estimate, 0.05 * exact.peak->estimate_error);
   EXPECT_NEAR(session.probability.value, binned.peak->probability, 0.01);
   EXPECT_EQ(exact.peak->counts, binned.peak->counts);
 }
@@ -220,8 +222,8 @@ TEST(QuantumExample, DeterminesTheExampleSession) {
   EXPECT_EQ(quantum_status::determined, estimate.status);
   EXPECT_TRUE(estimate.reasons.empty());
   ASSERT_TRUE(estimate.peak.has_value());
-  expect_printed("e-hat / 1e-19", {1.6067, 4}, estimate.peak->electron / 1e-19);
-  expect_printed("sigma_e / 1e-19", {0.0063, 4}, estimate.peak->electron_error / 1e-19);
+  expect_printed("e-hat / 1e-19", {1.6067, 4}, estimate.peak->estimate / 1e-19);
+  expect_printed("sigma_e / 1e-19", {0.0063, 4}, estimate.peak->estimate_error / 1e-19);
   expect_printed("P", {0.9996, 4}, estimate.peak->probability);
   EXPECT_EQ(session.counts, estimate.peak->counts);
 }
@@ -245,10 +247,10 @@ TEST_P(QuantumScaling, ScalesTheQuantumAndKeepsTheRest) {
   ASSERT_TRUE(original.peak.has_value());
   ASSERT_TRUE(estimate.peak.has_value());
   EXPECT_EQ(original.status, estimate.status);
-  const double electron = original.peak->electron * GetParam().factor;
-  EXPECT_NEAR(electron, estimate.peak->electron, 1e-9 * electron);
-  EXPECT_NEAR(original.peak->electron_error * GetParam().factor, estimate.peak->electron_error,
-              1e-9 * electron);
+  const double scaled_estimate = original.peak->estimate * GetParam().factor;
+  EXPECT_NEAR(scaled_estimate, estimate.peak->estimate, 1e-9 * scaled_estimate);
+  EXPECT_NEAR(original.peak->estimate_error * GetParam().factor, estimate.peak->estimate_error,
+              1e-9 * scaled_estimate);
   EXPECT_NEAR(original.peak->probability, estimate.peak->probability,
               1e-9 * original.peak->probability);
   EXPECT_EQ(original.peak->counts, estimate.peak->counts);
@@ -265,9 +267,9 @@ void expect_same_result(const quantum_estimate& expected, const quantum_estimate
   EXPECT_EQ(expected.reasons, actual.reasons);
   ASSERT_TRUE(expected.peak.has_value());
   ASSERT_TRUE(actual.peak.has_value());
-  EXPECT_NEAR(expected.peak->electron, actual.peak->electron, 1e-12 * expected.peak->electron);
-  EXPECT_NEAR(expected.peak->electron_error, actual.peak->electron_error,
-              1e-9 * expected.peak->electron_error);
+  EXPECT_NEAR(expected.peak->estimate, actual.peak->estimate, 1e-12 * expected.peak->estimate);
+  EXPECT_NEAR(expected.peak->estimate_error, actual.peak->estimate_error,
+              1e-9 * expected.peak->estimate_error);
   EXPECT_NEAR(expected.peak->probability, actual.peak->probability, 1e-12);
   EXPECT_NEAR(expected.peak->evidence, actual.peak->evidence, 1e-9);
   EXPECT_NEAR(expected.peak->noise, actual.peak->noise, 1e-12);
@@ -301,10 +303,10 @@ TEST(QuantumProperties, ADropAtTheQuantumHardlyMovesIt) {
         simulated_charges(static_cast<std::uint32_t>(seed), 10 * seed, 1, 8, 0.01 * seed);
     const quantum_estimate before = estimate_quantum(charges);
     ASSERT_TRUE(before.peak.has_value());
-    charges.push_back(before.peak->electron);
+    charges.push_back(before.peak->estimate);
     const quantum_estimate after = estimate_quantum(charges);
     ASSERT_TRUE(after.peak.has_value());
-    EXPECT_NEAR(before.peak->electron, after.peak->electron, 0.01 * before.peak->electron_error);
+    EXPECT_NEAR(before.peak->estimate, after.peak->estimate, 0.01 * before.peak->estimate_error);
   }
 }
 
@@ -456,7 +458,7 @@ TEST(QuantumRivals, AreTheNextPeaksByMass) {
   double mass = estimate.peak->probability;
   for (std::size_t i = 0; i < rivals.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_NEAR(quanta[i], rivals[i].electron, 1e-3 * quanta[i]);
+    EXPECT_NEAR(quanta[i], rivals[i].estimate, 1e-3 * quanta[i]);
     EXPECT_LT(rivals[i].mass, mass);
     mass = rivals[i].mass;
   }
@@ -465,13 +467,13 @@ TEST(QuantumRivals, AreTheNextPeaksByMass) {
   EXPECT_EQ(counts, estimate.peak->counts);
 }
 
-// --- Against the steps as the method states them ---------------------------
+// --- Against the method taken term by term --------------------------------
 
 struct reference_peak {
   std::vector<quantum_score_point> score;  // thinned as estimate_quantum says
   double score_max;
-  double electron;
-  double electron_error;
+  double estimate;
+  double estimate_error;
   double probability;
   double evidence;
   double noise;
@@ -499,7 +501,9 @@ double reference_log_likelihood(double x, double r) {
   return likelihood <= 1e-300 ? -690.0 : std::log(likelihood);
 }
 
-// Steps 2 to 6 with the method's constants, nothing rearranged.
+// The method term by term with its constants, nothing rearranged: the grid
+// in ln e, each level's sum over the drops, their logsumexp less ln 11,
+// the most massive run with L > M - 8 and L > 1, and what it gives.
 reference_peak reference_estimate(const std::vector<double>& charges) {
   const double q_min = *std::min_element(charges.begin(), charges.end());
   const double q_max = *std::max_element(charges.begin(), charges.end());
@@ -570,12 +574,12 @@ reference_peak reference_estimate(const std::vector<double>& charges) {
   for (std::size_t k = best_first; k <= best_last; ++k) {
     weighted += std::exp(score[k] - m) * std::exp(u[k]);
   }
-  peak.electron = weighted / best_mass;
+  peak.estimate = weighted / best_mass;
   double spread = 0.0;
   double noise = 0.0;
   double noise_mass = 0.0;
   for (std::size_t k = best_first; k <= best_last; ++k) {
-    const double deviation = std::exp(u[k]) - peak.electron;
+    const double deviation = std::exp(u[k]) - peak.estimate;
     spread += std::exp(score[k] - m) * deviation * deviation;
     for (int j = 0; j <= 10; ++j) {
       const double level_mass = std::exp(levels[k][static_cast<std::size_t>(j)] - m);
@@ -583,7 +587,7 @@ reference_peak reference_estimate(const std::vector<double>& charges) {
       noise_mass += level_mass;
     }
   }
-  peak.electron_error = std::sqrt(spread / best_mass);
+  peak.estimate_error = std::sqrt(spread / best_mass);
   peak.noise = noise / noise_mass;
   peak.width = u[best_last] - u[best_first];
   return peak;
@@ -610,8 +614,8 @@ TEST_P(QuantumAgainstTheSteps, GivesWhatTheStepsGive) {
   double worst = 0.0;
   std::size_t worst_at = 0;
   for (std::size_t i = 0; i < expected.score.size(); ++i) {
-    EXPECT_NEAR(expected.score[i].electron, estimate.score[i].electron,
-                1e-12 * expected.score[i].electron);
+    EXPECT_NEAR(expected.score[i].trial_quantum, estimate.score[i].trial_quantum,
+                1e-12 * expected.score[i].trial_quantum);
     const double deviation = std::fabs(expected.score[i].score - estimate.score[i].score) /
                              (1.0 + std::fabs(expected.score[i].score));
     if (deviation > worst) {
@@ -619,11 +623,11 @@ TEST_P(QuantumAgainstTheSteps, GivesWhatTheStepsGive) {
       worst_at = i;
     }
   }
-  EXPECT_GE(1e-11, worst) << "at e = " << expected.score[worst_at].electron;
+  EXPECT_GE(1e-11, worst) << "at e = " << expected.score[worst_at].trial_quantum;
   ASSERT_TRUE(estimate.peak.has_value());
-  EXPECT_NEAR(expected.electron, estimate.peak->electron, 1e-10 * expected.electron);
-  EXPECT_NEAR(expected.electron_error, estimate.peak->electron_error,
-              1e-8 * expected.electron_error);
+  EXPECT_NEAR(expected.estimate, estimate.peak->estimate, 1e-10 * expected.estimate);
+  EXPECT_NEAR(expected.estimate_error, estimate.peak->estimate_error,
+              1e-8 * expected.estimate_error);
   EXPECT_NEAR(expected.probability, estimate.peak->probability, 1e-10);
   EXPECT_NEAR(expected.evidence, estimate.peak->evidence, 1e-9);
   EXPECT_NEAR(expected.noise, estimate.peak->noise, 1e-10);
@@ -653,23 +657,23 @@ TEST(QuantumScore, CoversTheSearchedRangeAndKeepsItsPeak) {
   const double q_max = *std::max_element(charges.begin(), charges.end());
   ASSERT_FALSE(estimate.score.empty());
   EXPECT_GE(oildrop::report::quantum_score_points_max, estimate.score.size());
-  EXPECT_LE(q_max / 200 * (1 - 1e-12), estimate.score.front().electron);
-  EXPECT_GE(q_min * 1.15 * (1 + 1e-12), estimate.score.back().electron);
+  EXPECT_LE(q_max / 200 * (1 - 1e-12), estimate.score.front().trial_quantum);
+  EXPECT_GE(q_min * 1.15 * (1 + 1e-12), estimate.score.back().trial_quantum);
   double greatest = -std::numeric_limits<double>::infinity();
   double at = 0.0;
   for (std::size_t i = 0; i < estimate.score.size(); ++i) {
     if (i > 0) {
-      EXPECT_LT(estimate.score[i - 1].electron, estimate.score[i].electron);
+      EXPECT_LT(estimate.score[i - 1].trial_quantum, estimate.score[i].trial_quantum);
     }
     if (estimate.score[i].score > greatest) {
       greatest = estimate.score[i].score;
-      at = estimate.score[i].electron;
+      at = estimate.score[i].trial_quantum;
     }
   }
   ASSERT_TRUE(estimate.score_max.has_value());
   EXPECT_EQ(*estimate.score_max, greatest);
   ASSERT_TRUE(estimate.peak.has_value());
-  EXPECT_NEAR(estimate.peak->electron, at, 3 * estimate.peak->electron_error);
+  EXPECT_NEAR(estimate.peak->estimate, at, 3 * estimate.peak->estimate_error);
 }
 
 // 1 and 60 e0: G = ceil(ln(230 / 60) / h) + 1 = 1522 points with h =
@@ -678,9 +682,9 @@ TEST(QuantumScore, CoversTheSearchedRangeAndKeepsItsPeak) {
 TEST(QuantumScore, GivesEveryPointOfAShortGrid) {
   const quantum_estimate estimate = estimate_quantum({e0, 60 * e0});
   ASSERT_EQ(1522U, estimate.score.size());
-  EXPECT_NEAR(60 * e0 / 200, estimate.score.front().electron, 1e-12 * e0);
-  EXPECT_NEAR(1.15 * e0, estimate.score.back().electron, 1e-12 * e0);
-  const double ratio = estimate.score[1].electron / estimate.score[0].electron;
+  EXPECT_NEAR(60 * e0 / 200, estimate.score.front().trial_quantum, 1e-12 * e0);
+  EXPECT_NEAR(1.15 * e0, estimate.score.back().trial_quantum, 1e-12 * e0);
+  const double ratio = estimate.score[1].trial_quantum / estimate.score[0].trial_quantum;
   EXPECT_NEAR(std::exp(std::log(230.0 / 60.0) / 1521), ratio, 1e-12);
 }
 
@@ -702,7 +706,7 @@ TEST(QuantumLargeSessions, AreBinnedBeyondTwoHundredDrops) {
   for (const quantum_estimate* estimate : {&exact, &binned}) {
     EXPECT_EQ(quantum_status::determined, estimate->status);
     ASSERT_TRUE(estimate->peak.has_value());
-    EXPECT_NEAR(e0, estimate->peak->electron, 1e-3 * e0);
+    EXPECT_NEAR(e0, estimate->peak->estimate, 1e-3 * e0);
     EXPECT_EQ(1.0, estimate->peak->median_count);
   }
 }
@@ -711,12 +715,12 @@ TEST(QuantumLargeSessions, AreBinnedBeyondTwoHundredDrops) {
 TEST(QuantumLargeSessions, BinningKeepsTheResultOfManyDrops) {
   const std::vector<double> charges = simulated_charges(9, 150, 1, 8, 0.02);
   const quantum_estimate exact = estimate_quantum(charges);
-  const quantum_estimate binned = oildrop::report::detail::estimate_quantum_binned(charges);
+  const quantum_estimate binned = estimate_quantum_binned(charges);
   ASSERT_TRUE(exact.peak.has_value());
   ASSERT_TRUE(binned.peak.has_value());
   EXPECT_EQ(quantum_status::determined, exact.status);
   EXPECT_EQ(exact.status, binned.status);
-  EXPECT_NEAR(exact.peak->electron, binned.peak->electron, 0.05 * exact.peak->electron_error);
+  EXPECT_NEAR(exact.peak->estimate, binned.peak->estimate, 0.05 * exact.peak->estimate_error);
   EXPECT_NEAR(exact.peak->probability, binned.peak->probability, 1e-3);
   EXPECT_EQ(exact.peak->counts, binned.peak->counts);
 }
@@ -729,7 +733,7 @@ TEST(QuantumLargeSessions, FindsTheQuantumOfManyDrops) {
   EXPECT_EQ(quantum_status::determined, estimate.status);
   ASSERT_TRUE(estimate.peak.has_value());
   EXPECT_EQ(charges.size(), estimate.peak->counts.size());
-  EXPECT_NEAR(e0, estimate.peak->electron, estimate.peak->electron_error);
+  EXPECT_NEAR(e0, estimate.peak->estimate, estimate.peak->estimate_error);
   EXPECT_GE(oildrop::report::quantum_score_points_max, estimate.score.size());
 }
 
@@ -738,7 +742,7 @@ TEST(QuantumLargeSessions, FindsTheQuantumOfManyDrops) {
 TEST(QuantumLargeSessions, BinsAGridOfTwoPoints) {
   const std::vector<double> charges = {e0, 229.99 * e0};
   const quantum_estimate exact = estimate_quantum(charges);
-  const quantum_estimate binned = oildrop::report::detail::estimate_quantum_binned(charges);
+  const quantum_estimate binned = estimate_quantum_binned(charges);
   ASSERT_EQ(2U, exact.score.size());
   ASSERT_EQ(2U, binned.score.size());
   EXPECT_EQ(exact.reasons, binned.reasons);
