@@ -94,7 +94,7 @@ std::optional<bool> flag_value(const CLI::Option& flag) {
   }
   try {
     return flag.as<bool>();
-  } catch (const CLI::ConversionError&) {
+  } catch (const CLI::ConversionError&) {  // GCOVR_EXCL_BR_LINE: as<bool> throws no other kind
     return std::nullopt;
   }
 }
@@ -111,12 +111,13 @@ std::optional<std::string> unreadable(const CLI::Option& flag, std::optional<boo
 // The first of `options`, which take one argument, that was given more than
 // once, said so, or nothing.
 std::optional<std::string> repeated(std::initializer_list<const CLI::Option*> options) {
-  for (const CLI::Option* const option : options) {
-    if (option->count() > 1) {
-      return "option '" + option->get_name() + "' given more than once";
-    }
+  const auto* const found =
+      std::find_if(options.begin(), options.end(),
+                   [](const CLI::Option* option) { return option->count() > 1; });
+  if (found == options.end()) {
+    return std::nullopt;
   }
-  return std::nullopt;
+  return "option '" + (*found)->get_name() + "' given more than once";
 }
 
 // Reads `text` into `value` as a constant of the formula: a whole decimal
@@ -262,7 +263,7 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
   bool lacking_argument = false;
   try {
     app.parse(pending);
-  } catch (const CLI::ArgumentMismatch&) {
+  } catch (const CLI::ArgumentMismatch&) {  // GCOVR_EXCL_BR_LINE: CLI11 is left no other fault
     lacking_argument = true;
   }
   const std::optional<bool> csv = flag_value(*declared.csv);
