@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <variant>
 #include <vector>
 
 #include "analysis.hpp"
@@ -24,6 +25,8 @@
 #include "json.hpp"
 #include "measurements.hpp"
 #include "number_format.hpp"
+#include "options.hpp"
+#include "rows.hpp"
 #include "summary.hpp"
 #include "text.hpp"
 #include "texts.hpp"
@@ -140,7 +143,7 @@ bool excluded_lines_hold_drops(const report_options& options, const std::vector<
   if (wrong == nullptr) {
     return true;
   }
-  const std::string where = quote_if_needed(options.input_path);
+  const std::string where = quote_if_needed(options.session);
   if (wrong->first == wrong->last) {
     complain(standard_error, where + ':' + std::to_string(wrong->first))
         << "--exclude names a line without a drop; give the line that the table shows for it\n";
@@ -238,22 +241,21 @@ std::string quote_if_needed(std::string_view name) {
 
 exit_status run_report(const report_options& options, std::istream& standard_input,
                        std::ostream& standard_output, std::ostream& standard_error) {
-  const bool from_standard_input = options.input_path == standard_stream_name;
-  const bool figure_to_output = options.svg_path == standard_stream_name;
+  const bool from_standard_input = options.session == standard_stream_name;
   std::ifstream file;
   if (!from_standard_input) {
-    file.open(path_of(options.input_path), std::ios::binary);
+    file.open(path_of(options.session), std::ios::binary);
     if (!file) {
-      complain(standard_error, quote_if_needed(options.input_path))
+      complain(standard_error, quote_if_needed(options.session))
           << "cannot open: " << std::strerror(errno) << '\n';
       return exit_status::input_failed;
     }
   }
+  const apparatus constants = options.constants.value_or(apparatus{});
   // The rows are made as the session is read, so that no drop is held twice.
-  const row_table session =
-      read_rows(from_standard_input ? standard_input : file, options.constants);
+  const row_table session = read_rows(from_standard_input ? standard_input : file, constants);
   if (!session.error.empty()) {
-    std::string where = quote_if_needed(options.input_path);
+    std::string where = quote_if_needed(options.session);
     if (session.error_line > 0) {
       where += ':' + std::to_string(session.error_line);
     }
@@ -261,15 +263,19 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     return exit_status::input_failed;
   }
 
-  if (!options.svg_path.empty() && !figure_to_output) {
-    const std::filesystem::path figure = path_of(options.svg_path);
+  // None when the figure goes to standard output in place of the report.
+  const report_to_output* const report = std::get_if<report_to_output>(&options.output);
+  const std::string* const figure_file =
+      report != nullptr && report->figure_file ? &*report->figure_file : nullptr;
+  if (figure_file != nullptr) {
+    const std::filesystem::path figure = path_of(*figure_file);
     // Named, not made in one arm of the choice, where GCC would give its
     // destruction branches of its own.
-    const std::filesystem::path input = path_of(options.input_path);
+    const std::filesystem::path input = path_of(options.session);
     const bool over_session =
         from_standard_input ? is_standard_input(figure) : is_same_file(figure, input);
     if (over_session) {
-      complain(standard_error, quote_if_needed(options.svg_path))
+      complain(standard_error, quote_if_needed(*figure_file))
           << "is the session itself; the figure would take the place of the measurements\n";
       return exit_status::input_failed;
     }
@@ -279,37 +285,46 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   if (!excluded_lines_hold_drops(options, rows, standard_error)) {
     return exit_status::input_failed;
   }
-  const bool csv_alone = options.csv && options.svg_path.empty();
-  const analysis found = analyze(rows, options.constants, options.excluded, !csv_alone);
+  const bool csv_alone =
+      report != nullptr && report->format == output_format::csv && figure_file == nullptr;
+  const analysis found = analyze(rows, constants, options.excluded, !csv_alone);
   // Warnings, not faults: the report is still written, and the status is
   // still 0, but a reader of the terminal learns which drops to recheck.
   for (const doubtful_row& doubt : found.doubtful) {
-    warn(standard_error, quote_if_needed(options.input_path) + ':' + std::to_string(doubt.line),
+    warn(standard_error, quote_if_needed(options.session) + ':' + std::to_string(doubt.line),
          doubt);
   }
-  if (figure_to_output) {
+  if (report == nullptr) {
     write_svg(standard_output, rows, found);
     return flush_standard_output(standard_output, standard_error);
   }
-  if (!options.svg_path.empty() &&
-      !write_figure_file(options.svg_path, rows, found, standard_error)) {
+  if (figure_file != nullptr && !write_figure_file(*figure_file, rows, found, standard_error)) {
     return exit_status::output_failed;
   }
-  if (options.csv) {
+  if (report->format == output_format::csv) {
     write_csv(standard_output, rows);
-  } else if (options.json) {
+  } else if (report->format == output_format::json) {
     write_json(standard_output, rows, found, program_name, options.version);
   } else {
     write_text_report(standard_output, rows, found);
-    if (options.constants_given) {
+    if (options.constants) {
       // Every digit, as given, so that the report says which apparatus.
       standard_output << texts::apparatus_label
-                      << ": charge_constant = " << shortest(options.constants.charge_constant)
-                      << ", correction_coefficient = "
-                      << shortest(options.constants.correction_coefficient) << '\n';
+                      << ": charge_constant = " << shortest(constants.charge_constant)
+                      << ", correction_coefficient = " << shortest(constants.correction_coefficient)
+                      << '\n';
     }
   }
   return flush_standard_output(standard_output, standard_error);
+}
+
+void use_standard_output_for(const report_options& options) {
+  const report_to_output* const report = std::get_if<report_to_output>(&options.output);
+  const bool utf8 = report == nullptr || report->format == output_format::json;
+  use_console_for_standard_output(utf8 ? utf8_code_page : texts::code_page);
+  if (utf8 || report->format == output_format::csv) {
+    use_binary_standard_output();
+  }
 }
 
 exit_status flush_standard_output(std::ostream& standard_output, std::ostream& standard_error) {

@@ -10,8 +10,7 @@
 #include <string_view>
 
 #include "exit_status.hpp"
-#include "rows.hpp"
-#include "summary.hpp"
+#include "options.hpp"
 
 namespace oildrop::report {
 
@@ -49,38 +48,14 @@ inline constexpr char program_name[] = "oildrop-report";
 // the words of an error that nothing here foresaw.
 [[nodiscard]] std::string escape_unprintable(std::string_view text);
 
-// The name that stands for standard input or standard output.
-inline constexpr std::string_view standard_stream_name = "-";
-
-struct report_options {
-  bool csv = false;  // the table alone, as CSV, in place of the report
-  // The whole report as JSON (json.hpp) in place of the text, and the
-  // program's version, which it names.
-  bool json = false;
-  std::string version;
-  // Where to write the figure: empty for none, "-" for standard output in
-  // place of the report.
-  std::string svg_path;
-  std::string input_path = "-";  // "-" for standard input
-  // The formula's two constants, and whether they were given: a report
-  // with constants of its own names them, one without is as it always was.
-  apparatus constants;
-  bool constants_given = false;
-  // The lines to leave out of the summary (--exclude), each a drop's line
-  // as the table shows it.
-  line_ranges excluded;
-};
-
 // Reads the session named by `options` (or `standard_input`, opened in
 // binary mode, for "-") and checks all of it before anything is written.
-// A figure that would be written over the session itself (the same file by
-// device and inode, under any name) is refused then too, with
-// input_failed. Then writes the figure, if asked for, through
+// A figure file that would be written over the session itself (the same
+// file by device and inode, under any name) is refused then too, with
+// input_failed. Then writes the figure file, if asked for, through
 // write_file_whole (file_output.hpp): whole or not at all, never through a
-// link or a file that someone else put beside it; then the report, or the
-// CSV, or the JSON, to `standard_output`, flushed. With `svg_path` "-" the
-// figure goes to `standard_output` in place of the report (`csv` and
-// `json` must then be false); `csv` and `json` are not both true.
+// link or a file that someone else put beside it; then the report in its
+// format, or the figure in place of it, to `standard_output`, flushed.
 // Returns finished, input_failed or output_failed; a fault is one line on
 // `standard_error`, "oildrop-report: FILE:LINE: what" or
 // "oildrop-report: FILE: what". Each drop that doubtful_rows (summary.hpp)
@@ -91,6 +66,13 @@ struct report_options {
 // meant a drop that the table does not have.
 [[nodiscard]] exit_status run_report(const report_options& options, std::istream& standard_input,
                                      std::ostream& standard_output, std::ostream& standard_error);
+
+// Readies the process's standard output for what `options` write there:
+// the report's text shown in the build's code page; CSV records, which end
+// in CR LF of their own, and the figure and the JSON, UTF-8 bytes the same
+// on every system, written in binary mode. Call it once, before anything
+// is written to std::cout.
+void use_standard_output_for(const report_options& options);
 
 // Flushes `standard_output`: finished when all of it was written, else
 // output_failed after a line on `standard_error` that says so.

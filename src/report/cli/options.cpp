@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: MIT
+#include "options.hpp"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "charconv.hpp"
+#include "program.hpp"
+
+namespace oildrop::report {
+
+namespace {
+
+// The options as CLI11 declares them, for --help, and holds what it was
+// given of each. None converts or checks anything as it is parsed: each
+// keeps every argument given to it, as given, a flag given bare "true",
+// so that CLI11 has nothing to refuse but an option left without its
+// argument at the end, and what is wrong is judged here, with the option
+// in hand.
+struct declared_options {
+  const CLI::Option* help;
+  const CLI::Option* csv;
+  const CLI::Option* json;
+  const CLI::Option* svg;
+  const CLI::Option* charge_constant;
+  const CLI::Option* correction_coefficient;
+  const CLI::Option* exclude;
+  const CLI::Option* session;
+  const CLI::Option* version;
+};
+
+// Declares on `app` the options, in the order that --help lists them.
+declared_options declare(CLI::App& app) {
+  // Options are GNU style everywhere: on Windows a path such as /data/a.csv
+  // is a path, not an option.
+  app.allow_windows_style_options(false);
+  // Arguments that CLI11 does not take are left over, to be named one at a
+  // time, in the order given.
+  app.allow_extras();
+  // CLI11's own help and version flags answer as the parse ends, before
+  // anything is judged here; as plain flags they wait for it.
+  app.set_help_flag();
+  declared_options options{};
+  options.help = app.add_flag("-h,--help", "Print this help message and exit");
+  options.csv =
+      app.add_flag("--csv", "Write the table alone, as CSV with every bit of each number");
+  options.json = app.add_flag("--json",
+                              "Write the whole report as JSON in place of the text, every number "
+                              "with every bit");
+  // Each of these keeps every argument given to it, one at each time it is
+  // given.
+  const auto every_time = CLI::MultiOptionPolicy::TakeAll;
+  options.svg = app.add_option("--svg",
+                               "Also write the figure (charge against count, the score of each "
+                               "trial quantum, the charges alone) to FILE, as SVG; with - to "
+                               "standard output in place of the report")
+                    ->type_name("FILE")
+                    ->multi_option_policy(every_time);
+  options.charge_constant =
+      app.add_option("--charge-constant",
+                     "The constant K of the formula for another apparatus (6.636e-15 unless given)")
+          ->type_name("K")
+          ->multi_option_policy(every_time);
+  options.correction_coefficient =
+      app.add_option("--correction-coefficient",
+                     "The coefficient C of sqrt(t) in the formula (0.0253 unless given)")
+          ->type_name("C")
+          ->multi_option_policy(every_time);
+  options.exclude = app.add_option("--exclude",
+                                   "Leave the drops on LINES out of the summary: line numbers as "
+                                   "the table shows them, such as 7 or 4,9-11; may be given again")
+                        ->type_name("LINES")
+                        ->multi_option_policy(every_time);
+  options.session =
+      app.add_option("SESSION", "The session; standard input if absent or -")->type_name("");
+  options.version = app.add_flag("--version", "Display program version information and exit");
+  return options;
+}
+
+// The value of `flag` as CLI11 reads the last it was given ("--csv=no"):
+// false when it was not given, none when the value reads as neither true
+// nor false.
+std::optional<bool> flag_value(const CLI::Option& flag) {
+  if (flag.count() == 0) {
+    return false;
+  }
+  try {
+    return flag.as<bool>();
+  } catch (const CLI::ConversionError&) {  // GCOVR_EXCL_BR_LINE: as<bool> throws no other kind
+    return std::nullopt;
+  }
+}
+
+// What is wrong with `flag`, whose value is `value`, or nothing.
+std::optional<std::string> unreadable(const CLI::Option& flag, std::optional<bool> value) {
+  if (value) {
+    return std::nullopt;
+  }
+  return "invalid argument " + quote_always(flag.results().back()) + " for '" + flag.get_name() +
+         "'";
+}
+
+// The first of `options`, which take one argument, that was given more than
+// once, said so, or nothing.
+std::optional<std::string> repeated(std::initializer_list<const CLI::Option*> options) {
+  const auto* const found =
+      std::find_if(options.begin(), options.end(),
+                   [](const CLI::Option* option) { return option->count() > 1; });
+  if (found == options.end()) {
+    return std::nullopt;
+  }
+  return "option '" + (*found)->get_name() + "' given more than once";
+}
+
+// Reads `text` into `value` as a constant of the formula: a whole decimal
+// number, positive and finite, read without any locale.
+bool read_constant(const std::string& text, double& value) {
+  const char* const end = text.data() + text.size();
+  const auto [stop, error] = oildrop::charconv::from_chars(text.data(), end, value);
+  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+}
+
+// Reads the line number that `at` starts with into `line`, digits alone
+// (from_chars would take a sign), and moves `at` past it. Returns whether
+// there is one, from 1 and within a size_t.
+bool read_line_number(const char*& at, const char* end, std::size_t& line) {
+  if (at == end || *at < '0' || *at > '9') {
+    return false;
+  }
+  const std::from_chars_result read = std::from_chars(at, end, line);
+  at = read.ptr;
+  return read.ec == std::errc() && line > 0;
+}
+
+// Reads a list of lines such as "7" or "4,9-11", line numbers and ranges
+// that do not fall, into `excluded`. Returns whether all of `text` reads.
+bool read_lines(const std::string& text, line_ranges& excluded) {
+  const char* at = text.data();
+  const char* const end = text.data() + text.size();
+  while (true) {
+    line_range range{};
+    if (!read_line_number(at, end, range.first)) {
+      return false;
+    }
+    range.last = range.first;
+    if (at != end && *at == '-' &&
+        (!read_line_number(++at, end, range.last) || range.last < range.first)) {
+      return false;
+    }
+    excluded.push_back(range);
+    if (at == end) {
+      return true;
+    }
+    if (*at != ',') {
+      return false;
+    }
+    ++at;
+  }
+}
+
+// Reads the constants given into `options`, each in place of
+// compute_charge's own. Returns what is wrong with one, or nothing.
+std::optional<std::string> read_constants(const declared_options& declared,
+                                          report_options& options) {
+  apparatus constants;
+  bool given = false;
+  for (const auto& [option, value] :
+       {std::pair{declared.charge_constant, &constants.charge_constant},
+        std::pair{declared.correction_coefficient, &constants.correction_coefficient}}) {
+    if (option->count() == 0) {
+      continue;
+    }
+    const std::string& text = option->results().front();
+    if (!read_constant(text, *value)) {
+      return "invalid argument " + quote_always(text) + " for '" + option->get_name() +
+             "': a positive number is needed";
+    }
+    given = true;
+  }
+  if (given) {
+    options.constants = constants;
+  }
+  return std::nullopt;
+}
+
+// Reads the lines given to --exclude into `options`. Returns what is wrong
+// with the first that does not read, or nothing.
+std::optional<std::string> read_excluded(const CLI::Option& exclude, report_options& options) {
+  for (const std::string& lines : exclude.results()) {
+    if (!read_lines(lines, options.excluded)) {
+      return "invalid argument " + quote_always(lines) + " for '" + exclude.get_name() +
+             "': line numbers are needed, such as 7 or 4,9-11";
+    }
+  }
+  return std::nullopt;
+}
+
+// The options given once each, with what they were given, and flags that
+// read, to report_options, or what is wrong with them.
+command_line read_options(const declared_options& declared, bool csv, bool json,
+                          const std::string& version) {
+  report_options options;
+  options.version = version;
+  if (declared.session->count() > 0) {
+    options.session = declared.session->results().front();
+  }
+  std::optional<std::string> figure;
+  if (declared.svg->count() > 0) {
+    figure = declared.svg->results().front();
+    if (figure->empty()) {
+      return usage_error{"option '--svg' requires a file name, or - for standard output"};
+    }
+  }
+  const bool figure_alone = figure == standard_stream_name;
+  if (figure_alone && csv) {
+    return usage_error{"'--csv' and '--svg -' would both write to standard output"};
+  }
+  if (csv && json) {
+    return usage_error{"'--csv' and '--json' would both write to standard output"};
+  }
+  if (figure_alone && json) {
+    return usage_error{"'--json' and '--svg -' would both write to standard output"};
+  }
+  if (std::optional<std::string> wrong = read_constants(declared, options)) {
+    return usage_error{*wrong};
+  }
+  if (std::optional<std::string> wrong = read_excluded(*declared.exclude, options)) {
+    return usage_error{*wrong};
+  }
+  if (figure_alone) {
+    options.output = figure_to_output{};
+  } else {
+    const output_format format = csv    ? output_format::csv
+                                 : json ? output_format::json
+                                        : output_format::text;
+    options.output = report_to_output{format, figure};
+  }
+  return options;
+}
+
+}  // namespace
+
+command_line parse_options(const std::vector<std::string>& arguments, const std::string& version) {
+  CLI::App app{
+      "Reads a session of oil drops, one line each with the balancing voltage and the fall\n"
+      "time, and writes a table of every drop with its charge, count of elementary charges and\n"
+      "charge per elementary charge, then the elementary charge estimated from them all, with\n"
+      "its uncertainty, and found again from the charges alone, without presupposing it.",
+      program_name};
+  const declared_options declared = declare(app);
+  // CLI11 takes the arguments last first, and refuses only an option left
+  // without its argument, which it finds when it has taken all of them: the
+  // option is then the last argument, written as it was given.
+  std::vector<std::string> pending(arguments.rbegin(), arguments.rend());
+  bool lacking_argument = false;
+  try {
+    app.parse(pending);
+  } catch (const CLI::ArgumentMismatch&) {  // GCOVR_EXCL_BR_LINE: CLI11 is left no other fault
+    lacking_argument = true;
+  }
+  const std::optional<bool> csv = flag_value(*declared.csv);
+  const std::optional<bool> json = flag_value(*declared.json);
+  const std::optional<bool> version_asked = flag_value(*declared.version);
+  const std::initializer_list<const CLI::Option*> taking_one = {
+      declared.svg, declared.charge_constant, declared.correction_coefficient};
+  std::optional<std::string> misused;
+  if (lacking_argument) {
+    misused = repeated(taking_one);
+    if (!misused) {
+      misused = "option '" + arguments.back() + "' requires an argument";
+    }
+  } else {
+    // In the order of --help.
+    misused = unreadable(*declared.csv, csv);
+    if (!misused) {
+      misused = unreadable(*declared.json, json);
+    }
+    if (!misused) {
+      misused = repeated(taking_one);
+    }
+    if (!misused) {
+      misused = unreadable(*declared.version, version_asked);
+    }
+    if (!misused && *version_asked) {
+      return printout{std::string(program_name) + " " + version + "\n"};
+    }
+    if (!misused && declared.help->count() > 0) {
+      return printout{app.help()};
+    }
+  }
+  // Coreutils name a bad option before a bad operand: every option is
+  // parsed before the operands are counted. After "--" all are operands.
+  std::vector<std::string> left = app.remaining();
+  const auto options_end = std::find(left.begin(), left.end(), "--");
+  const auto unknown = std::find_if(left.begin(), options_end, [](const std::string& argument) {
+    return argument.size() > 1 && argument.front() == '-';
+  });
+  if (unknown != options_end) {
+    return usage_error{"unrecognized option " + quote_always(*unknown)};
+  }
+  if (misused) {
+    return usage_error{*misused};
+  }
+  if (options_end != left.end()) {
+    left.erase(options_end);
+  }
+  if (!left.empty()) {
+    return usage_error{"extra operand " + quote_always(left.front())};
+  }
+  return read_options(declared, *csv, *json, version);
+}
+
+exit_status write_usage_error(std::ostream& standard_error, const usage_error& error) {
+  standard_error << program_name << ": " << error.what << "\nTry '" << program_name
+                 << " --help' for more information.\n";
+  return exit_status::input_failed;
+}
+
+}  // namespace oildrop::report
