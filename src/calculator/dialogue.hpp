@@ -27,8 +27,8 @@ enum class input_kind {
 // balancing voltage and fall time from `input` with the stream's own
 // formatted input of a double, and writes the drop's charge, count of
 // elementary charges and charge per elementary charge, then an empty line.
-// The texts are those of texts.hpp; each prompt is flushed before the read
-// it announces, each result line when it ends.
+// The texts are those of dialogue_texts.hpp; each prompt is flushed before
+// the read it announces, each result line when it ends.
 //
 // It runs until the input or the output gives out, and says how it ended:
 // - finished when the input ends (after nothing, or after only white

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "console.hpp"
+#include "encoding.hpp"
 #include "exit_status.hpp"
 #include "program.hpp"
-#include "texts.hpp"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include "json.hpp"
 #include "measurements.hpp"
 #include "number_format.hpp"
+#include "report_texts.hpp"
 #include "summary.hpp"
 #include "text.hpp"
-#include "texts.hpp"
 
 namespace oildrop::report {
 

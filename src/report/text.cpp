@@ -14,9 +14,10 @@
 #include <system_error>
 #include <vector>
 
+#include "dialogue_texts.hpp"
 #include "number_format.hpp"
 #include "quantum.hpp"
-#include "texts.hpp"
+#include "report_texts.hpp"
 
 namespace oildrop::report {
 

@@ -11,12 +11,12 @@
 #include "analysis.hpp"
 #include "csv.hpp"
 #include "dialogue.hpp"
+#include "dialogue_texts.hpp"
 #include "figure.hpp"
 #include "measurements.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
 #include "text.hpp"
-#include "texts.hpp"
 
 namespace {
 
