@@ -7,6 +7,9 @@
 // are worked out at compile time from the table below, which holds every
 // character the texts use: a text with a character that it lacks does not
 // compile, so that no text can come out as bytes that mean something else.
+//
+// This is the one place that reads the build's choice: code elsewhere asks
+// texts::in_utf8.
 
 #ifndef OILDROP_ENCODING_HPP
 #define OILDROP_ENCODING_HPP
