@@ -6,8 +6,8 @@
 #include <optional>
 #include <ostream>
 
+#include "dialogue_texts.hpp"
 #include "oildrop/charge.hpp"
-#include "texts.hpp"
 
 namespace oildrop {
 

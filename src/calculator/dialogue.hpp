@@ -34,7 +34,7 @@ void write_results(std::ostream& output, const charge_result& result);
 // Asks for one drop after another on `output`, reading each drop's
 // balancing voltage and fall time from `input` with the stream's own
 // formatted input of a double, and writes the drop's results
-// (write_results). The texts are those of texts.hpp; each prompt is
+// (write_results). The texts are those of dialogue_texts.hpp; each prompt is
 // flushed before the read it announces.
 //
 // It runs until the input or the output gives out, and says how it ended:

@@ -6,7 +6,7 @@
 #include "bounded_input.hpp"
 #include "console.hpp"
 #include "dialogue.hpp"
-#include "texts.hpp"
+#include "encoding.hpp"
 
 int main() {
   oildrop::use_console_for_standard_output(oildrop::texts::code_page);

@@ -13,13 +13,13 @@
 #include "analysis.hpp"
 #include "csv.hpp"
 #include "dialogue.hpp"
+#include "dialogue_texts.hpp"
 #include "figure.hpp"
 #include "measurements.hpp"
 #include "oildrop/charge.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
 #include "text.hpp"
-#include "texts.hpp"
 
 namespace {
 

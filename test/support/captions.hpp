@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "texts.hpp"
+#include "dialogue_texts.hpp"
 
 namespace oildrop::test {
 

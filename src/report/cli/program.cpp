@@ -26,10 +26,10 @@
 #include "measurements.hpp"
 #include "number_format.hpp"
 #include "options.hpp"
+#include "report_texts.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
 #include "text.hpp"
-#include "texts.hpp"
 
 namespace oildrop::report {
 

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "encoding.hpp"
+
 namespace oildrop::report {
 
 namespace {
@@ -93,6 +95,18 @@ std::size_t gbk_length(std::string_view text, std::size_t at) {
     }
   }
   return 1;
+}
+
+// The length of the character at `at` that a console in the texts'
+// encoding shows, given `utf8`, that of the UTF-8 sequence there: where
+// none starts, a GBK build takes a GBK pair for one. 0 for neither.
+std::size_t shown_length(std::string_view text, std::size_t at, std::size_t utf8) {
+  if constexpr (!texts::in_utf8) {
+    if (utf8 == 0) {
+      return gbk_length(text, at) == 2 ? 2 : 0;
+    }
+  }
+  return utf8;
 }
 
 // The ASCII form of a full-width character, or 0 for any other.
@@ -332,14 +346,10 @@ std::string quoted(std::string_view text) {
   std::size_t at = 0;
   while (at < text.size()) {
     const unsigned first = byte_at(text, at);
-    std::size_t length = utf8_length(text, at);
+    const std::size_t utf8 = utf8_length(text, at);
     const bool control = first < 0x20 || first == 0x7f ||
-                         (length == 2 && first == 0xc2 && byte_at(text, at + 1) < 0xa0);
-#if !defined(OILDROP_UTF8_TEXTS)
-    if (length == 0) {
-      length = gbk_length(text, at) == 2 ? 2 : 0;
-    }
-#endif
+                         (utf8 == 2 && first == 0xc2 && byte_at(text, at + 1) < 0xa0);
+    const std::size_t length = shown_length(text, at, utf8);
     const std::size_t taken = length == 0 || control ? 1 : length;
     if (at + taken > quoted_length) {
       break;

@@ -15,9 +15,11 @@
 #include <vector>
 
 #include "charconv.hpp"
+#include "dialogue_texts.hpp"
+#include "encoding.hpp"
 #include "number_format.hpp"
 #include "quantum.hpp"
-#include "texts.hpp"
+#include "report_texts.hpp"
 
 namespace oildrop::report {
 
@@ -33,23 +35,23 @@ constexpr std::size_t narrow_gap = 1;
 
 // The columns a caption takes on a console: a Chinese character two, in
 // GBK two bytes and in UTF-8 three.
-#if defined(OILDROP_UTF8_TEXTS)
 std::size_t display_width(std::string_view text) {
-  std::size_t width = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80U) {
-      ++width;
-    } else if (byte >= 0xC0U) {
-      width += 2;  // the lead byte; the bytes after it take no column
+  if constexpr (texts::in_utf8) {
+    std::size_t width = 0;
+    for (const char c : text) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80U) {
+        ++width;
+      } else if (byte >= 0xC0U) {
+        width += 2;  // the lead byte; the bytes after it take no column
+      }
     }
+    return width;
+  } else {
+    // A column for each byte: a Chinese character's two bytes take its two.
+    return text.size();
   }
-  return width;
 }
-#else
-// A column for each byte: a Chinese character's two bytes take its two.
-std::size_t display_width(std::string_view text) { return text.size(); }
-#endif
 
 // A caption's Chinese words, up to its variable name.
 std::string_view chinese_of(std::string_view caption) {

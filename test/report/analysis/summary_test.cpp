@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "encoding.hpp"
 #include "oildrop/charge.hpp"
+#include "report_texts.hpp"
 #include "rows.hpp"
 #include "test_support.hpp"
 #include "text.hpp"
-#include "texts.hpp"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "encoding.hpp"
 #include "input_text.hpp"
 #include "measurements.hpp"
 #include "test_support.hpp"
@@ -420,11 +421,8 @@ class Quoted : public testing::TestWithParam<text_case> {};
 
 TEST_P(Quoted, ShowsValidTextEscapesTheRest) {
   const text_case& text = GetParam();
-#if defined(OILDROP_UTF8_TEXTS)
-  const std::string& shown = text.shown;
-#else
-  const std::string& shown = text.shown_in_gbk.empty() ? text.shown : text.shown_in_gbk;
-#endif
+  const std::string& shown =
+      oildrop::texts::in_utf8 || text.shown_in_gbk.empty() ? text.shown : text.shown_in_gbk;
   EXPECT_EQ(shown, oildrop::report::quoted(text.text));
 }
 
