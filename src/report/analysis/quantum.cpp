@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "median.hpp"
+
 namespace oildrop::report {
 
 double quantum_noise_level(int j) {
@@ -489,33 +491,6 @@ std::vector<std::int32_t> counts_of(std::size_t drops, const charge_pass& charge
   return counts;
 }
 
-// From a histogram of the counts rather than a copy of them to select
-// from, which would take 4 bytes a drop: the counts are at least 1 and at
-// most about quantum_count_max (see counts_of), so it is small.
-double median_of(const std::vector<std::int32_t>& counts) {
-  const std::int32_t largest = *std::max_element(counts.begin(), counts.end());
-  std::vector<std::size_t> histogram(static_cast<std::size_t>(largest) + 1, 0);
-  for (const std::int32_t count : counts) {
-    ++histogram[static_cast<std::size_t>(count)];
-  }
-  // The count at `rank` (from 0) of the counts in ascending order.
-  const auto count_at = [&histogram](std::size_t rank) {
-    std::size_t value = 0;
-    std::size_t below = 0;
-    while (below + histogram[value] <= rank) {
-      below += histogram[value];
-      ++value;
-    }
-    return static_cast<double>(value);
-  };
-  const std::size_t middle = counts.size() / 2;
-  const double upper_value = count_at(middle);
-  if (counts.size() % 2 == 1) {
-    return upper_value;
-  }
-  return (count_at(middle - 1) + upper_value) / 2.0;
-}
-
 // The best segment's mean and spread of e, its width and r-hat.
 void describe_best(const segment& best, const search_grid& grid, const std::vector<double>& weights,
                    const std::vector<double>& electrons,
@@ -666,7 +641,7 @@ quantum_estimate estimate(std::size_t drops, const charge_pass& charges, bool bi
     return result;
   }
   peak->counts = counts_of(drops, charges, peak->electron);
-  peak->median_count = median_of(peak->counts);
+  peak->median_count = median(peak->counts);
   peak->guard = peak->noise * peak->median_count;
   result.peak = std::move(peak);
   decide(drops, result);
