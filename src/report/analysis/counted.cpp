@@ -11,8 +11,4 @@ bool contains(const line_ranges& ranges, std::size_t line) {
   });
 }
 
-bool is_counted(const row& each, const line_ranges& excluded) {
-  return each.result.number >= 1 && !contains(excluded, each.drop.line);
-}
-
 }  // namespace oildrop::report

@@ -26,7 +26,10 @@ using line_ranges = std::vector<line_range>;
 
 // Whether `each` counts towards the elementary charge: its count is at
 // least 1 and its line is not in `excluded`.
-[[nodiscard]] bool is_counted(const row& each, const line_ranges& excluded);
+// Inline, as every pass over the rows asks it of each.
+[[nodiscard]] inline bool is_counted(const row& each, const line_ranges& excluded) {
+  return each.result.number >= 1 && !contains(excluded, each.drop.line);
+}
 
 }  // namespace oildrop::report
 

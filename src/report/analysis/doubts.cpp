@@ -23,9 +23,8 @@ std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line
     return doubtful;
   }
   const double middle = median(electrons);
-  for (double& electron : electrons) {
-    electron = std::fabs(electron - middle);
-  }
+  std::transform(electrons.begin(), electrons.end(), electrons.begin(),
+                 [middle](double electron) { return std::fabs(electron - middle); });
   // Fewer drops than a handful can agree more closely than any timing
   // does, by chance: a deviation below the scatter that the timing error
   // alone gives would make ordinary drops outliers.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "rows.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace oildrop::report {
@@ -9,10 +11,12 @@ std::vector<row> compute_rows(const std::vector<measurement>& measurements,
                               const apparatus& constants) {
   std::vector<row> rows;
   rows.reserve(measurements.size());
-  for (const measurement& drop : measurements) {
-    rows.push_back({drop, compute_charge(drop.voltage, drop.time, constants.charge_constant,
-                                         constants.correction_coefficient)});
-  }
+  std::transform(measurements.begin(), measurements.end(), std::back_inserter(rows),
+                 [&constants](const measurement& drop) {
+                   return row{drop,
+                              compute_charge(drop.voltage, drop.time, constants.charge_constant,
+                                             constants.correction_coefficient)};
+                 });
   return rows;
 }
 

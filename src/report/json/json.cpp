@@ -34,6 +34,10 @@ constexpr std::string_view unknown_word = "unknown";
 // The result lines' unit: 10^-19 C, as the text report writes them.
 constexpr int result_exponent = -19;
 
+// How much of the rows' or the counts' text is gathered before it is
+// written: a write to the stream costs more than a row's text.
+constexpr std::size_t gathered = std::size_t{1} << 16U;
+
 // A statistic, or null where the report has none. A value that is not
 // finite becomes null when written, as nlohmann/json writes every such
 // number.
@@ -67,8 +71,9 @@ json summary_result(const std::optional<double>& statistic, const std::optional<
   return result_line(*statistic, *error);
 }
 
-json row_object(const row& each, const analysis& session) {
-  json object;
+// Sets the members of `object` to those of the row `each`: the same object
+// for every row, so that its keys are made once, not once a row.
+void set_row(json& object, const row& each, const analysis& session) {
   object["line"] = each.drop.line;
   object["voltage"] = each.drop.voltage;
   object["time"] = each.drop.time;
@@ -80,7 +85,6 @@ json row_object(const row& each, const analysis& session) {
   object["charge_relative_error"] =
       number_or_null(relative_charge_error(each.drop, session.constants.correction_coefficient));
   object["counted"] = is_counted(each, session.excluded);
-  return object;
 }
 
 json summary_object(const summary& statistics) {
@@ -117,8 +121,8 @@ json summary_object(const summary& statistics) {
 void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubtful) {
   output << ",\n  \"warnings\": [";
   const char* between = "";
+  json entry;  // one for every warning, as set_row's for every row
   for (const doubtful_row& doubt : doubtful) {
-    json entry;
     entry["line"] = doubt.line;
     entry["kind"] = word_of(doubt.why);
     entry["measure"] = doubt.measure;
@@ -174,13 +178,18 @@ void write_peak(std::ostream& output, const quantum_peak& peak, std::size_t agre
   object.member("median_count", peak.median_count);
   object.member("guard", peak.guard);
   std::ostream& counts = object.key("counts");
-  counts << '[';
+  std::string text = "[";
   const char* between = "";
   for (const std::int32_t count : peak.counts) {
-    counts << between << count;
+    text += between;
+    text += std::to_string(count);
     between = ",";
+    if (text.size() >= gathered) {
+      counts << text;
+      text.clear();
+    }
   }
-  counts << ']';
+  counts << text << ']';
   json rivals = json::array();
   for (const quantum_segment& rival : peak.rivals) {
     json entry;
@@ -300,11 +309,20 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   // One row at a time: a document of every row would hold the session
   // again, several times over.
   output << ",\n  \"rows\": [";
+  std::string text;
   const char* between = "\n    ";
+  json object;
   for (const row& each : rows) {
-    output << between << row_object(each, session).dump();
+    set_row(object, each, session);
+    text += between;
+    text += object.dump();
     between = ",\n    ";
+    if (text.size() >= gathered) {
+      output << text;
+      text.clear();
+    }
   }
+  output << text;
   output << "\n  ]";
   write_member(output, "summary", summary_object(session.statistics));
   write_warnings(output, session.doubtful);
