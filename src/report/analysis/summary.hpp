@@ -58,10 +58,12 @@ struct summary {
 };
 
 // Every sum is a compensated_sum (compensated_sum.hpp), as good as one
-// rounded once whatever N, and each of finite terms; the mean is taken as the first counted value
-// plus the mean difference from it, and the spread about that mean in a second pass, so that
-// identical rows give that value and a spread of exactly 0. A row whose `drop.line` lies in
-// `excluded` is left out with the reason excluded; one that would be left out anyway keeps its own
+// rounded once whatever N: its terms are finite and none is -0, so it is
+// the plain Neumaier sum. The mean is taken as the first counted value
+// plus the mean difference from it, and the spread about that mean in a
+// second pass, so that identical rows give that value and a spread of
+// exactly 0. A row whose `drop.line` lies in `excluded` is left out with
+// the reason excluded; one that would be left out anyway keeps its own
 // reason.
 [[nodiscard]] summary summarize(const std::vector<row>& rows, const line_ranges& excluded = {});
 
