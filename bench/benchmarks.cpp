@@ -3,7 +3,9 @@
 // streams, and the whole program through pipes beside the write calls that
 // its flushes require (six a drop: two prompts, three result lines and the
 // empty line), which no program that shows each line at once can avoid; and
-// oildrop-report on a whole session beside oildrop on the same drops.
+// oildrop-report on a whole session beside oildrop on the same drops, and
+// in each of its modes beside the least a program can do for its output,
+// with the memory it takes a measurement.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,11 +15,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -86,12 +91,28 @@ void drain(int fd) {
   }
 }
 
+// The peak resident memory so far of the running process `pid`, in bytes,
+// as /proc gives it for its own image (VmHWM); 0 once it has ended. Its
+// rusage would count the memory of this process too, which the child
+// shares until its exec.
+double high_water_bytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string key = "VmHWM:";
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, key.size(), key) == 0) {
+      return 1024.0 * std::strtod(line.c_str() + key.size(), nullptr);  // in kB
+    }
+  }
+  return 0.0;
+}
+
 // Runs `program` with `options` on `typed` through pipes, its standard
-// error going nowhere; returns the seconds it took, and its output in
-// `output` where that is given.
+// error going nowhere; returns the seconds it took, its output in `output`
+// and its peak resident memory in bytes in `peak_bytes` (its largest
+// high_water_bytes, read every millisecond), where those are given.
 double program_seconds(const char* program, const std::string& typed,
-                       const std::vector<std::string>& options = {},
-                       std::string* output = nullptr) {
+                       const std::vector<std::string>& options = {}, std::string* output = nullptr,
+                       double* peak_bytes = nullptr) {
   int in[2];
   int out[2];
   if (::pipe(in) != 0 || ::pipe(out) != 0) {
@@ -121,6 +142,14 @@ double program_seconds(const char* program, const std::string& typed,
   posix_spawn_file_actions_destroy(&actions);
   ::close(in[0]);
   ::close(out[1]);
+  std::atomic<bool> drained{false};
+  std::thread watcher([&] {
+    // Till its output ends, when it is past its peak and about to exit.
+    while (peak_bytes != nullptr && !drained) {
+      *peak_bytes = std::max(*peak_bytes, high_water_bytes(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
   std::thread feeder([&] {
     std::size_t sent = 0;
     while (sent < typed.size()) {
@@ -141,7 +170,9 @@ double program_seconds(const char* program, const std::string& typed,
   } else {
     drain(out[0]);
   }
+  drained = true;
   feeder.join();
+  watcher.join();
   int status = 0;
   ::waitpid(pid, &status, 0);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
@@ -295,32 +326,42 @@ std::vector<std::string> column_ends(const std::string& report) {
 }
 
 // oildrop-report in each of its modes (the text report, --csv, --svg to
-// standard output) on a million drops through pipes, against the floor
-// (oildrop_floor) that gives the same table rows or the same CSV with one
-// read, from_chars, the formula, to_chars into one buffer and one write:
-// the counter ratio_to_floor is the report's time over the floor's. The
-// figure is held to the CSV's floor: every drop read, computed and its
-// numbers written. The floor's output must be in the report's, byte for
-// byte, or the benchmark fails.
+// standard output, --json) on a million drops through pipes, against the
+// floor (oildrop_floor) that gives the same table rows, the same CSV or
+// the JSON's rows with one read, from_chars, the formula, to_chars into
+// one buffer and one write: the counter ratio_to_floor is the report's time
+// over the floor's, and bytes_per_measurement the report's peak resident
+// memory over the million measurements. The figure is held to the CSV's
+// floor: every drop read, computed and its numbers written. The floor's
+// table and CSV must be in the report's output, byte for byte, or the
+// benchmark fails; its JSON rows write each number as to_chars does,
+// shortest, which nlohmann/json's does not always match.
 void report_against_floor(benchmark::State& state) {
+  constexpr double measurements = 1000000;
   const std::string typed = session_of_a_million();
   std::vector<std::string> options;
   std::vector<std::string> floor_options = {"csv"};
-  if (state.range(0) == 1) {
+  const std::int64_t mode = state.range(0);
+  if (mode == 1) {
     options = {"--csv"};
-  } else if (state.range(0) == 2) {
+  } else if (mode == 2) {
     options = {"--svg", "-"};
+  } else if (mode == 3) {
+    options = {"--json"};
+    floor_options = {"json"};
   }
   std::string report;
   std::string floor;
-  program_seconds(OILDROP_REPORT_PATH, typed, options, &report);
-  if (state.range(0) == 0) {
+  // Its memory from a run apart, so that watching it costs no timed run.
+  double peak_bytes = 0.0;
+  program_seconds(OILDROP_REPORT_PATH, typed, options, &report, &peak_bytes);
+  if (mode == 0) {
     floor_options = {"table"};
     const std::vector<std::string> ends = column_ends(report);
     floor_options.insert(floor_options.end(), ends.begin(), ends.end());
   }
   program_seconds(OILDROP_FLOOR_PATH, typed, floor_options, &floor);
-  if (state.range(0) != 2 && report.find(floor) == std::string::npos) {
+  if (mode <= 1 && report.find(floor) == std::string::npos) {
     state.SkipWithError("the floor's output is not the report's");
     return;
   }
@@ -335,12 +376,13 @@ void report_against_floor(benchmark::State& state) {
   const auto runs = static_cast<double>(state.iterations());
   state.counters["floor_ms"] = 1000.0 * seconds_of_floor / runs;
   state.counters["ratio_to_floor"] = seconds_of_report / seconds_of_floor;
+  state.counters["bytes_per_measurement"] = peak_bytes / measurements;
   state.counters["output_bytes"] = static_cast<double>(report.size());
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(report_against_floor)
-    ->ArgName("mode")  // 0 the text report, 1 --csv, 2 --svg -
-    ->DenseRange(0, 2)
+    ->ArgName("mode")  // 0 the text report, 1 --csv, 2 --svg -, 3 --json
+    ->DenseRange(0, 3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The floor that oildrop-report's speed is measured against: the least a
-// program can do to give the same table or CSV. It reads the whole session
+// program can do to give the same table or CSV, or the JSON's rows. It
+// reads the whole session
 // at once, reads each line's two numbers with from_chars, computes the drop
 // with compute_charge, writes every row into one buffer with to_chars and
 // writes that at once. It knows nothing of headers, comments, encodings or
 // faults: its input is lines of "voltage time".
 //
 //   oildrop_floor csv                 the CSV, header and all
+//   oildrop_floor json                the rows of the JSON, each an object
+//                                     with the report's keys, its numbers
+//                                     as to_chars writes them
 //   oildrop_floor table END...        the table's rows alone: the line, the
 //                                     voltage, the time, the charge, the
 //                                     count and the charge per elementary
@@ -75,17 +79,19 @@ std::string_view formatted(std::array<char, 32>& text, Format... format) {
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const bool csv = !arguments.empty() && arguments[0] == "csv";
+  const bool json = !arguments.empty() && arguments[0] == "json";
   std::vector<std::size_t> ends;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     ends.push_back(std::strtoul(std::string(arguments[i]).c_str(), nullptr, 10));
   }
-  if (!csv && ends.size() != 6) {
-    (void)std::fprintf(stderr, "usage: oildrop_floor csv | table END END END END END END\n");
+  if (!csv && !json && ends.size() != 6) {
+    (void)std::fprintf(stderr, "usage: oildrop_floor csv | json | table END END END END END END\n");
     return 2;
   }
   const std::string input = read_everything(0);
   std::string out;
-  out.reserve(input.size() * 8);
+  // About what each line's output takes, so that it is not grown.
+  out.reserve(input.size() * (json ? 24 : 8));
   if (csv) {
     out += "voltage,time,electric_charge,number,electron\r\n";
   }
@@ -98,6 +104,23 @@ int main(int argc, char** argv) {
     at = std::from_chars(at, end, voltage).ptr + 1;
     at = std::from_chars(at, end, time).ptr + 1;
     const oildrop::charge_result result = oildrop::compute_charge(voltage, time);
+    if (json) {
+      out += line == 1 ? "\n    {\"line\":" : ",\n    {\"line\":";
+      out += formatted(text, line);
+      out += ",\"voltage\":";
+      out += formatted(text, voltage);
+      out += ",\"time\":";
+      out += formatted(text, time);
+      out += R"(,"timings":1,"time_deviation":0.0,"electric_charge":)";
+      out += formatted(text, result.electric_charge);
+      out += ",\"number\":";
+      out += formatted(text, result.number);
+      out += ",\"electron\":";
+      out += formatted(text, result.electron);
+      out += result.number >= 1 ? R"(,"charge_relative_error":null,"counted":true})"
+                                : R"(,"charge_relative_error":null,"counted":false})";
+      continue;
+    }
     if (csv) {
       out += formatted(text, voltage);
       out += ',';

@@ -162,6 +162,29 @@ class JsonExampleSession(unittest.TestCase):
         self.assertTrue(0 < peak["width"] < 0.25, peak["width"])
 
 
+class JsonLargeSession(unittest.TestCase):
+    """The example's drops 5000 times over: the rows and the counts, whose
+    text is written a part at a time, are whole and in order, and the
+    document is the same as any other."""
+
+    def test_every_row_and_count(self):
+        drops = example_drops()
+        repeats = 5000
+        text = "voltage,time\n" + "".join(f"{voltage:g},{time:g}\n"
+                                          for _, voltage, time in drops) * repeats
+        document = report_json([], text.encode())
+        rows = document["rows"]
+        self.assertEqual(list(range(2, len(drops) * repeats + 2)), [row["line"] for row in rows])
+        self.assertEqual(ROW_KEYS, list(rows[-1]))
+        self.assertEqual([(voltage, time) for _, voltage, time in drops] * repeats,
+                         [(row["voltage"], row["time"]) for row in rows])
+        peak = document["quantum"]["peak"]
+        self.assertTrue(document["quantum"]["binned"])
+        self.assertEqual([max(1, round(row["electric_charge"] / peak["electron"]))
+                          for row in rows], peak["counts"])
+        self.assertEqual((len(rows), True), (peak["agreeing"], peak["all_agree"]))
+
+
 class JsonNumbers(unittest.TestCase):
     def test_shortest_forms(self):
         result = run(["--json", "--charge-constant", "0.1", "--correction-coefficient", "1e-19",

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """oildrop-report on a million drops: the figure stays small enough to
-render, and the memory stays within about a row (64 bytes) a drop, however
-the session is written.
+render, and the memory stays within about a row and a measurement (104
+bytes) a drop, however the session is written.
 
 The environment names the build, as harness.py says.
 """
@@ -156,13 +156,12 @@ def peak_kib(stdin):
 @unittest.skipIf(EMULATOR, "the memory of a program under an emulator is the emulator's")
 @unittest.skipIf(SANITIZED, "AddressSanitizer keeps freed memory, so its peak is not the program's")
 class MemoryPerDrop(unittest.TestCase):
-    """A million drops take at most 68 bytes each beyond what one drop takes:
-    a row's 64 (a measurement and its charge), and a little for the drops
-    to look at again. The medians are selected from the rows themselves,
-    where a copy of the charges per elementary charge took 8 more. Reading the measurements into a
-    vector and computing the rows from it took 120 and more."""
+    """A million drops take at most 112 bytes each beyond what one drop
+    takes: a row's 64 (a measurement and its charge) and, until the rows
+    are made, the measurements' own vector, grown by doubling to 2^20 of
+    40 bytes (42 a drop), and a little for the drops to look at again."""
 
-    BYTES_PER_DROP = 68
+    BYTES_PER_DROP = 112
     LAYOUTS = {
         "two numbers a line": ["200 20"],
         "lab drops": lab_block(1000),
@@ -185,8 +184,9 @@ class MemoryPerDrop(unittest.TestCase):
                        for drop in range(1, MILLION // 2 + 1) for trial in (1, 2))
         base = peak_kib(b"drop,trial,U,t\n1,1,200,20\n")
         peak = peak_kib(b"drop,trial,U,t\n" + rows.encode())
-        # And the drop number of each, kept to find a number seen again.
-        self.assertLessEqual((peak - base) * 1024, (self.BYTES_PER_DROP + 8) * MILLION // 2)
+        # And the drop number of each, kept to find a number seen again, in
+        # a vector grown by doubling.
+        self.assertLessEqual((peak - base) * 1024, (self.BYTES_PER_DROP + 16) * MILLION // 2)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,14 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
     }
     result.quantum = estimate_quantum(charges);
   }
+  if (result.quantum.peak) {
+    auto count = result.quantum.peak->counts.begin();
+    for (const row& counted : rows) {
+      if (is_counted(counted, excluded) && *count++ == counted.result.number) {
+        ++result.agreeing;
+      }
+    }
+  }
   return result;
 }
 

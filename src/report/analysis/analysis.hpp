@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "apparatus.hpp"
+#include "counted.hpp"
+#include "doubts.hpp"
 #include "quantum.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -23,6 +26,9 @@ struct analysis {
   // estimate_quantum of the charges of the rows that is_counted takes, in
   // their order: the quantum's counts are theirs.
   quantum_estimate quantum;
+  // With a peak: how many of its counts are the `number` of their row; 0
+  // without one.
+  std::size_t agreeing = 0;
 };
 
 // Returns the analysis of `rows` (in input order, computed with

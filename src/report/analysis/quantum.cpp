@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "median.hpp"
 #include "quantum_large.hpp"
 
 namespace oildrop::report {
@@ -314,34 +315,6 @@ std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double e
   return counts;
 }
 
-// From a histogram of the counts rather than a copy of them to select
-// from, which would take 4 bytes a drop: the counts are at least 1 and at
-// most about quantum_count_max (see counts_of), so it is small.
-double median_of(const std::vector<std::int32_t>& counts) {
-  const std::int32_t largest = *std::max_element(counts.begin(), counts.end());
-  std::vector<std::size_t> histogram(static_cast<std::size_t>(largest) + 1, 0);
-  for (const std::int32_t count : counts) {
-    ++histogram[static_cast<std::size_t>(count)];
-  }
-  // The count at `rank` (from 0) of the counts in ascending order.
-  const auto count_at = [&histogram](std::size_t rank) {
-    std::size_t value = 0;
-    std::size_t below = 0;
-    while (below + histogram[value] <= rank) {
-      below += histogram[value];
-      ++value;
-    }
-    return static_cast<double>(value);
-  };
-  const std::size_t middle = counts.size() / 2;
-  const double upper_value = count_at(middle);
-  if (counts.size() % 2 == 1) {
-    return upper_value;
-  }
-  return (count_at(middle - 1) + upper_value) / 2.0;
-}
-
-// The best segment's estimate and its error, its width and r-hat.
 void describe_best(const segment& best, const search_grid& grid, const std::vector<double>& weights,
                    const std::vector<double>& trial_quanta,
                    const std::vector<level_scores>& levels_scores, double greatest,
@@ -488,7 +461,7 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned) {
     return result;
   }
   peak->counts = counts_of(charges, peak->estimate);
-  peak->median_count = median_of(peak->counts);
+  peak->median_count = median(peak->counts);
   peak->guard = peak->noise * peak->median_count;
   result.peak = std::move(peak);
   decide(drops, result);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "apparatus.hpp"
 #include "measurements.hpp"
 #include "oildrop/charge.hpp"
 
@@ -19,12 +20,6 @@ namespace oildrop::report {
 struct row {
   measurement drop;
   charge_result result;
-};
-
-// The two constants of the formula, for the apparatus and the oil.
-struct apparatus {
-  double charge_constant = oildrop::charge_constant;
-  double correction_coefficient = oildrop::correction_coefficient;
 };
 
 // Returns the rows of `measurements`, in their order, computed with the
@@ -41,14 +36,10 @@ struct row_table {
   std::size_t error_line = 0;
 };
 
-// Reads `input` as read_measurements does and returns the rows that
-// compute_rows gives for its measurements with `constants`, holding each
-// drop once at any time: while reading, its measurement, in blocks that
-// are freed as the rows of their measurements are made, and at the end its
-// row, in a vector of just the size needed. So the memory that the
-// session takes never grows past a row (64 bytes) a drop and a block, where
-// a vector of measurements, grown by doubling, and the rows computed from
-// it would take up to twice as much.
+// Reads `input` with read_measurements and returns compute_rows of its
+// measurements with `constants`. The measurements are freed once the rows
+// are made: at most a row (64 bytes) and a measurement's room in a vector
+// grown by doubling (40 to 80 bytes) a drop at once.
 [[nodiscard]] row_table read_rows(std::istream& input, const apparatus& constants = {});
 
 }  // namespace oildrop::report

@@ -34,6 +34,10 @@ constexpr std::string_view unknown_word = "unknown";
 // The result lines' unit: 10^-19 C, as the text report writes them.
 constexpr int result_exponent = -19;
 
+// How much of the rows' or the counts' text is gathered before it is
+// written: a write to the stream costs more than a row's text.
+constexpr std::size_t gathered = std::size_t{1} << 16U;
+
 // A statistic, or null where the report has none. A value that is not
 // finite becomes null when written, as nlohmann/json writes every such
 // number.
@@ -67,8 +71,9 @@ json summary_result(const std::optional<double>& statistic, const std::optional<
   return result_line(*statistic, *error);
 }
 
-json row_object(const row& each, const analysis& session) {
-  json object;
+// Sets the members of `object` to those of the row `each`: the same object
+// for every row, so that its keys are made once, not once a row.
+void set_row(json& object, const row& each, const analysis& session) {
   object["line"] = each.drop.line;
   object["voltage"] = each.drop.voltage;
   object["time"] = each.drop.time;
@@ -80,7 +85,6 @@ json row_object(const row& each, const analysis& session) {
   object["charge_relative_error"] =
       number_or_null(relative_charge_error(each.drop, session.constants.correction_coefficient));
   object["counted"] = is_counted(each, session.excluded);
-  return object;
 }
 
 json summary_object(const summary& statistics) {
@@ -117,8 +121,8 @@ json summary_object(const summary& statistics) {
 void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubtful) {
   output << ",\n  \"warnings\": [";
   const char* between = "";
+  json entry;  // one for every warning, as set_row's for every row
   for (const doubtful_row& doubt : doubtful) {
-    json entry;
     entry["line"] = doubt.line;
     entry["kind"] = word_of(doubt.why);
     entry["measure"] = doubt.measure;
@@ -129,18 +133,63 @@ void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubt
   output << ']';
 }
 
-json peak_object(const quantum_peak& peak, const std::vector<row>& rows, const analysis& session) {
-  json object;
-  object["electron"] = peak.estimate;
-  object["electron_error"] = peak.estimate_error;
-  object["probability"] = peak.probability;
-  object["evidence"] = peak.evidence;
-  object["noise"] = peak.noise;
-  object["width"] = peak.width;
-  object["median_count"] = peak.median_count;
-  object["guard"] = peak.guard;
-  // One a drop: written after the rest, by write_quantum.
-  object["counts"] = nullptr;
+// Writes `value` as the next member, `key`, of the outermost object.
+void write_member(std::ostream& output, std::string_view key, const json& value) {
+  output << ",\n  \"" << key << "\": " << value.dump();
+}
+
+// Writes one object as dump() would, a member at a time, so that a member
+// too large to be a document of its own (the counts) can be written as it
+// goes.
+class object_writer {
+ public:
+  explicit object_writer(std::ostream& output) : output_(output) { output_ << '{'; }
+  object_writer(const object_writer&) = delete;
+  object_writer& operator=(const object_writer&) = delete;
+  object_writer(object_writer&&) = delete;
+  object_writer& operator=(object_writer&&) = delete;
+  ~object_writer() { output_ << '}'; }
+
+  // Writes the name of the next member, `name` (a word that needs no
+  // escaping), and returns the stream for its value.
+  std::ostream& key(std::string_view name) {
+    output_ << between_ << '"' << name << "\":";
+    between_ = ",";
+    return output_;
+  }
+  void member(std::string_view name, const json& value) { key(name) << value.dump(); }
+
+ private:
+  std::ostream& output_;
+  const char* between_ = "";
+};
+
+// Writes the peak, with its counts one at a time: as a document's values
+// they would take 16 bytes each, and their text as much again, for a
+// million drops 30 MB.
+void write_peak(std::ostream& output, const quantum_peak& peak, std::size_t agreeing) {
+  object_writer object(output);
+  object.member("electron", peak.estimate);
+  object.member("electron_error", peak.estimate_error);
+  object.member("probability", peak.probability);
+  object.member("evidence", peak.evidence);
+  object.member("noise", peak.noise);
+  object.member("width", peak.width);
+  object.member("median_count", peak.median_count);
+  object.member("guard", peak.guard);
+  std::ostream& counts = object.key("counts");
+  std::string text = "[";
+  const char* between = "";
+  for (const std::int32_t count : peak.counts) {
+    text += between;
+    text += std::to_string(count);
+    between = ",";
+    if (text.size() >= gathered) {
+      counts << text;
+      text.clear();
+    }
+  }
+  counts << text << ']';
   json rivals = json::array();
   for (const quantum_segment& rival : peak.rivals) {
     json entry;
@@ -148,65 +197,33 @@ json peak_object(const quantum_peak& peak, const std::vector<row>& rows, const a
     entry["mass"] = rival.mass;
     rivals.push_back(entry);
   }
-  object["rivals"] = rivals;
-  object["result"] = result_line(peak.estimate, peak.estimate_error);
-  object["deviation_percent"] = (peak.estimate - elementary_charge) / elementary_charge * 100.0;
-  // The quantum's counts are those of the counted rows, in order, as the
-  // text report compares them.
-  auto count = peak.counts.begin();
-  const auto agreeing = std::count_if(rows.begin(), rows.end(), [&](const row& each) {
-    return is_counted(each, session.excluded) && *count++ == each.result.number;
-  });
-  object["agreeing"] = agreeing;
-  object["all_agree"] = static_cast<std::size_t>(agreeing) == peak.counts.size();
-  return object;
+  object.member("rivals", rivals);
+  object.member("result", result_line(peak.estimate, peak.estimate_error));
+  object.member("deviation_percent",
+                (peak.estimate - elementary_charge) / elementary_charge * 100.0);
+  object.member("agreeing", agreeing);
+  object.member("all_agree", agreeing == peak.counts.size());
 }
 
-json quantum_object(const std::vector<row>& rows, const analysis& session) {
+// Writes the estimate as the next member of the outermost object.
+void write_quantum(std::ostream& output, const analysis& session) {
   const quantum_estimate& estimate = session.quantum;
-  json object;
-  object["status"] = word_of(estimate.status);
+  output << ",\n  \"quantum\": ";
+  object_writer object(output);
+  object.member("status", word_of(estimate.status));
   json reasons = json::array();
   std::transform(estimate.reasons.begin(), estimate.reasons.end(), std::back_inserter(reasons),
                  [](quantum_reason reason) { return word_of(reason); });
-  object["reasons"] = reasons;
-  object["drops"] = estimate.drops;
-  object["binned"] = estimate.binned;
-  object["score_max"] = number_or_null(estimate.score_max);
-  object["peak"] = nullptr;
+  object.member("reasons", reasons);
+  object.member("drops", estimate.drops);
+  object.member("binned", estimate.binned);
+  object.member("score_max", number_or_null(estimate.score_max));
+  std::ostream& peak = object.key("peak");
   if (estimate.peak) {
-    object["peak"] = peak_object(*estimate.peak, rows, session);
+    write_peak(peak, *estimate.peak, session.agreeing);
+  } else {
+    peak << "null";
   }
-  return object;
-}
-
-// Writes `value` as the next member, `key`, of the outermost object.
-void write_member(std::ostream& output, std::string_view key, const json& value) {
-  output << ",\n  \"" << key << "\": " << value.dump();
-}
-
-// Writes the estimate as the next member. Its counts, one a drop, are
-// written one at a time into the place that the rest's text keeps for
-// them: as a document's values they would take 16 bytes each, and their
-// text as much again, for a million drops 30 MB.
-void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
-  const std::string text = quantum_object(rows, session).dump();
-  // No other member of the estimate is named so, and no word holds it.
-  constexpr std::string_view counts_place = "\"counts\":null";
-  const std::size_t at = text.find(counts_place);
-  output << ",\n  \"quantum\": ";
-  if (at == std::string::npos) {
-    output << text;
-    return;
-  }
-  output.write(text.data(), static_cast<std::streamsize>(at));
-  output << "\"counts\":[";
-  const char* between = "";
-  for (const std::int32_t count : session.quantum.peak->counts) {
-    output << between << count;
-    between = ",";
-  }
-  output << ']' << std::string_view(text).substr(at + counts_place.size());
 }
 
 }  // namespace
@@ -292,15 +309,24 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   // One row at a time: a document of every row would hold the session
   // again, several times over.
   output << ",\n  \"rows\": [";
+  std::string text;
   const char* between = "\n    ";
+  json object;
   for (const row& each : rows) {
-    output << between << row_object(each, session).dump();
+    set_row(object, each, session);
+    text += between;
+    text += object.dump();
     between = ",\n    ";
+    if (text.size() >= gathered) {
+      output << text;
+      text.clear();
+    }
   }
+  output << text;
   output << "\n  ]";
   write_member(output, "summary", summary_object(session.statistics));
   write_warnings(output, session.doubtful);
-  write_quantum(output, rows, session);
+  write_quantum(output, session);
   output << "\n}\n";
 }
 

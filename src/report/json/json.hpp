@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "doubts.hpp"
 #include "quantum.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -39,9 +40,10 @@ namespace oildrop::report {
 // 1,800, which get a digit more), and one that is not finite, which JSON
 // cannot write, as null; so is a statistic that the report does not have,
 // and a result line (value and uncertainty as round_to_uncertainty gives
-// them, in 10^-19 C) where it gives none. The rows are written one at a
-// time, so that a session of a million drops needs no second copy of
-// itself. Nothing is flushed.
+// them, in 10^-19 C) where it gives none. The rows, the warnings and the
+// quantum's counts are written one at a time, in one pass, so that a
+// session of a million drops needs no second copy of itself. Nothing is
+// flushed.
 void write_json(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                 std::string_view program, std::string_view version);
 

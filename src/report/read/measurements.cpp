@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -13,6 +12,7 @@
 
 #include "charconv.hpp"
 #include "column_names.hpp"
+#include "compensated_sum.hpp"
 #include "input_text.hpp"
 
 namespace oildrop::report {
@@ -382,34 +382,6 @@ std::string read_named(const field_list& fields, const layout& columns, std::str
   return fault;
 }
 
-// A sum with Neumaier's compensation, so that a mean of many timings keeps
-// their digits; the sum of one value is that value, to the bit.
-class compensated_sum {
- public:
-  void add(double value) {
-    if (count_ == 0) {
-      sum_ = value;
-    } else {
-      const double next = sum_ + value;
-      compensation_ +=
-          std::fabs(sum_) >= std::fabs(value) ? (sum_ - next) + value : (value - next) + sum_;
-      sum_ = next;
-    }
-    ++count_;
-  }
-  [[nodiscard]] double mean() const {
-    // Adding a zero compensation would turn a sum of -0 into +0.
-    const double total = compensation_ == 0.0 ? sum_ : sum_ + compensation_;
-    return total / static_cast<double>(count_);
-  }
-  [[nodiscard]] std::size_t count() const { return count_; }
-
- private:
-  double sum_ = 0.0;
-  double compensation_ = 0.0;
-  std::size_t count_ = 0;
-};
-
 // A drop being read: its rows so far.
 struct open_drop {
   std::size_t line = 0;
@@ -437,7 +409,9 @@ std::optional<measurement> measured(const open_drop& drop) {
   const std::size_t timings = drop.times.count();
   const double deviation =
       timings > 1 ? std::sqrt(drop.squares / static_cast<double>(timings - 1)) : 0.0;
-  const measurement result{drop.line, drop.voltages.mean(), drop.times.mean(), timings, deviation};
+  const measurement result{drop.line,
+                           drop.voltages.total() / static_cast<double>(drop.voltages.count()),
+                           drop.times.total() / static_cast<double>(timings), timings, deviation};
   if (!std::isfinite(result.voltage) || !std::isfinite(result.time) ||
       !std::isfinite(result.time_deviation)) {
     return std::nullopt;
@@ -458,8 +432,6 @@ class session {
  public:
   // Takes the line `line`, with full-width forms as ASCII; false once a
   // fault is found.
-  explicit session(const std::function<void(const measurement&)>& take) : take_(take) {}
-
   bool take(std::size_t line, std::string_view text) {
     const std::size_t first = skip_blanks(text, 0);
     if (first == text.size() || text[first] == '#') {
@@ -497,7 +469,7 @@ class session {
       fault(0,
             "read error -- the session could not be read to its end: is it a folder, or on a "
             "drive that failed?");
-    } else if (result_.error.empty() && (!drop_ || close()) && taken_ == 0) {
+    } else if (result_.error.empty() && (!drop_ || close()) && result_.measurements.empty()) {
       result_.error =
           "no measurements -- write one drop a line: its balancing voltage, then its fall time, "
           "such as 174 21.60";
@@ -514,8 +486,6 @@ class session {
   // Whether `text`, before the first measurement, is a title or a header:
   // if it names the columns, they are taken by name from then on.
   bool is_header(std::string_view text) {
-    // Named, so that GCC gives the condition no branches of its own for
-    // destroying a temporary.
     const std::string fault_in_fields = split(text, header_separator(text), fields_);
     if (!fault_in_fields.empty() || fields_.empty() ||
         std::any_of(fields_.begin(), fields_.end(),
@@ -527,7 +497,9 @@ class session {
     return true;
   }
 
+  // Keeps the fault and none of the measurements.
   bool fault(std::size_t line, std::string what) {
+    result_.measurements = {};
     result_.error = std::move(what);
     result_.error_line = line;
     return false;
@@ -541,8 +513,7 @@ class session {
       return fault(drop_->line,
                    "the values of this drop are too large to average -- check their exponents");
     }
-    take_(*done);
-    ++taken_;
+    result_.measurements.push_back(*done);
     return true;
   }
 
@@ -564,8 +535,6 @@ class session {
     return true;
   }
 
-  const std::function<void(const measurement&)>& take_;
-  std::size_t taken_ = 0;  // measurements handed to take_
   read_result result_;
   layout columns_;
   // The fields and the values of the line being read, kept from line to
@@ -579,9 +548,8 @@ class session {
 
 }  // namespace
 
-read_result read_measurements(std::istream& input,
-                              const std::function<void(const measurement&)>& take) {
-  session reading(take);
+read_result read_measurements(std::istream& input) {
+  session reading;
   line_reader reader(input);
   std::string raw;
   std::string ascii;
@@ -604,16 +572,6 @@ read_result read_measurements(std::istream& input,
     }
   }
   return reading.finish(input.bad());
-}
-
-read_result read_measurements(std::istream& input) {
-  std::vector<measurement> measurements;
-  read_result result = read_measurements(
-      input, [&measurements](const measurement& drop) { measurements.push_back(drop); });
-  if (result.error.empty()) {
-    result.measurements = std::move(measurements);
-  }
-  return result;
 }
 
 }  // namespace oildrop::report

@@ -6,7 +6,6 @@
 #define OILDROP_REPORT_MEASUREMENTS_HPP
 
 #include <cstddef>
-#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
@@ -26,7 +25,7 @@ struct measurement {
 
 // What reading a session gave: its measurements, or the first fault found.
 struct read_result {
-  std::vector<measurement> measurements;
+  std::vector<measurement> measurements;  // in input order; empty on a fault
   // Empty when the input was read; else what is wrong and what to do, for
   // a message "FILE:LINE: what" (or "FILE: what" where `error_line` is 0).
   std::string error;
@@ -65,18 +64,11 @@ struct read_result {
 //   it, not counted) is a fault, found as soon as the bound is passed.
 // A fault's `error` quotes what was found there (as quoted() in
 // input_text.hpp shows it) and mostly says what to do; `error_line` names
-// the line. A read error on `input` is a fault with
-// `error_line` 0; so is input with no measurement at all.
+// the line. A read error on `input` is a fault with `error_line` 0; so is
+// input with no measurement at all. The mean of a drop's voltages and of its
+// times is a compensated_sum's (compensated_sum.hpp), so that one value is
+// its own mean to the bit.
 [[nodiscard]] read_result read_measurements(std::istream& input);
-
-// Reads `input` as read_measurements above does, but keeps none of the
-// measurements: each is handed to `take` as soon as it is complete (its
-// last row read), in input order, for a caller that keeps them in a form of
-// its own. The result's `measurements` is always empty. On a fault, those
-// handed over before it was found are to be thrown away, as
-// read_measurements above would.
-[[nodiscard]] read_result read_measurements(std::istream& input,
-                                            const std::function<void(const measurement&)>& take);
 
 }  // namespace oildrop::report
 

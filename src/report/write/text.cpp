@@ -354,7 +354,7 @@ std::string share_text(double share) {
   return text;
 }
 
-void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
+void write_quantum(std::ostream& output, const analysis& session) {
   const quantum_estimate& estimate = session.quantum;
   output << '\n' << texts::quantum_heading << '\n';
   output << texts::quantum_status_label << ": " << status_text(estimate.status) << '\n';
@@ -363,13 +363,8 @@ void write_quantum(std::ostream& output, const std::vector<row>& rows, const ana
     write_result(output, texts::quantum_result_label, peak.estimate, peak.estimate_error,
                  (peak.estimate - elementary_charge) / elementary_charge * 100.0);
     output << texts::quantum_probability_label << ": " << share_text(peak.probability) << '\n';
-    // The quantum's counts are those of the counted rows, in order.
-    auto count = peak.counts.begin();
-    const auto agreeing = std::count_if(rows.begin(), rows.end(), [&](const row& each) {
-      return is_counted(each, session.excluded) && *count++ == each.result.number;
-    });
-    output << texts::quantum_agreeing_label << ": " << agreeing << " / " << peak.counts.size()
-           << '\n';
+    output << texts::quantum_agreeing_label << ": " << session.agreeing << " / "
+           << peak.counts.size() << '\n';
   }
   for (const quantum_reason reason : estimate.reasons) {
     output << texts::quantum_reason_label << ": " << reason_text(reason);
@@ -504,7 +499,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   // them, and the largest drops, whose counts are the least sure, cannot
   // pull the mean as they pull the fit.
   output << texts::recommendation_text << '\n';
-  write_quantum(output, rows, session);
+  write_quantum(output, session);
 }
 
 }  // namespace oildrop::report

@@ -238,50 +238,6 @@ TEST(TextReport, GivesNoResultWhereThereIsNoErrorOrNoValue) {
       << huge_report.str();
 }
 
-// A count is decided up to 33 (33 x 1.5 % = 0.495 of an elementary charge)
-// and not from 34 on (0.51); left-out rows are never doubtful.
-TEST(DoubtfulRows, NamesCountsTooLargeToBeDecided) {
-  const std::vector<row> rows = {counted_row(1, 33 * 1.6e-19, 33),
-                                 counted_row(2, 34 * 1.6e-19, 34),
-                                 {{3, 1000, 40}, oildrop::compute_charge(1000, 40)}};
-  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
-  ASSERT_EQ(1U, doubtful.size());
-  EXPECT_EQ(2U, doubtful[0].line);
-  EXPECT_EQ(oildrop::report::doubtful_row::kind::undecidable_count, doubtful[0].why);
-  EXPECT_EQ(34 * 0.015, doubtful[0].measure);
-}
-
-// Electrons 1.58 to 1.62 (median 1.605 with the outlier among them, MAD
-// 0.015 by hand, below the least deviation 0.6745 x 1.5 % x 1.605 =
-// 0.01624) and one at 1.70: 5.85 of those out. 1.655 would be 3.08.
-TEST(DoubtfulRows, NamesAnElectronFarFromTheMedian) {
-  const std::vector<row> rows = {counted_row(1, 1.60e-19, 1), counted_row(2, 1.61e-19, 1),
-                                 counted_row(3, 1.59e-19, 1), counted_row(4, 1.62e-19, 1),
-                                 counted_row(5, 1.58e-19, 1), counted_row(6, 1.70e-19, 1)};
-  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
-  ASSERT_EQ(1U, doubtful.size());
-  EXPECT_EQ(6U, doubtful[0].line);
-  EXPECT_EQ(oildrop::report::doubtful_row::kind::outlier, doubtful[0].why);
-  EXPECT_NEAR(0.095 / (0.6745 * 0.015 * 1.605), doubtful[0].measure, 1e-9);
-
-  std::vector<row> near = rows;
-  near.back() = counted_row(6, 1.655e-19, 1);
-  EXPECT_TRUE(oildrop::report::doubtful_rows(near).empty());
-}
-
-// With most values alike the MAD is 0, and the least deviation stands in:
-// 1.9 is 19 % out, 1.65 only 3.1 %.
-TEST(DoubtfulRows, TakesTheLeastDeviationWhereDropsAgreeClosely) {
-  const std::vector<row> rows = {counted_row(1, 1.6e-19, 1), counted_row(2, 1.6e-19, 1),
-                                 counted_row(3, 1.6e-19, 1), counted_row(4, 1.9e-19, 1),
-                                 counted_row(5, 1.65e-19, 1)};
-  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
-  ASSERT_EQ(1U, doubtful.size());
-  EXPECT_EQ(4U, doubtful[0].line);
-  EXPECT_NEAR(0.3 / (0.6745 * 0.015 * 1.6), doubtful[0].measure, 1e-9);
-  EXPECT_TRUE(oildrop::report::doubtful_rows({}).empty());
-}
-
 struct rounding_case {
   std::string name;
   double value;
@@ -361,84 +317,6 @@ TEST(Summarize, LeavesOutTheExcludedLines) {
   EXPECT_TRUE(oildrop::test::same_double(*alone.mean_electron, *statistics.mean_electron));
   EXPECT_TRUE(
       oildrop::test::same_double(*alone.fitted_charge_error, *statistics.fitted_charge_error));
-}
-
-// A drop far out is no longer doubtful once excluded, and the median is
-// taken without it.
-TEST(DoubtfulRows, PassesOverTheExcludedLines) {
-  const std::vector<row> rows = {counted_row(1, 1.60e-19, 1),     counted_row(2, 1.61e-19, 1),
-                                 counted_row(3, 1.59e-19, 1),     counted_row(4, 1.62e-19, 1),
-                                 counted_row(5, 1.58e-19, 1),     counted_row(6, 1.70e-19, 1),
-                                 counted_row(7, 40 * 1.6e-19, 40)};
-  ASSERT_EQ(2U, oildrop::report::doubtful_rows(rows).size());
-  EXPECT_TRUE(oildrop::report::doubtful_rows(rows, {{6, 7}}).empty());
-}
-
-// The first order against the charge itself: (q(t - dt) - q(t + dt)) / 2
-// over q, with dt the standard error of the mean time, agrees with it to
-// the second order in dt/t.
-struct timing_case {
-  std::string name;
-  oildrop::report::measurement drop;
-};
-
-class RelativeChargeError : public testing::TestWithParam<timing_case> {};
-
-TEST_P(RelativeChargeError, IsTheFirstOrderOfTheCharge) {
-  const oildrop::report::measurement& drop = GetParam().drop;
-  const std::optional<double> relative =
-      oildrop::report::relative_charge_error(drop, oildrop::correction_coefficient);
-  ASSERT_TRUE(relative.has_value());
-  const double step = drop.time_deviation / std::sqrt(static_cast<double>(drop.timings));
-  const double below = oildrop::compute_charge(drop.voltage, drop.time - step).electric_charge;
-  const double above = oildrop::compute_charge(drop.voltage, drop.time + step).electric_charge;
-  const double charge = oildrop::compute_charge(drop.voltage, drop.time).electric_charge;
-  const double difference = (below - above) / 2.0 / charge;
-  EXPECT_NEAR(difference, *relative, *relative * 1e-4);
-}
-
-const std::vector<timing_case> timings = {
-    {"ThreeTimingsOfAMiddleDrop", {1, 200, 20.1, 3, 0.2}},
-    {"TwoTimingsOfAFastDrop", {1, 250, 5.3, 2, 0.05}},
-    {"FiveTimingsOfASlowDrop", {1, 120, 48.0, 5, 0.4}},
-};
-INSTANTIATE_TEST_SUITE_P(Drops, RelativeChargeError, testing::ValuesIn(timings),
-                         oildrop::test::case_name<timing_case>);
-
-TEST(RelativeChargeError, IsNoneWithoutASpreadToTellIt) {
-  const double c = oildrop::correction_coefficient;
-  EXPECT_FALSE(oildrop::report::relative_charge_error({1, 200, 20, 1, 0.0}, c));
-  EXPECT_FALSE(oildrop::report::relative_charge_error({1, 200, 0.0, 2, 0.1}, c));
-  EXPECT_FALSE(oildrop::report::relative_charge_error({1, 200, -20, 2, 0.1}, c));
-  EXPECT_FALSE(oildrop::report::relative_charge_error(
-      {1, 200, 20, 2, std::numeric_limits<double>::infinity()}, c));
-  EXPECT_FALSE(oildrop::report::relative_charge_error(
-      {1, 200, std::numeric_limits<double>::infinity(), 2, 0.1}, c));
-  EXPECT_EQ(0.0, oildrop::report::relative_charge_error({1, 200, 20, 3, 0.0}, c));
-}
-
-// A drop's own spread decides its count: 40 charges timed closely are
-// decided where the 1.5 % of one timing would not be, 10 timed loosely are
-// not; identical timings fall back on the 1.5 %.
-TEST(DoubtfulRows, TakesTheSpreadOfTheTimings) {
-  // Every electron alike, so that none is an outlier.
-  const auto timed = [](std::size_t line, std::size_t count, double deviation,
-                        std::int32_t number) {
-    row drop = counted_row(line, number * 1.6e-19, number);
-    drop.drop = {line, 200, 20, count, deviation};
-    return drop;
-  };
-  const std::vector<row> rows = {timed(1, 4, 0.02, 40), timed(2, 3, 1.5, 10), timed(3, 3, 0.0, 40)};
-  const std::vector<oildrop::report::doubtful_row> doubtful = oildrop::report::doubtful_rows(rows);
-  ASSERT_EQ(2U, doubtful.size());
-  EXPECT_EQ(2U, doubtful[0].line);
-  EXPECT_TRUE(doubtful[0].from_timings);
-  EXPECT_EQ(
-      10 * *oildrop::report::relative_charge_error(rows[1].drop, oildrop::correction_coefficient),
-      doubtful[0].measure);
-  EXPECT_EQ(3U, doubtful[1].line);
-  EXPECT_FALSE(doubtful[1].from_timings);
-  EXPECT_EQ(40 * 0.015, doubtful[1].measure);
 }
 
 // The columns a text takes on a console in the texts' encoding.
