@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+#include "labels.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "number_format.hpp"
+#include "quantum.hpp"
+#include "summary.hpp"
+#include "texts.hpp"
+
+namespace oildrop::report {
+
+namespace {
+
+template <typename Outcome>
+struct entry {
+  Outcome outcome;
+  outcome_label label;
+};
+
+// The label of `outcome` in `table`, or `unknown` where the table has none.
+template <typename Outcome, std::size_t size>
+const outcome_label& find_label(const std::array<entry<Outcome>, size>& table, Outcome outcome,
+                                const outcome_label& unknown) {
+  const auto* const found =
+      std::find_if(table.begin(), table.end(),
+                   [&](const entry<Outcome>& each) { return each.outcome == outcome; });
+  return found == table.end() ? unknown : found->label;
+}
+
+// The word of a value outside its enum.
+constexpr const char* unknown_json = "unknown";
+
+std::string integer_text(std::size_t value) {
+  std::string text;
+  text::append_integer(text, value);
+  return text;
+}
+
+std::string general6_text(double value) {
+  std::string text;
+  text::append_general6(text, value);
+  return text;
+}
+
+}  // namespace
+
+const outcome_label& label_of(quantum_status status) {
+  static const std::array<entry<quantum_status>, 3> table = {{
+      {quantum_status::determined, {texts::determined_text, "determined", "确定 determined"}},
+      {quantum_status::tentative, {texts::tentative_text, "tentative", "暂定 tentative"}},
+      {quantum_status::cannot_decide,
+       {texts::cannot_decide_text, "cannot_decide", "无法判定 cannot decide"}},
+  }};
+  static const outcome_label unknown = {texts::cannot_decide_text, unknown_json,
+                                        "无法判定 cannot decide"};
+  return find_label(table, status, unknown);
+}
+
+const outcome_label& label_of(quantum_reason reason) {
+  static const std::string weak_evidence_figure =
+      "证据不足 too little sign of one quantum: measure more drops";
+  static const std::array<entry<quantum_reason>, 9> table = {{
+      {quantum_reason::too_few_drops,
+       {texts::too_few_drops_text, "too_few_drops",
+        "油滴太少 too few drops: measure more (fewer than " +
+            integer_text(quantum_fewest_drops_determined) + " never decide)"}},
+      {quantum_reason::charge_not_positive,
+       {texts::charge_not_positive_text, "charge_not_positive",
+        "电荷不为正 a charge is not positive"}},
+      {quantum_reason::charges_too_spread,
+       {texts::charges_too_spread_text, "charges_too_spread",
+        "电荷相差太大 the largest charge is over " +
+            general6_text(quantum_count_max * (1.0 + quantum_above_smallest)) +
+            " times the smallest"}},
+      {quantum_reason::no_peak,
+       {texts::weak_evidence_text, "no_peak", "没有峰 no trial quantum stands out"}},
+      {quantum_reason::peak_too_wide,
+       {texts::weak_evidence_text, "peak_too_wide",
+        "峰太宽 the peak is too wide: time each fall several times"}},
+      {quantum_reason::evidence_too_weak,
+       {texts::weak_evidence_text, "evidence_too_weak", weak_evidence_figure}},
+      {quantum_reason::counts_too_large,
+       {texts::counts_too_large_text, "counts_too_large",
+        "电子数太大 counts too large: choose smaller drops (200 V or higher)"}},
+      {quantum_reason::noise_too_large,
+       {texts::noise_too_large_text, "noise_too_large",
+        "噪声太大 noise too large: time each fall several times"}},
+      {quantum_reason::probability_too_low,
+       {texts::rivals_text, "probability_too_low",
+        "另有竞争值 other quanta (dotted) share the evidence"}},
+  }};
+  static const outcome_label unknown = {texts::weak_evidence_text, unknown_json,
+                                        weak_evidence_figure};
+  return find_label(table, reason, unknown);
+}
+
+const outcome_label& label_of(left_out_reason left_out) {
+  static const std::array<entry<left_out_reason>, 5> table = {{
+      {left_out_reason::not_finite, {texts::not_finite_text, "not_finite", "not finite"}},
+      {left_out_reason::negative, {texts::negative_text, "negative", "negative"}},
+      {left_out_reason::count_of_zero, {texts::count_of_zero_text, "count_of_zero", "count of 0"}},
+      {left_out_reason::count_too_large,
+       {texts::count_too_large_text, "count_too_large", "count too large"}},
+      {left_out_reason::excluded, {texts::excluded_text, "excluded", "excluded"}},
+  }};
+  static const outcome_label unknown = {"unknown reason", unknown_json, "unknown reason"};
+  return find_label(table, left_out, unknown);
+}
+
+std::string share_text(double share) {
+  std::string text;
+  text::append_general(text, share, 4);
+  return text;
+}
+
+}  // namespace oildrop::report
