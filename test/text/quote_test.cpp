@@ -85,7 +85,7 @@ const std::vector<name_case> names = {
     {"SingleQuote", "it's", "'it'\\''s'", "'it'\\''s'"},
     {"QuoteFirstAndLast", "'a'", "\\''a'\\'", "\\''a'\\'"},
     {"Escape", "a\033b.csv", "'a'$'\\033''b.csv'", "'a'$'\\033''b.csv'"},
-    {"NamedEscapes", "\a\b\t\n\v\f\r", "$'\\a\\b\\t\\n\\v\\f\\r'", "$'\\a\\b\\t\\n\\v\\f\\r'"},
+    {"NamedEscapes", "\a\b\t\n\v\f\r", R"($'\a\b\t\n\v\f\r')", R"($'\a\b\t\n\v\f\r')"},
     {"ChineseNeedsNone", "\xe7\x94\xb5\xe5\x8e\x8b.csv", "\xe7\x94\xb5\xe5\x8e\x8b.csv",
      "'\xe7\x94\xb5\xe5\x8e\x8b.csv'"},
     {"C1Control", "a\xc2\x85", "'a'$'\\302\\205'", "'a'$'\\302\\205'"},

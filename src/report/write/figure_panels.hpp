@@ -58,9 +58,14 @@ class row_flags {
 // drops with no place in the figure the note names.
 inline constexpr std::size_t lines_named = 3;
 
-// The first panel: ticks, axis names, the fit and the reference line, a
-// mark for each place of the rows whose count is at least 1 (or, past
-// most_marks or most_mark_bytes, their density) and the legend.
+// The first panel: the charge of each row whose count is at least 1, in
+// charge_unit, against its count (ticks x-tick and y-tick), the fit (solid)
+// and number * elementary_charge (dashed). The rows of one count, flags and
+// height are one <circle> titled with their lines and flags: filled blue
+// (measurements), hollow grey for --exclude (left-out), hollow red for a
+// warning (doubtful), spread sideways where they would hide each other,
+// with error bars from repeated timings; or their density, past 5000 marks
+// or 800 kB of them. Then the legend, or a note where no row is counted.
 void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                        const axes& frame);
 
@@ -79,15 +84,22 @@ void write_density(std::string& out, const std::vector<row>& rows, const analysi
 
 // --- The score of each trial quantum (figure_score.cpp) --------------------
 
-// The second panel at `page`'s place: the status, P and the reasons above
-// it, the score against e, and the lines at elementary_charge, at each
-// rival and at e-hat.
+// The second panel at `page`'s place: the status, P and each reason above
+// it in label_of's words; the score L against the trial quantum e in
+// charge_unit (a <polyline> of class score, ticks score-x-tick and
+// score-y-tick), or a note without one; vertical lines, each with its e as
+// data-electron, at elementary_charge (score-reference), at each rival
+// (rival, with its P) and at e-hat (estimate, labelled as the text report
+// rounds it).
 void write_score_plot(std::ostream& output, const quantum_estimate& estimate, const layout& page);
 
 // --- The charges alone (figure_strip.cpp) ----------------------------------
 
-// The third panel at `page`'s place: the counted rows in bins of charge,
-// and the multiples of e-hat where there is a peak.
+// The third panel at `page`'s place: the counted rows (is_counted) in bins
+// of charge 2 units wide (group charges, ticks strip-x-tick and
+// strip-y-tick), each a <rect> titled with its drops; and where there is a
+// peak, a line at each multiple k e-hat on the axis (data-multiple k), at
+// most 400, labelled where there is room.
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                  const layout& page);
 

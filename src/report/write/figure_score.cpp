@@ -75,7 +75,7 @@ void write_score_caption(std::ostream& output, const quantum_estimate& estimate,
   write_text(output, plot_left, y, status, "class='status'");
   for (const quantum_reason reason : estimate.reasons) {
     y += line_step;
-    write_text(output, plot_left + 16.0, y, "原因 why: " + label_of(reason).figure,
+    write_text(output, plot_left + 16.0, y, "原因 why: " + std::string(label_of(reason).figure),
                "class='reason'");
   }
   std::string key = "红线 red: ê, the best quantum; 点线 dotted: its rivals; 虚线 dashed: ";

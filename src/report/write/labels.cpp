@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "number_format.hpp"
 #include "quantum.hpp"
@@ -31,7 +33,7 @@ const outcome_label& find_label(const std::array<entry<Outcome>, size>& table, O
 }
 
 // The word of a value outside its enum.
-constexpr const char* unknown_json = "unknown";
+constexpr std::string_view unknown_json = "unknown";
 
 std::string integer_text(std::size_t value) {
   std::string text;
@@ -45,36 +47,59 @@ std::string general6_text(double value) {
   return text;
 }
 
+// The figure's words that carry the method's numbers, made once.
+const std::string& too_few_drops_figure() {
+  static const std::string words = "油滴太少 too few drops: measure more (fewer than " +
+                                   integer_text(quantum_fewest_drops_determined) + " never decide)";
+  return words;
+}
+
+const std::string& charges_too_spread_figure() {
+  static const std::string words =
+      "电荷相差太大 the largest charge is over " +
+      general6_text(quantum_count_max * (1.0 + quantum_above_smallest)) + " times the smallest";
+  return words;
+}
+
+constexpr std::array<entry<quantum_status>, 3> status_labels = {{
+    {quantum_status::determined, {texts::determined_text, "determined", "确定 determined"}},
+    {quantum_status::tentative, {texts::tentative_text, "tentative", "暂定 tentative"}},
+    {quantum_status::cannot_decide,
+     {texts::cannot_decide_text, "cannot_decide", "无法判定 cannot decide"}},
+}};
+constexpr outcome_label unknown_status = {texts::cannot_decide_text, unknown_json,
+                                          "无法判定 cannot decide"};
+
+constexpr std::string_view weak_evidence_figure =
+    "证据不足 too little sign of one quantum: measure more drops";
+constexpr outcome_label unknown_quantum_reason = {texts::weak_evidence_text, unknown_json,
+                                                  weak_evidence_figure};
+
+constexpr std::array<entry<left_out_reason>, 5> left_out_labels = {{
+    {left_out_reason::not_finite, {texts::not_finite_text, "not_finite", "not finite"}},
+    {left_out_reason::negative, {texts::negative_text, "negative", "negative"}},
+    {left_out_reason::count_of_zero, {texts::count_of_zero_text, "count_of_zero", "count of 0"}},
+    {left_out_reason::count_too_large,
+     {texts::count_too_large_text, "count_too_large", "count too large"}},
+    {left_out_reason::excluded, {texts::excluded_text, "excluded", "excluded"}},
+}};
+constexpr outcome_label unknown_left_out = {"unknown reason", unknown_json, "unknown reason"};
+
 }  // namespace
 
 const outcome_label& label_of(quantum_status status) {
-  static const std::array<entry<quantum_status>, 3> table = {{
-      {quantum_status::determined, {texts::determined_text, "determined", "确定 determined"}},
-      {quantum_status::tentative, {texts::tentative_text, "tentative", "暂定 tentative"}},
-      {quantum_status::cannot_decide,
-       {texts::cannot_decide_text, "cannot_decide", "无法判定 cannot decide"}},
-  }};
-  static const outcome_label unknown = {texts::cannot_decide_text, unknown_json,
-                                        "无法判定 cannot decide"};
-  return find_label(table, status, unknown);
+  return find_label(status_labels, status, unknown_status);
 }
 
 const outcome_label& label_of(quantum_reason reason) {
-  static const std::string weak_evidence_figure =
-      "证据不足 too little sign of one quantum: measure more drops";
   static const std::array<entry<quantum_reason>, 9> table = {{
       {quantum_reason::too_few_drops,
-       {texts::too_few_drops_text, "too_few_drops",
-        "油滴太少 too few drops: measure more (fewer than " +
-            integer_text(quantum_fewest_drops_determined) + " never decide)"}},
+       {texts::too_few_drops_text, "too_few_drops", too_few_drops_figure()}},
       {quantum_reason::charge_not_positive,
        {texts::charge_not_positive_text, "charge_not_positive",
         "电荷不为正 a charge is not positive"}},
       {quantum_reason::charges_too_spread,
-       {texts::charges_too_spread_text, "charges_too_spread",
-        "电荷相差太大 the largest charge is over " +
-            general6_text(quantum_count_max * (1.0 + quantum_above_smallest)) +
-            " times the smallest"}},
+       {texts::charges_too_spread_text, "charges_too_spread", charges_too_spread_figure()}},
       {quantum_reason::no_peak,
        {texts::weak_evidence_text, "no_peak", "没有峰 no trial quantum stands out"}},
       {quantum_reason::peak_too_wide,
@@ -92,22 +117,11 @@ const outcome_label& label_of(quantum_reason reason) {
        {texts::rivals_text, "probability_too_low",
         "另有竞争值 other quanta (dotted) share the evidence"}},
   }};
-  static const outcome_label unknown = {texts::weak_evidence_text, unknown_json,
-                                        weak_evidence_figure};
-  return find_label(table, reason, unknown);
+  return find_label(table, reason, unknown_quantum_reason);
 }
 
 const outcome_label& label_of(left_out_reason left_out) {
-  static const std::array<entry<left_out_reason>, 5> table = {{
-      {left_out_reason::not_finite, {texts::not_finite_text, "not_finite", "not finite"}},
-      {left_out_reason::negative, {texts::negative_text, "negative", "negative"}},
-      {left_out_reason::count_of_zero, {texts::count_of_zero_text, "count_of_zero", "count of 0"}},
-      {left_out_reason::count_too_large,
-       {texts::count_too_large_text, "count_too_large", "count too large"}},
-      {left_out_reason::excluded, {texts::excluded_text, "excluded", "excluded"}},
-  }};
-  static const outcome_label unknown = {"unknown reason", unknown_json, "unknown reason"};
-  return find_label(table, left_out, unknown);
+  return find_label(left_out_labels, left_out, unknown_left_out);
 }
 
 std::string share_text(double share) {

@@ -19,7 +19,7 @@ namespace oildrop::report {
 struct outcome_label {
   const char* text;
   std::string_view json;
-  std::string figure;
+  std::string_view figure;
 };
 
 // The words of `status`, `reason` or `left_out`. A value outside its enum,
