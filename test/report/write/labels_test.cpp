@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,28 @@ const std::vector<label_case> labels = {
 };
 INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeLabels, testing::ValuesIn(labels),
                          oildrop::test::case_name<label_case>);
+
+// The texts' words are fixed, so that they say the method's numbers is
+// held here: each as its constant gives it.
+TEST(OutcomeLabels, NameTheMethodsNumbers) {
+  const auto widest = static_cast<std::size_t>(
+      oildrop::report::quantum_count_max * (1.0 + oildrop::report::quantum_above_smallest) + 0.5);
+  const auto fewest = std::to_string(oildrop::report::quantum_fewest_drops_determined);
+  EXPECT_NE(
+      std::string::npos,
+      std::string(texts::too_few_drops_text).find("fewer than " + fewest + " can never decide"))
+      << std::string(texts::too_few_drops_text);
+  EXPECT_NE(std::string::npos,
+            std::string(texts::charges_too_spread_text)
+                .find("more than " + std::to_string(widest) + " times the smallest"))
+      << std::string(texts::charges_too_spread_text);
+  EXPECT_NE(std::string::npos, std::string(label_of(quantum_reason::too_few_drops).figure)
+                                   .find("(fewer than " + fewest + " never decide)"))
+      << std::string(label_of(quantum_reason::too_few_drops).figure);
+  EXPECT_NE(std::string::npos, std::string(label_of(quantum_reason::charges_too_spread).figure)
+                                   .find("over " + std::to_string(widest) + " times the smallest"))
+      << std::string(label_of(quantum_reason::charges_too_spread).figure);
+}
 
 // P and the rivals' masses in four significant digits.
 TEST(ShareText, HasFourSignificantDigits) {
