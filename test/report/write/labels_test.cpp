@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,26 @@ const std::vector<label_case> labels = {
 };
 INSTANTIATE_TEST_SUITE_P(Outcomes, OutcomeLabels, testing::ValuesIn(labels),
                          oildrop::test::case_name<label_case>);
+
+// The JSON's words are an interface, which each manual page lists: in bold,
+// as the manual's macros write a word (.B, .BR or .RB, after an opening
+// parenthesis or not, \% before one that must not be hyphenated).
+TEST_P(OutcomeLabels, AreListedInTheManualPages) {
+  const std::string_view word = GetParam().json;
+  if (word == "unknown") {
+    return;  // no session that the program reads has it
+  }
+  const std::regex listed("^\\.(B|BR|RB) (\\( |（ )?(\\\\%)?" + std::string(word) + "( |$)");
+  for (const char* page : {"/man/oildrop-report.1.in", "/man/zh_CN/oildrop-report.1.in"}) {
+    std::ifstream file(std::string(OILDROP_SOURCE_DIR) + page);
+    ASSERT_TRUE(file.is_open()) << page;
+    bool found = false;
+    for (std::string line; !found && std::getline(file, line);) {
+      found = std::regex_search(line, listed);
+    }
+    EXPECT_TRUE(found) << word << " in " << page;
+  }
+}
 
 // The texts' words are fixed, so that they say the method's numbers is
 // held here: each as its constant gives it.
