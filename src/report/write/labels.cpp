@@ -65,10 +65,16 @@ constexpr numbered_words with_number(std::string_view before, std::size_t number
   return words;
 }
 
+// The positive `value` to the nearest whole number.
+constexpr std::size_t nearest_whole(double value) {
+  const auto whole = static_cast<std::size_t>(value);
+  return value - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
+}
+
 // The largest charge over the smallest beyond which no quantum is searched,
 // as a whole number.
-constexpr auto widest_spread =
-    static_cast<std::size_t>(quantum_count_max * (1.0 + quantum_above_smallest) + 0.5);
+constexpr std::size_t widest_spread =
+    nearest_whole(quantum_count_max * (1.0 + quantum_above_smallest));
 
 constexpr numbered_words too_few_drops_figure =
     with_number("油滴太少 too few drops: measure more (fewer than ",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <fstream>
 #include <regex>
@@ -117,8 +118,8 @@ TEST_P(OutcomeLabels, AreListedInTheManualPages) {
 // The texts' words are fixed, so that they say the method's numbers is
 // held here: each as its constant gives it.
 TEST(OutcomeLabels, NameTheMethodsNumbers) {
-  const auto widest = static_cast<std::size_t>(
-      oildrop::report::quantum_count_max * (1.0 + oildrop::report::quantum_above_smallest) + 0.5);
+  const long widest = std::lround(oildrop::report::quantum_count_max *
+                                  (1.0 + oildrop::report::quantum_above_smallest));
   const auto fewest = std::to_string(oildrop::report::quantum_fewest_drops_determined);
   EXPECT_NE(
       std::string::npos,
