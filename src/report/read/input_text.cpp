@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "quote.hpp"
 #include "utf8.hpp"
 
 namespace oildrop::report {
@@ -16,6 +17,12 @@ using text::gbk_length;
 using text::utf8_character;
 
 namespace {
+
+#if defined(OILDROP_UTF8_TEXTS)
+constexpr text::text_encoding texts_encoding = text::text_encoding::utf8;
+#else
+constexpr text::text_encoding texts_encoding = text::text_encoding::gbk;
+#endif
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
@@ -253,5 +260,7 @@ void ascii_forms(std::string_view line, std::string& out) {
     at += length;
   }
 }
+
+std::string quoted(std::string_view found) { return text::quoted(found, texts_encoding); }
 
 }  // namespace oildrop::report

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The text of a session as students save it, line by line: UTF-8 (with or
 // without a byte order mark), UTF-16 with a byte order mark, or GBK, with
-// full-width forms read as ASCII.
+// full-width forms read as ASCII, and a line shown in a message.
 
 #ifndef OILDROP_REPORT_INPUT_TEXT_HPP
 #define OILDROP_REPORT_INPUT_TEXT_HPP
@@ -77,6 +77,11 @@ class line_reader {
 // ascii_forms(line) into `out`, whose room is kept from line to line.
 // `line` must not lie in `out`.
 void ascii_forms(std::string_view line, std::string& out);
+
+// `text` for a message about the input, as text::quoted (quote.hpp) shows
+// it with the characters of the texts' encoding: GBK's too in a build
+// whose texts are GBK.
+[[nodiscard]] std::string quoted(std::string_view text);
 
 }  // namespace oildrop::report
 

@@ -7,29 +7,16 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "column_names.hpp"
 #include "input_text.hpp"
-#include "quote.hpp"
-#include "utf8.hpp"
 
 namespace oildrop::report {
 
 namespace {
-
-// A fault quotes what it found with the characters of the texts' encoding:
-// GBK's too, where the texts are GBK.
-#if defined(OILDROP_UTF8_TEXTS)
-constexpr text::text_encoding texts_encoding = text::text_encoding::utf8;
-#else
-constexpr text::text_encoding texts_encoding = text::text_encoding::gbk;
-#endif
-
-std::string quoted(std::string_view found) { return text::quoted(found, texts_encoding); }
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

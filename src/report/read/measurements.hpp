@@ -64,7 +64,7 @@ struct read_result {
 // - A line longer than 4096 bytes (its line break, and a CR right before
 //   it, not counted) is a fault, found as soon as the bound is passed.
 // A fault's `error` quotes what was found there (as quoted() in
-// quote.hpp shows it) and mostly says what to do; `error_line` names
+// input_text.hpp shows it) and mostly says what to do; `error_line` names
 // the line. A read error on `input` is a fault with
 // `error_line` 0; so is input with no measurement at all.
 [[nodiscard]] read_result read_measurements(std::istream& input);

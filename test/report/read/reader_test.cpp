@@ -15,6 +15,7 @@
 #include "input_text.hpp"
 #include "measurements.hpp"
 #include "test_support.hpp"
+#include "texts.hpp"
 
 namespace {
 
@@ -412,6 +413,16 @@ struct text_case {
   std::string text;
   std::string shown;
 };
+
+// A fault quotes the input with the characters of the texts' encoding:
+// 电压 in GBK stays as it is where the texts are GBK, and is escaped but
+// for its last two bytes, which happen to be U+0479 in UTF-8, where they
+// are UTF-8.
+TEST(Quoted, TakesTheCharactersOfTheTextsEncoding) {
+  const std::string gbk = "\xb5\xe7\xd1\xb9";
+  EXPECT_EQ(oildrop::texts::code_page == 936 ? "\"" + gbk + "\"" : "\"\\xb5\\xe7\xd1\xb9\"",
+            oildrop::report::quoted(gbk));
+}
 
 class AsciiForms : public testing::TestWithParam<text_case> {};
 
