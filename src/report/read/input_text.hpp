@@ -78,10 +78,10 @@ class line_reader {
 // `line` must not lie in `out`.
 void ascii_forms(std::string_view line, std::string& out);
 
-// `text` for a message about the input, as text::quoted (quote.hpp) shows
-// it with the characters of the texts' encoding: GBK's too in a build
-// whose texts are GBK.
-[[nodiscard]] std::string quoted(std::string_view text);
+// `found` in the input, for a message: as text::quoted (quote.hpp) shows
+// it with the characters of the texts' encoding, GBK's too in a build whose
+// texts are GBK.
+[[nodiscard]] std::string quoted(std::string_view found);
 
 }  // namespace oildrop::report
 
