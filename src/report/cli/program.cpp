@@ -26,6 +26,7 @@
 #include "measurements.hpp"
 #include "number_format.hpp"
 #include "options.hpp"
+#include "quote.hpp"
 #include "report_texts.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -36,63 +37,6 @@ namespace oildrop::report {
 using text::append_shortest;
 
 namespace {
-
-// The length of the printable character that `text` starts with, 0 when
-// its first byte is unprintable: printable ASCII, or a character of
-// well-formed UTF-8 beyond ASCII but a C1 control.
-std::size_t printable_length(std::string_view text) {
-  const auto lead = static_cast<unsigned char>(text.front());
-  if (lead < 0x80U) {
-    return lead >= 0x20U && lead < 0x7fU ? 1 : 0;
-  }
-  // The lead byte gives the length, and the least code point that a
-  // sequence of that length may stand for: below it is an overlong spelling
-  // of a shorter one or, for two bytes, a C1 control.
-  std::size_t length = 0;
-  unsigned least = 0;
-  if (lead >= 0xc2U && lead < 0xe0U) {
-    length = 2;
-    least = 0xa0U;  // U+0080 to U+009F are the C1 controls
-  } else if (lead >= 0xe0U && lead < 0xf0U) {
-    length = 3;
-    least = 0x800U;
-  } else if (lead >= 0xf0U && lead < 0xf5U) {
-    length = 4;
-    least = 0x10000U;
-  } else {
-    return 0;  // a continuation byte, or a lead that no well-formed UTF-8 has
-  }
-  if (text.size() < length) {
-    return 0;
-  }
-  unsigned code_point = lead & (0x7fU >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte & 0xc0U) != 0x80U) {
-      return 0;
-    }
-    code_point = (code_point << 6U) | (byte & 0x3fU);
-  }
-  const bool surrogate = code_point >= 0xd800U && code_point < 0xe000U;
-  return code_point < least || surrogate || code_point > 0x10ffffU ? 0 : length;
-}
-
-// What a POSIX shell reads specially in a word, white space apart.
-constexpr std::string_view shell_specials = "!\"#$&'()*;<=>?[\\]^`{|}~";
-
-bool needs_quoting(std::string_view name) {
-  if (name.empty()) {
-    return true;
-  }
-  for (std::size_t at = 0; at < name.size();) {
-    const std::size_t length = printable_length(name.substr(at));
-    if (length == 0 || name[at] == ' ' || shell_specials.find(name[at]) != std::string_view::npos) {
-      return true;
-    }
-    at += length;
-  }
-  return false;
-}
 
 // `value` in the shortest form that reads back to it.
 std::string shortest(double value) {
@@ -176,68 +120,6 @@ void warn(std::ostream& standard_error, const std::string& place, const doubtful
 }
 
 }  // namespace
-
-std::string escape_unprintable(std::string_view text) {
-  std::string out;
-  while (!text.empty()) {
-    const std::size_t length = printable_length(text);
-    if (length > 0) {
-      out += text.substr(0, length);
-      text.remove_prefix(length);
-      continue;
-    }
-    // The escapes of C, which the shell's $'...' reads too.
-    const auto byte = static_cast<unsigned char>(text.front());
-    constexpr std::string_view named = "abtnvfr";
-    out += '\\';
-    if (byte >= '\a' && byte <= '\r') {
-      out += named[static_cast<std::size_t>(byte - '\a')];
-    } else {
-      out += static_cast<char>('0' + (byte >> 6U));
-      out += static_cast<char>('0' + ((byte >> 3U) & 7U));
-      out += static_cast<char>('0' + (byte & 7U));
-    }
-    text.remove_prefix(1);
-  }
-  return out;
-}
-
-std::string quote_always(std::string_view name) {
-  if (name.empty()) {
-    return "''";
-  }
-  std::string out;
-  while (!name.empty()) {
-    if (name.front() == '\'') {
-      out += "\\'";
-      name.remove_prefix(1);
-      continue;
-    }
-    // A run of printable characters but the single quote, or of unprintable
-    // bytes, each in quotes of its own kind.
-    const bool printable = printable_length(name) > 0;
-    std::size_t run = 0;
-    while (run < name.size() && name[run] != '\'') {
-      const std::size_t length = printable_length(name.substr(run));
-      if ((length > 0) != printable) {
-        break;
-      }
-      run += printable ? length : 1;
-    }
-    out += printable ? "'" : "$'";
-    out += escape_unprintable(name.substr(0, run));
-    out += '\'';
-    name.remove_prefix(run);
-  }
-  return out;
-}
-
-std::string quote_if_needed(std::string_view name) {
-  if (needs_quoting(name)) {
-    return quote_always(name);
-  }
-  return std::string(name);
-}
 
 exit_status run_report(const report_options& options, std::istream& standard_input,
                        std::ostream& standard_output, std::ostream& standard_error) {

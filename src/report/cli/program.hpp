@@ -11,6 +11,9 @@
 
 #include "exit_status.hpp"
 #include "options.hpp"
+#include "quote.hpp"
+#include "rows.hpp"
+#include "summary.hpp"
 
 namespace oildrop::report {
 
@@ -29,24 +32,11 @@ inline constexpr char program_name[] = "oildrop-report";
 //   needs no quoting, as compilers and editors write such places, and is
 //   quoted only when it does (quote_if_needed):
 //   "session.csv:2: ...", "'my session.csv':2: ...", "-: no measurements".
-// A name needs quoting when it is empty or holds a character that is not
-// printable or that a POSIX shell reads specially: white space or one of
-// !"#$&'()*;<=>?[\]^`{|}~. Printable are ASCII from ' ' to '~' and, in
-// well-formed UTF-8, every character beyond ASCII but the C1 controls
-// (U+0080 to U+009F), which show as they are; every other byte is
-// unprintable. Quoted, a name is written as a POSIX shell with $'...'
-// (bash, zsh, ksh) reads it back: each run of printable characters in
-// single quotes, a single quote as \', and each run of unprintable bytes as
-// one $'...' with every byte as \a \b \t \n \v \f \r or else as three
-// octal digits. So a\033b.csv shows as 'a'$'\033''b.csv' and it's as
-// 'it'\''s': no control byte ever reaches the terminal.
-[[nodiscard]] std::string quote_always(std::string_view name);
-[[nodiscard]] std::string quote_if_needed(std::string_view name);
-
-// `text` with every unprintable byte (as above) written as its escape,
-// \n or \033, and the rest as it is: for a text that is not a name, such as
-// the words of an error that nothing here foresaw.
-[[nodiscard]] std::string escape_unprintable(std::string_view text);
+// The quoting itself, and escape_unprintable for other words, are those of
+// quote.hpp.
+using text::escape_unprintable;
+using text::quote_always;
+using text::quote_if_needed;
 
 // Reads the session named by `options` (or `standard_input`, opened in
 // binary mode, for "-") and checks all of it before anything is written.

@@ -13,13 +13,17 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "labels.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
+#include "rounding.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
-#include "text.hpp"
 
 namespace oildrop::report {
+
+using text::round_to_uncertainty;
+using text::rounded_result;
 
 namespace {
 
@@ -228,21 +232,7 @@ void write_quantum(std::ostream& output, const analysis& session) {
 
 }  // namespace
 
-std::string_view word_of(left_out_reason reason) {
-  switch (reason) {
-    case left_out_reason::not_finite:
-      return "not_finite";
-    case left_out_reason::negative:
-      return "negative";
-    case left_out_reason::count_of_zero:
-      return "count_of_zero";
-    case left_out_reason::count_too_large:
-      return "count_too_large";
-    case left_out_reason::excluded:
-      return "excluded";
-  }
-  return unknown_word;
-}
+std::string_view word_of(left_out_reason reason) { return label_of(reason).json; }
 
 std::string_view word_of(doubtful_row::kind kind) {
   switch (kind) {
@@ -254,41 +244,9 @@ std::string_view word_of(doubtful_row::kind kind) {
   return unknown_word;
 }
 
-std::string_view word_of(quantum_status status) {
-  switch (status) {
-    case quantum_status::determined:
-      return "determined";
-    case quantum_status::tentative:
-      return "tentative";
-    case quantum_status::cannot_decide:
-      return "cannot_decide";
-  }
-  return unknown_word;
-}
+std::string_view word_of(quantum_status status) { return label_of(status).json; }
 
-std::string_view word_of(quantum_reason reason) {
-  switch (reason) {
-    case quantum_reason::too_few_drops:
-      return "too_few_drops";
-    case quantum_reason::charge_not_positive:
-      return "charge_not_positive";
-    case quantum_reason::charges_too_spread:
-      return "charges_too_spread";
-    case quantum_reason::no_peak:
-      return "no_peak";
-    case quantum_reason::peak_too_wide:
-      return "peak_too_wide";
-    case quantum_reason::evidence_too_weak:
-      return "evidence_too_weak";
-    case quantum_reason::counts_too_large:
-      return "counts_too_large";
-    case quantum_reason::noise_too_large:
-      return "noise_too_large";
-    case quantum_reason::probability_too_low:
-      return "probability_too_low";
-  }
-  return unknown_word;
-}
+std::string_view word_of(quantum_reason reason) { return label_of(reason).json; }
 
 void write_json(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                 std::string_view program, std::string_view version) {

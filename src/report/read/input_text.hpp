@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The text of a session as students save it, line by line: UTF-8 (with or
 // without a byte order mark), UTF-16 with a byte order mark, or GBK, with
-// full-width forms read as ASCII, and a line shown in a message as a
-// student can read it.
+// full-width forms read as ASCII, and a line shown in a message.
 
 #ifndef OILDROP_REPORT_INPUT_TEXT_HPP
 #define OILDROP_REPORT_INPUT_TEXT_HPP
@@ -79,12 +78,10 @@ class line_reader {
 // `line` must not lie in `out`.
 void ascii_forms(std::string_view line, std::string& out);
 
-// `text` for a message: in quotes, with `"` and `\` escaped, valid UTF-8 as
-// it is (and valid GBK too, in a build whose texts are GBK), and control
-// bytes (C0, DEL, the C1 controls U+0080 to U+009F) and invalid bytes as
-// \xNN, so that no control byte reaches the terminal. Cut short after 60
-// bytes, between characters, with "..." after the closing quote.
-[[nodiscard]] std::string quoted(std::string_view text);
+// `found` in the input, for a message: as text::quoted (quote.hpp) shows
+// it with the characters of the texts' encoding, GBK's too in a build whose
+// texts are GBK.
+[[nodiscard]] std::string quoted(std::string_view found);
 
 }  // namespace oildrop::report
 

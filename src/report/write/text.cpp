@@ -2,24 +2,22 @@
 #include "text.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <iomanip>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
-#include "charconv.hpp"
 #include "dialogue_texts.hpp"
 #include "encoding.hpp"
+#include "labels.hpp"
 #include "number_format.hpp"
 #include "quantum.hpp"
 #include "report_texts.hpp"
+#include "rounding.hpp"
+#include "utf8.hpp"
 
 namespace oildrop::report {
 
@@ -35,22 +33,11 @@ constexpr std::size_t narrow_gap = 1;
 
 // The columns a caption takes on a console: a Chinese character two, in
 // GBK two bytes and in UTF-8 three.
-std::size_t display_width(std::string_view text) {
-  if constexpr (texts::in_utf8) {
-    std::size_t width = 0;
-    for (const char c : text) {
-      const auto byte = static_cast<unsigned char>(c);
-      if (byte < 0x80U) {
-        ++width;
-      } else if (byte >= 0xC0U) {
-        width += 2;  // the lead byte; the bytes after it take no column
-      }
-    }
-    return width;
-  } else {
-    // A column for each byte: a Chinese character's two bytes take its two.
-    return text.size();
-  }
+constexpr text::text_encoding texts_encoding =
+    texts::in_utf8 ? text::text_encoding::utf8 : text::text_encoding::gbk;
+
+std::size_t display_width(std::string_view caption) {
+  return text::display_width(caption, texts_encoding);
 }
 
 // A caption's Chinese words, up to its variable name.
@@ -63,26 +50,6 @@ std::string_view chinese_of(std::string_view caption) {
 std::string_view name_of(std::string_view caption) {
   const std::string_view name = caption.substr(chinese_of(caption).size());
   return name.substr(0, name.size() - 1);
-}
-
-// Every reason is a case, so that -Wswitch names one that is added and not
-// given its words here.
-const char* reason_text(left_out_reason reason) {
-  switch (reason) {
-    case left_out_reason::not_finite:
-      return texts::not_finite_text;
-    case left_out_reason::negative:
-      return texts::negative_text;
-    case left_out_reason::count_of_zero:
-      return texts::count_of_zero_text;
-    case left_out_reason::count_too_large:
-      return texts::count_too_large_text;
-    case left_out_reason::excluded:
-      return texts::excluded_text;
-  }
-  // A value outside the enum, which only a summary made elsewhere than
-  // summarize can hold: said so, rather than taken for another reason.
-  return "unknown reason";
 }
 
 // How many significant digits the table gives: the dialogue's six for a
@@ -194,106 +161,13 @@ void write_statistic(std::ostream& output, const char* label,
   }
 }
 
-// A finite double's shortest decimal digits that read back to it:
-// d1.d2d3... x 10^exponent, the digits without a leading zero but for 0.
-struct decimal {
-  bool negative = false;
-  std::string digits;
-  int exponent = 0;
-};
-
-decimal decimal_of(double value) {
-  // "-d.dddddddddddddddde-308" at the most.
-  std::array<char, 32> buffer{};
-  const std::to_chars_result written = charconv::to_chars(
-      buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::scientific);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
-  decimal result;
-  result.negative = text.front() == '-';
-  const std::size_t e = text.find('e');
-  for (const char c : text.substr(0, e)) {
-    if (c != '-' && c != '.') {
-      result.digits += c;
-    }
-  }
-  // to_chars writes the exponent with its sign, which from_chars takes
-  // only when it is a minus.
-  std::string_view exponent = text.substr(e + 1);
-  if (exponent.front() == '+') {
-    exponent.remove_prefix(1);
-  }
-  std::from_chars(exponent.data(), exponent.data() + exponent.size(), result.exponent);
-  return result;
-}
-
-// The digits of `number` rounded half to even at the decimal place `place`
-// (10^place the last digit kept): the integer K of K x 10^place, without
-// leading zeros, "0" when it rounds to nothing.
-std::string round_at(const decimal& number, int place) {
-  const long kept = static_cast<long>(number.exponent) - place + 1;
-  const auto size = static_cast<long>(number.digits.size());
-  std::string integer;
-  bool up = false;
-  if (kept >= size) {
-    integer = number.digits + std::string(static_cast<std::size_t>(kept - size), '0');
-  } else if (kept >= 0) {
-    const auto cut = static_cast<std::size_t>(kept);
-    integer = number.digits.substr(0, cut);
-    const char first_dropped = number.digits[cut];
-    const bool rest = number.digits.find_first_not_of('0', cut + 1) != std::string::npos;
-    const bool odd = !integer.empty() && (integer.back() - '0') % 2 == 1;
-    up = first_dropped > '5' || (first_dropped == '5' && (rest || odd));
-  }
-  // Left with kept < 0: below a tenth of the place, which rounds to 0.
-  if (up) {
-    std::size_t i = integer.size();
-    while (i > 0 && integer[i - 1] == '9') {
-      integer[--i] = '0';
-    }
-    if (i == 0) {
-      integer.insert(integer.begin(), '1');
-    } else {
-      ++integer[i - 1];
-    }
-  }
-  const std::size_t first = integer.find_first_not_of('0');
-  if (first == std::string::npos) {
-    return "0";
-  }
-  return integer.substr(first);
-}
-
-// K x 10^place in fixed notation, with a minus when `negative` and K is not
-// 0. A 0 keeps its places after the point, which show how far it is sure.
-std::string fixed_text(bool negative, const std::string& integer, int place) {
-  const bool zero = integer == "0";
-  std::string text = integer;
-  if (place < 0) {
-    const auto fraction = static_cast<std::size_t>(-static_cast<long>(place));
-    if (text.size() <= fraction) {
-      text.insert(0, fraction + 1 - text.size(), '0');
-    }
-    text.insert(text.size() - fraction, 1, '.');
-  } else if (!zero) {
-    text += std::string(static_cast<std::size_t>(place), '0');
-  }
-  return negative && !zero ? "-" + text : text;
-}
-
-// A finite, positive `value` with two significant digits, half to even.
-std::string two_digits(double value) {
-  const decimal number = decimal_of(value);
-  const int place = number.exponent - 1;
-  return fixed_text(false, round_at(number, place), place);
-}
-
 void write_result(std::ostream& output, const char* label, const std::optional<double>& statistic,
                   const std::optional<double>& error,
                   const std::optional<double>& deviation_percent) {
   output << label << ": ";
-  std::optional<rounded_result> rounded;
+  std::optional<text::rounded_result> rounded;
   if (error) {
-    rounded = round_to_uncertainty(*statistic, *error, -19);
+    rounded = text::round_to_uncertainty(*statistic, *error, -19);
   }
   if (!rounded || !std::isfinite(*deviation_percent)) {
     output << texts::not_available_text << '\n';
@@ -306,58 +180,15 @@ void write_result(std::ostream& output, const char* label, const std::optional<d
   if (relative == 0.0) {
     output << '0';
   } else {
-    output << two_digits(relative);
+    output << text::two_significant_digits(relative);
   }
   output << " %\n";
-}
-
-const char* status_text(quantum_status status) {
-  switch (status) {
-    case quantum_status::determined:
-      return texts::determined_text;
-    case quantum_status::tentative:
-      return texts::tentative_text;
-    case quantum_status::cannot_decide:
-      break;
-  }
-  return texts::cannot_decide_text;
-}
-
-// What a student can do about `reason`; several reasons share their
-// remedy.
-const char* reason_text(quantum_reason reason) {
-  switch (reason) {
-    case quantum_reason::too_few_drops:
-      return texts::too_few_drops_text;
-    case quantum_reason::charge_not_positive:
-      return texts::charge_not_positive_text;
-    case quantum_reason::charges_too_spread:
-      return texts::charges_too_spread_text;
-    case quantum_reason::counts_too_large:
-      return texts::counts_too_large_text;
-    case quantum_reason::noise_too_large:
-      return texts::noise_too_large_text;
-    case quantum_reason::probability_too_low:
-      return texts::rivals_text;
-    case quantum_reason::no_peak:
-    case quantum_reason::peak_too_wide:
-    case quantum_reason::evidence_too_weak:
-      break;
-  }
-  return texts::weak_evidence_text;
-}
-
-// A share, such as P, in four significant digits.
-std::string share_text(double share) {
-  std::string text;
-  append_general(text, share, 4);
-  return text;
 }
 
 void write_quantum(std::ostream& output, const analysis& session) {
   const quantum_estimate& estimate = session.quantum;
   output << '\n' << texts::quantum_heading << '\n';
-  output << texts::quantum_status_label << ": " << status_text(estimate.status) << '\n';
+  output << texts::quantum_status_label << ": " << label_of(estimate.status).text << '\n';
   if (estimate.peak) {
     const quantum_peak& peak = *estimate.peak;
     write_result(output, texts::quantum_result_label, peak.estimate, peak.estimate_error,
@@ -367,7 +198,7 @@ void write_quantum(std::ostream& output, const analysis& session) {
            << peak.counts.size() << '\n';
   }
   for (const quantum_reason reason : estimate.reasons) {
-    output << texts::quantum_reason_label << ": " << reason_text(reason);
+    output << texts::quantum_reason_label << ": " << label_of(reason).text;
     if (reason == quantum_reason::too_few_drops) {
       output << " (N = " << estimate.drops << "; " << texts::more_drops_label << ": "
              << quantum_fewest_drops_determined -
@@ -387,35 +218,6 @@ void write_quantum(std::ostream& output, const analysis& session) {
 }
 
 }  // namespace
-
-std::optional<rounded_result> round_to_uncertainty(double value, double uncertainty,
-                                                   int unit_exponent) {
-  if (!std::isfinite(value) || !std::isfinite(uncertainty) || uncertainty < 0.0) {
-    return std::nullopt;
-  }
-  decimal x = decimal_of(value);
-  x.exponent -= unit_exponent;
-  rounded_result result;
-  if (uncertainty == 0.0) {
-    const int place = x.exponent - 5;
-    result.value = fixed_text(x.negative, round_at(x, place), place);
-    result.uncertainty = "0";
-    return result;
-  }
-  decimal u = decimal_of(uncertainty);
-  u.exponent -= unit_exponent;
-  const int kept = u.digits.front() <= '2' ? 2 : 1;
-  int place = u.exponent - kept + 1;
-  std::string u_digits = round_at(u, place);
-  // 2.96 -> 3.0 starts with a 3 now, which keeps one digit: the 0 goes.
-  if (u_digits.size() == 2 && u_digits.front() >= '3') {
-    u_digits.pop_back();
-    ++place;
-  }
-  result.value = fixed_text(x.negative, round_at(x, place), place);
-  result.uncertainty = fixed_text(false, u_digits, place);
-  return result;
-}
 
 void write_text_report(std::ostream& output, const std::vector<row>& rows,
                        const analysis& session) {
@@ -474,7 +276,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   output << '\n' << texts::read_label << ": " << statistics.read << '\n';
   output << texts::counted_label << ": " << statistics.counted << '\n';
   for (const left_out_row& left : statistics.left_out) {
-    output << texts::left_out_label << ": line " << left.line << " (" << reason_text(left.reason)
+    output << texts::left_out_label << ": line " << left.line << " (" << label_of(left.reason).text
            << ")\n";
   }
   if (statistics.counted == 0) {

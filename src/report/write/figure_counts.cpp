@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <numeric>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis.hpp"
+#include "figure_frame.hpp"
+#include "figure_panels.hpp"
+#include "labels.hpp"
+#include "number_format.hpp"
+
+namespace oildrop::report::svg {
+
+using text::append_fixed;
+using text::append_integer;
+
+namespace {
+
+// A figure draws a mark for each distinct position of its drops up to this
+// many, each a hundred bytes or two, and while they take at most
+// most_mark_bytes; past either, a density (figure_density.cpp). Either way
+// the figure stays under 1 MB (its other parts take about 100 kB at most)
+// and far below the elements a renderer takes (rsvg-convert refuses more
+// than a million), however many drops.
+constexpr std::size_t most_marks = 5000;
+constexpr std::size_t most_mark_bytes = 800'000;
+// A mark's radius, and the least distance between the centres of two marks
+// of one count that do not hide each other.
+constexpr double mark_radius = 4.0;
+constexpr double mark_gap = 2.0 * mark_radius + 1.0;
+// Marks of one count that would hide each other are spread sideways over
+// at most this part of a count on either side of it.
+constexpr double most_spread = 0.3;
+
+struct mark {
+  std::int32_t number = 0;
+  unsigned flags = 0;
+  double charge = 0.0;  // its height, in charge_unit
+  double y = 0.0;
+  double x = 0.0;  // the count's place, or beside it where marks would hide each other
+  std::size_t drops = 0;
+  std::array<std::size_t, lines_named> lines{};  // the first drops' lines
+  double error = -1.0;  // the largest uncertainty of its drops, in charge_unit; negative for none
+};
+
+// The uncertainty of `each`'s charge from its timings, in charge_unit, or
+// -1 where they give none.
+double charge_error(const row& each, const analysis& session) {
+  const std::optional<double> relative =
+      relative_charge_error(each.drop, session.constants.correction_coefficient);
+  return relative ? *relative * std::fabs(each.result.electric_charge) / charge_unit : -1.0;
+}
+
+// One mark for each distinct count, flags and height of the rows whose
+// count is at least 1, in the order of their first drops; none where there
+// are more than most_marks of them.
+std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const analysis& session,
+                                          const axes& frame) {
+  std::vector<mark> marks;
+  std::unordered_map<std::string, std::size_t> index;  // a place's mark
+  row_flags flags_of(session);
+  std::string place;
+  std::size_t last = 0;  // the mark of the row before, when it had a place
+  const row* before = nullptr;
+  unsigned flags_before = 0;
+  for (const row& each : rows) {
+    const unsigned flags = flags_of(each);
+    if (each.result.number < 1) {
+      continue;
+    }
+    // Rows repeated one after another, a common sight, are placed once.
+    if (before == nullptr || each.result.number != before->result.number ||
+        !(each.result.electric_charge == before->result.electric_charge) || flags != flags_before) {
+      const double charge = each.result.electric_charge / charge_unit;
+      const double y = frame.charge.at(charge);
+      place = fixed(y, 2);
+      place += ' ';
+      append_integer(place, each.result.number);
+      place += ' ';
+      append_integer(place, flags);
+      const auto found = index.try_emplace(place, marks.size());
+      if (found.second) {
+        if (marks.size() == most_marks) {
+          return std::nullopt;
+        }
+        marks.push_back({each.result.number, flags, charge, y, 0.0, 0, {}, -1.0});
+      }
+      last = found.first->second;
+    }
+    before = &each;
+    flags_before = flags;
+    mark& at = marks[last];
+    if (at.drops < lines_named) {
+      at.lines.at(at.drops) = each.drop.line;
+    }
+    ++at.drops;
+    at.error = std::max(at.error, charge_error(each, session));
+  }
+  return marks;
+}
+
+// Gives each mark its x: its count's, except for marks of one count less
+// than mark_gap apart in height (one after another from the top), which
+// are spread sideways, mark_gap apart where there is room within
+// most_spread of a count on either side.
+void spread_marks(std::vector<mark>& marks, const scale& number) {
+  std::vector<std::size_t> order(marks.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const mark& first = marks[a];
+    const mark& second = marks[b];
+    return first.number != second.number ? first.number < second.number : first.y < second.y;
+  });
+  const double room = 2.0 * most_spread * (number.at(1.0) - number.at(0.0));
+  std::size_t first = 0;
+  while (first < order.size()) {
+    std::size_t end = first + 1;
+    while (end < order.size() && marks[order[end]].number == marks[order[first]].number &&
+           marks[order[end]].y - marks[order[end - 1]].y < mark_gap) {
+      ++end;
+    }
+    const auto crowded = static_cast<double>(end - first - 1);
+    const double step = crowded > 0.0 ? std::min(mark_gap, room / crowded) : 0.0;
+    for (std::size_t i = first; i < end; ++i) {
+      mark& each = marks[order[i]];
+      each.x = number.at(static_cast<double>(each.number)) +
+               (static_cast<double>(i - first) - crowded / 2.0) * step;
+    }
+    first = end;
+  }
+}
+
+// A mark's title: the line of its drop, or how many drops it stands for and
+// the first of their lines; then what marks them.
+void append_title(std::string& out, const mark& each) {
+  if (each.drops == 1) {
+    out += "line ";
+    append_integer(out, each.lines[0]);
+  } else {
+    append_integer(out, each.drops);
+    out += " drops: lines ";
+    const std::size_t named = std::min(each.drops, lines_named);
+    for (std::size_t i = 0; i < named; ++i) {
+      if (i > 0) {
+        out += ", ";
+      }
+      append_integer(out, each.lines.at(i));
+    }
+    if (each.drops > named) {
+      out += " and ";
+      append_integer(out, each.drops - named);
+      out += " more";
+    }
+  }
+  if ((each.flags & excluded_flag) != 0) {
+    out += ": 已排除 left out (--exclude)";
+  }
+  if ((each.flags & outlier_flag) != 0) {
+    out += ": 离群 outlier";
+  }
+  if ((each.flags & undecidable_flag) != 0) {
+    out += ": 电子数无法确定 count cannot be decided";
+  }
+}
+
+// The kinds of marks, each a group of its own, drawn in this order so that
+// the marked ones are on top.
+enum class mark_kind { counted, excluded, doubtful };
+
+mark_kind kind_of(const mark& each) {
+  if ((each.flags & excluded_flag) != 0) {
+    return mark_kind::excluded;
+  }
+  return each.flags != 0 ? mark_kind::doubtful : mark_kind::counted;
+}
+
+constexpr std::array<const char*, 3> mark_groups = {
+    "<g class='measurements' fill='#1f5fa8' fill-opacity='0.8'>\n",
+    "<g class='left-out' fill='none' stroke='#777777' stroke-width='1.5' "
+    "stroke-dasharray='2 1.5'>\n",
+    "<g class='doubtful' fill='none' stroke='#c0392b' stroke-width='2'>\n"};
+
+// The error bars of the marks that have one, then a circle for each mark,
+// in a group for each kind. Returns whether any error bar was drawn.
+bool write_marks(std::string& out, const std::vector<mark>& marks, const axes& frame) {
+  bool bars = false;
+  out += "<g class='error-bars' stroke='#333333' stroke-width='1'>\n";
+  for (const mark& each : marks) {
+    if (each.error >= 0.0) {
+      out += "<line x1='";
+      append_fixed(out, each.x, 2);
+      out += "' y1='";
+      append_fixed(out, frame.charge.at(each.charge + each.error), 2);
+      out += "' x2='";
+      append_fixed(out, each.x, 2);
+      out += "' y2='";
+      append_fixed(out, frame.charge.at(each.charge - each.error), 2);
+      out += "'/>\n";
+      bars = true;
+    }
+  }
+  out += "</g>\n";
+  for (const mark_kind kind : {mark_kind::counted, mark_kind::excluded, mark_kind::doubtful}) {
+    out += mark_groups.at(static_cast<std::size_t>(kind));
+    for (const mark& each : marks) {
+      if (kind_of(each) == kind) {
+        out += "<circle cx='";
+        append_fixed(out, each.x, 2);
+        out += "' cy='";
+        append_fixed(out, each.y, 2);
+        out += "' r='4'><title>";
+        append_title(out, each);
+        out += "</title></circle>\n";
+      }
+    }
+    out += "</g>\n";
+  }
+  return bars;
+}
+
+// The cell of `offset` from the plot's edge on an axis of `cells` cells of
+// `size`: the nearest one where it lies outside, the first where it is not
+
+struct legend_entries {
+  bool doubtful = false;  // hollow red marks
+  bool excluded = false;  // hollow dashed grey marks
+  bool bars = false;      // error bars
+  bool density = false;
+};
+
+void write_legend_row(std::ostream& output, double& top, const std::string& text) {
+  write_text(output, plot_left + 44.0, top, text, "");
+  top += 22.0;
+}
+
+// The legend of a figure with `counted` counted drops and the fitted charge
+// `fitted`, with `entries`.
+void write_legend(std::ostream& output, std::size_t counted, double fitted,
+                  const legend_entries& entries) {
+  const double left = plot_left + 16.0;
+  double top = plot_top + 18.0;
+  output << "<g class='legend'>\n";
+  output << "<circle cx='" << fixed(left + 10.0, 2) << "' cy='" << fixed(top - 4.0, 2)
+         << "' r='4' fill='#1f5fa8'/>\n";
+  write_legend_row(output, top, "测量 measurements (N = " + std::to_string(counted) + ")");
+  if (entries.doubtful) {
+    output << "<circle cx='" << fixed(left + 10.0, 2) << "' cy='" << fixed(top - 4.0, 2)
+           << "' r='4' fill='none' stroke='#c0392b' stroke-width='2'/>\n";
+    write_legend_row(output, top, "存疑 flagged by a warning (its title says why)");
+  }
+  if (entries.excluded) {
+    output << "<circle cx='" << fixed(left + 10.0, 2) << "' cy='" << fixed(top - 4.0, 2)
+           << "' r='4' fill='none' stroke='#777777' stroke-width='1.5' "
+              "stroke-dasharray='2 1.5'/>\n";
+    write_legend_row(output, top, "已排除 left out with --exclude");
+  }
+  if (entries.bars) {
+    write_line(output, left + 10.0, top - 12.0, left + 10.0, top + 4.0,
+               "stroke='#333333' stroke-width='1'");
+    write_legend_row(output, top, "误差 ± uncertainty from repeated timings");
+  }
+  write_line(output, left, top - 4.0, left + 20.0, top - 4.0, "stroke='#c0392b' stroke-width='2'");
+  write_legend_row(output, top, "拟合 least-squares fit, e = " + six_digits(fitted) + " C");
+  write_line(output, left, top - 4.0, left + 20.0, top - 4.0,
+             "stroke='#555555' stroke-width='1.5' stroke-dasharray='6 4'");
+  write_legend_row(output, top,
+                   "number \u00d7 elementary_charge (" + six_digits(elementary_charge) + " C)");
+  if (entries.density) {
+    write_legend_row(output, top,
+                     "密度 density: the darker a cell, the more drops (its title counts them)");
+    write_legend_row(output, top, "红框 red outline: drops flagged by a warning or left out");
+  }
+  output << "</g>\n";
+}
+
+// The drops whose count is below 1, which have no place on the plot, named
+
+}  // namespace
+
+axes axes_for(const std::vector<row>& rows, const summary& statistics) {
+  double largest_number = 1.0;
+  double largest_charge = 0.0;
+  for (const row& each : rows) {
+    if (each.result.number >= 1) {
+      largest_number = std::max(largest_number, static_cast<double>(each.result.number));
+      largest_charge = std::max(largest_charge, each.result.electric_charge);
+    }
+  }
+  axes frame{};
+  frame.number = scale_from_zero(largest_number + 1.0, true, plot_left, plot_right);
+  // Room for the points and for both lines at the axis' end.
+  const double slope = std::max(statistics.fitted_charge.value_or(0.0), elementary_charge);
+  const double highest = std::max(largest_charge, slope * frame.number.high) / charge_unit;
+  frame.charge = scale_from_zero(highest * 1.05, false, plot_bottom, plot_top);
+  return frame;
+}
+
+void write_left_out_note(std::ostream& output, const summary& statistics) {
+  std::string note = "未画出 not drawn (count below 1):";
+  std::size_t named = 0;
+  for (const left_out_row& each : statistics.left_out) {
+    if (each.reason == left_out_reason::excluded) {
+      continue;
+    }
+    if (named < lines_named) {
+      note += named == 0 ? " line " : ", line ";
+      append_integer(note, each.line);
+      note += " (";
+      note += label_of(each.reason).figure;
+      note += ')';
+    }
+    ++named;
+  }
+  if (named > lines_named) {
+    note += " and ";
+    append_integer(note, named - lines_named);
+    note += " more";
+  }
+  write_text(output, plot_left, plot_bottom + 72.0, note, "class='left-out-note'");
+}
+
+void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                       const axes& frame) {
+  const summary& statistics = session.statistics;
+  write_ticks(output, frame.number, false, plot_bottom, nullptr, "x");
+  write_ticks(output, frame.charge, true, plot_left, &frame.number, "y");
+  write_axis_names(output, plot_top, plot_bottom, "电子数 number (count of elementary charges)",
+                   "电荷 electric_charge / 10\u207b\u00b9\u2079 C");
+  const double end = frame.number.high;
+  if (statistics.fitted_charge) {
+    write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
+               frame.charge.at(end * *statistics.fitted_charge / charge_unit),
+               "class='fit' stroke='#c0392b' stroke-width='2'");
+  }
+  // Dashed over the fit, which it may lie on.
+  write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
+             frame.charge.at(end * elementary_charge / charge_unit),
+             "class='reference' stroke='#555555' stroke-width='1.5' "
+             "stroke-dasharray='6 4'");
+  std::optional<std::vector<mark>> marks = marks_of(rows, session, frame);
+  legend_entries entries;
+  entries.doubtful = !session.doubtful.empty();
+  entries.excluded = std::any_of(
+      statistics.left_out.begin(), statistics.left_out.end(),
+      [](const left_out_row& each) { return each.reason == left_out_reason::excluded; });
+  std::string drawn;
+  if (marks) {
+    spread_marks(*marks, frame.number);
+    entries.bars = write_marks(drawn, *marks, frame);
+  }
+  if (drawn.size() > most_mark_bytes || !marks) {
+    drawn.clear();
+    write_density(drawn, rows, session, frame);
+    // The density's own row of the legend says how the marked drops are drawn.
+    entries = {};
+    entries.density = true;
+  }
+  output.write(drawn.data(), static_cast<std::streamsize>(drawn.size()));
+  if (statistics.fitted_charge) {
+    write_legend(output, statistics.counted, *statistics.fitted_charge, entries);
+  } else {
+    write_text(output, (plot_left + plot_right) / 2.0, (plot_top + plot_bottom) / 2.0,
+               "没有计入的测量 no measurement is counted", "text-anchor='middle'");
+  }
+}
+
+}  // namespace oildrop::report::svg

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+// The figure's three panels, each drawn by a file of its own, and what the
+// first panel shares with its density mode.
+
+#ifndef OILDROP_REPORT_FIGURE_PANELS_HPP
+#define OILDROP_REPORT_FIGURE_PANELS_HPP
+
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analysis.hpp"
+#include "figure_frame.hpp"
+
+namespace oildrop::report::svg {
+
+// --- The charges against their counts (figure_counts.cpp) ------------------
+
+// The axes of the first panel: counts across, charges up, both from 0.
+struct axes {
+  scale number;  // x
+  scale charge;  // y, in charge_unit
+};
+
+// Axes with room for every row whose count is at least 1 and for both
+// lines, the fit's (fitted_charge) and elementary_charge's, at their end.
+[[nodiscard]] axes axes_for(const std::vector<row>& rows, const summary& statistics);
+
+// What marks a drop besides its place, as bits: the warnings about it, and
+// whether the user left it out.
+inline constexpr unsigned outlier_flag = 1U;
+inline constexpr unsigned undecidable_flag = 2U;
+inline constexpr unsigned excluded_flag = 4U;
+
+// The flags of each row, asked for row by row in input order: the warnings,
+// in the same order, are found in one pass.
+class row_flags {
+ public:
+  explicit row_flags(const analysis& session) : session_(session) {}
+
+  unsigned operator()(const row& each) {
+    unsigned flags = contains(session_.excluded, each.drop.line) ? excluded_flag : 0U;
+    const std::vector<doubtful_row>& doubtful = session_.doubtful;
+    while (next_ < doubtful.size() && doubtful[next_].line == each.drop.line) {
+      flags |= doubtful[next_].why == doubtful_row::kind::outlier ? outlier_flag : undecidable_flag;
+      ++next_;
+    }
+    return flags;
+  }
+
+ private:
+  const analysis& session_;
+  std::size_t next_ = 0;
+};
+
+// How many of a mark's drops its title names by their lines, and of the
+// drops with no place in the figure the note names.
+inline constexpr std::size_t lines_named = 3;
+
+// The first panel: the charge of each row whose count is at least 1, in
+// charge_unit, against its count (ticks x-tick and y-tick), the fit (solid)
+// and number * elementary_charge (dashed). The rows of one count, flags and
+// height are one <circle> titled with their lines and flags: filled blue
+// (measurements), hollow grey for --exclude (left-out), hollow red for a
+// warning (doubtful), spread sideways where they would hide each other,
+// with error bars from repeated timings; or their density, past 5000 marks
+// or 800 kB of them. Then the legend, or a note where no row is counted.
+void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                       const axes& frame);
+
+// The note under the first panel that names the rows with no place in it.
+void write_left_out_note(std::ostream& output, const summary& statistics);
+
+// --- Its density mode (figure_density.cpp) ---------------------------------
+
+// Appends to `out` the rows whose count is at least 1 as two grids of
+// cells over the first panel: each cell that holds a row a <rect> whose
+// opacity rises with the logarithm of its rows, titled with their number;
+// filled blue for the counted rows without a flag (group density) and
+// outlined red for the others (density-marked).
+void write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
+                   const axes& frame);
+
+// --- The score of each trial quantum (figure_score.cpp) --------------------
+
+// The second panel at `page`'s place: the status, P and each reason above
+// it in label_of's words; the score L against the trial quantum e in
+// charge_unit (a <polyline> of class score, ticks score-x-tick and
+// score-y-tick), or a note without one; vertical lines, each with its e as
+// data-electron, at elementary_charge (score-reference), at each rival
+// (rival, with its P) and at e-hat (estimate, labelled as the text report
+// rounds it).
+void write_score_plot(std::ostream& output, const quantum_estimate& estimate, const layout& page);
+
+// --- The charges alone (figure_strip.cpp) ----------------------------------
+
+// The third panel at `page`'s place: the counted rows (is_counted) in bins
+// of charge 2 units wide (group charges, ticks strip-x-tick and
+// strip-y-tick), each a <rect> titled with its drops; and where there is a
+// peak, a line at each multiple k e-hat on the axis (data-multiple k), at
+// most 400, labelled where there is room.
+void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                 const layout& page);
+
+}  // namespace oildrop::report::svg
+
+#endif  // OILDROP_REPORT_FIGURE_PANELS_HPP

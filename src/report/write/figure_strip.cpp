@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: MIT
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "analysis.hpp"
+#include "figure_frame.hpp"
+#include "figure_panels.hpp"
+#include "number_format.hpp"
+#include "oildrop/charge.hpp"
+
+namespace oildrop::report::svg {
+
+using text::append_fixed;
+using text::append_integer;
+
+namespace {
+
+// The width of a bin of the charges alone: 325 bins, finer than the spread
+// of 1 % on a charge of 8 elementary charges on its axis.
+constexpr double bin_width = 2.0;
+// The multiples of e-hat drawn over the charges, at most, and the least
+// room between two labelled ones.
+constexpr double most_multiples = 400.0;
+constexpr double multiple_label_room = 24.0;
+
+}  // namespace
+
+void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                 const layout& page) {
+  double largest = elementary_charge;
+  for (const row& each : rows) {
+    if (is_counted(each, session.excluded)) {
+      largest = std::max(largest, each.result.electric_charge);
+    }
+  }
+  const scale charge = scale_from_zero(largest / charge_unit * 1.05, false, plot_left, plot_right);
+  const auto bins = static_cast<std::size_t>((plot_right - plot_left) / bin_width);
+  std::vector<std::size_t> drops(bins);
+  for (const row& each : rows) {
+    if (is_counted(each, session.excluded)) {
+      ++drops[cell_of(charge.at(each.result.electric_charge / charge_unit) - plot_left, bin_width,
+                      bins)];
+    }
+  }
+  const auto most =
+      static_cast<double>(std::max<std::size_t>(1, *std::max_element(drops.begin(), drops.end())));
+  const double bottom = page.strip_top + strip_height;
+  const scale count = scale_from_zero(most, true, bottom, page.strip_top, 4.0);
+  write_text(output, plot_left, page.strip_caption,
+             "电荷本身 the charges alone, no count needed: the drops in each bin, and the "
+             "multiples of ê",
+             "font-size='16'");
+  write_ticks(output, charge, false, bottom, nullptr, "strip-x");
+  write_ticks(output, count, true, plot_left, nullptr, "strip-y");
+  write_axis_names(output, page.strip_top, bottom, "电荷 electric_charge / 10\u207b\u00b9\u2079 C",
+                   "油滴数 drops");
+  if (session.quantum.peak) {
+    const double electron = session.quantum.peak->estimate / charge_unit;
+    const double multiples = std::min(std::floor(charge.high / electron), most_multiples);
+    const auto last = static_cast<int>(multiples);
+    const double room = charge.at(electron) - charge.at(0.0);
+    const int labelled = static_cast<int>(std::ceil(multiple_label_room / std::max(room, 0.1)));
+    output << "<g class='multiples' stroke='#c0392b' stroke-width='1' stroke-opacity='0.6'>\n";
+    for (int k = 1; k <= last; ++k) {
+      const double at = charge.at(k * electron);
+      output << "<line x1='" << fixed(at, 2) << "' y1='" << fixed(page.strip_top, 2) << "' x2='"
+             << fixed(at, 2) << "' y2='" << fixed(bottom, 2) << "' data-multiple='" << k << "'/>\n";
+    }
+    output << "</g>\n";
+    for (int k = labelled; k <= last; k += labelled) {
+      write_text(output, charge.at(k * electron), page.strip_top - 4.0, std::to_string(k) + "ê",
+                 "class='multiple-label' text-anchor='middle' font-size='11' fill='#c0392b'");
+    }
+  }
+  std::string out = "<g class='charges' fill='#1f5fa8'>\n";
+  for (std::size_t bin = 0; bin < bins; ++bin) {
+    if (drops[bin] == 0) {
+      continue;
+    }
+    const double top = count.at(static_cast<double>(drops[bin]));
+    out += "<rect x='";
+    append_fixed(out, plot_left + static_cast<double>(bin) * bin_width, 0);
+    out += "' y='";
+    append_fixed(out, top, 2);
+    out += "' width='2' height='";
+    append_fixed(out, bottom - top, 2);
+    out += "'><title>";
+    append_integer(out, drops[bin]);
+    out += drops[bin] == 1 ? " drop" : " drops";
+    out += "</title></rect>\n";
+  }
+  out += "</g>\n";
+  output.write(out.data(), static_cast<std::streamsize>(out.size()));
+}
+
+}  // namespace oildrop::report::svg

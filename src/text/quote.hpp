@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// Text from outside shown in a message so that no control byte reaches the
+// terminal: a line of the input in double quotes, a name as a POSIX shell
+// reads it back.
+
+#ifndef OILDROP_TEXT_QUOTE_HPP
+#define OILDROP_TEXT_QUOTE_HPP
+
+#include <string>
+#include <string_view>
+
+#include "utf8.hpp"
+
+namespace oildrop::text {
+
+// `text` for a message: in double quotes, with `"` and `\` escaped,
+// well-formed UTF-8 as it is (and GBK's double-byte characters too, where
+// `encoding` is gbk), and control characters (C0, DEL, C1) and every other
+// byte as \xNN. Cut short after 60 bytes, between characters, with "..."
+// after the closing quote.
+[[nodiscard]] std::string quoted(std::string_view text, text_encoding encoding);
+
+// A name in a message, as coreutils quotes it. It needs quoting when it is
+// empty or holds a byte that is not printable (printable_length) or that a
+// POSIX shell reads specially: white space or one of !"#$&'()*;<=>?[\]^`{|}~.
+// Quoted, it reads back in a POSIX shell with $'...' (bash, zsh, ksh): each
+// run of printable characters in single quotes, a single quote as \', and
+// each run of unprintable bytes as one $'...' of escape_unprintable's
+// escapes. So a\033b.csv shows as 'a'$'\033''b.csv' and it's as 'it'\''s'.
+// quote_always quotes every name; quote_if_needed only one that needs it.
+[[nodiscard]] std::string quote_always(std::string_view name);
+[[nodiscard]] std::string quote_if_needed(std::string_view name);
+
+// `text` with every unprintable byte as \a \b \t \n \v \f \r or else as
+// three octal digits (\033), and the rest as it is: for a text that is not
+// a name, such as the words of an error that nothing foresaw.
+[[nodiscard]] std::string escape_unprintable(std::string_view text);
+
+}  // namespace oildrop::text
+
+#endif  // OILDROP_TEXT_QUOTE_HPP

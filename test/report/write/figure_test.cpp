@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: MIT
+// The figure in-process, on sessions made for each part of it: its
+// document, the marks and their titles, the note on drops it cannot place,
+// the density past its marks, the score's words and the estimate's label.
+#include "figure.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis.hpp"
+#include "oildrop/charge.hpp"
+#include "quantum.hpp"
+#include "rows.hpp"
+#include "summary.hpp"
+
+namespace {
+
+using oildrop::report::analysis;
+using oildrop::report::quantum_reason;
+using oildrop::report::quantum_status;
+using oildrop::report::row;
+
+row counted_row(std::size_t line, double charge, std::int32_t number) {
+  return {{line, 0.0, 0.0}, {charge, number, charge / static_cast<double>(number)}};
+}
+
+std::string figure_of(const std::vector<row>& rows, const analysis& session) {
+  std::ostringstream output;
+  oildrop::report::write_svg(output, rows, session);
+  return output.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& part) {
+  std::size_t found = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+    ++found;
+  }
+  return found;
+}
+
+// The page's height, as its <svg> element gives it.
+int height_of(const std::string& figure) {
+  const std::size_t at = figure.find("height='", figure.find("<svg ")) + 8;
+  return std::stoi(figure.substr(at, figure.find('\'', at) - at));
+}
+
+// One document, whose height follows from its notes and reasons; one
+// circle for the two identical drops, titled with both lines, one for each
+// other place, and the legend's own circle.
+TEST(Figure, IsOneDocumentWithAMarkForEachPlace) {
+  const std::vector<row> rows = {counted_row(1, 3.2e-19, 2), counted_row(2, 3.2e-19, 2),
+                                 counted_row(3, 4.8e-19, 3), counted_row(4, 1.6e-19, 1)};
+  const std::string figure = figure_of(rows, oildrop::report::analyze(rows));
+  EXPECT_EQ(0U, figure.find("<?xml version='1.0' encoding='UTF-8' standalone='no'?>\n<svg "));
+  EXPECT_EQ(1U, occurrences(figure, "<svg "));
+  EXPECT_EQ(figure.size() - 12, figure.rfind("</g>\n</svg>\n"));
+  EXPECT_EQ(4U, occurrences(figure, "<circle "));
+  EXPECT_NE(std::string::npos, figure.find("<title>2 drops: lines 1, 2</title>"));
+  EXPECT_NE(std::string::npos, figure.find("<title>line 3</title>"));
+  EXPECT_NE(std::string::npos, figure.find(">测量 measurements (N = 4)</text>"));
+  EXPECT_NE(std::string::npos, figure.find("<title>2 drops</title>"));
+  EXPECT_EQ(std::string::npos, figure.find("left-out-note"));
+}
+
+// The drops that cannot be placed are named, three of them and how many
+// more, each with why; the note pushes the panels below it down a line.
+TEST(Figure, NamesTheDropsItCannotPlace) {
+  const std::vector<row> placed = {counted_row(1, 3.2e-19, 2), counted_row(2, 4.8e-19, 3)};
+  std::vector<row> rows = placed;
+  for (std::size_t line = 3; line <= 6; ++line) {
+    rows.push_back({{line, 1000, 40}, oildrop::compute_charge(1000, 40)});
+  }
+  const std::string figure = figure_of(rows, oildrop::report::analyze(rows));
+  EXPECT_NE(std::string::npos,
+            figure.find(">未画出 not drawn (count below 1): line 3 (count of 0), line 4 (count of "
+                        "0), line 5 (count of 0) and 1 more</text>"))
+      << figure;
+  const std::string without = figure_of(placed, oildrop::report::analyze(placed));
+  EXPECT_EQ(height_of(without) + 20, height_of(figure));
+}
+
+// Past 5000 places (here 6000) the drops are cells of a density, counted and flagged
+// apart, with the legend's note; no mark is drawn.
+TEST(Figure, DrawsADensityPastItsMarks) {
+  std::vector<row> rows;
+  for (std::int32_t count = 1; count <= 100; ++count) {
+    for (int step = 0; step < 60; ++step) {
+      const double charge = (count + step * 0.01) * oildrop::elementary_charge;
+      rows.push_back(counted_row(rows.size() + 1, charge, count));
+    }
+  }
+  const std::string figure = figure_of(rows, oildrop::report::analyze(rows, {}, {}, false));
+  EXPECT_NE(std::string::npos, figure.find("<g class='density' fill='#1f5fa8'>"));
+  EXPECT_NE(std::string::npos, figure.find("density: the darker a cell, the more drops"));
+  EXPECT_EQ(1U, occurrences(figure, "<circle "));
+  EXPECT_NE(std::string::npos, figure.find(" drops</title></rect>"));
+}
+
+// The score's caption: the status and each reason in the figure's words,
+// with the method's numbers, and the key that names elementary_charge.
+TEST(Figure, GivesTheScoresStatusAndReasons) {
+  analysis session;
+  session.quantum.status = quantum_status::cannot_decide;
+  session.quantum.reasons = {quantum_reason::too_few_drops, quantum_reason::charges_too_spread};
+  const std::string figure = figure_of({}, session);
+  EXPECT_NE(std::string::npos, figure.find(">判定 status: 无法判定 cannot decide</text>"));
+  EXPECT_NE(std::string::npos,
+            figure.find("class='reason'>原因 why: 油滴太少 too few drops: measure more (fewer "
+                        "than 7 never decide)</text>"));
+  EXPECT_NE(std::string::npos,
+            figure.find("class='reason'>原因 why: 电荷相差太大 the largest charge is over 230 "
+                        "times the smallest</text>"));
+  EXPECT_NE(std::string::npos, figure.find("虚线 dashed: 1.602e-19 C</text>"));
+  EXPECT_NE(std::string::npos, figure.find("没有得分 no score"));
+  EXPECT_NE(std::string::npos, figure.find("没有计入的测量 no measurement is counted"));
+}
+
+// The estimate as the text report rounds it, with its P and a rival's;
+// e-hat alone where its error cannot be rounded; and its multiples over
+// the charges.
+TEST(Figure, LabelsTheEstimateAndItsRivals) {
+  const std::vector<row> rows = {counted_row(1, 3.2e-19, 2), counted_row(2, 4.8e-19, 3)};
+  analysis session = oildrop::report::analyze(rows, {}, {}, false);
+  oildrop::report::quantum_peak peak{};
+  peak.estimate = 1.6021e-19;
+  peak.estimate_error = 1.23e-21;
+  peak.probability = 0.912345;
+  peak.rivals = {{0.8e-19, 0.05}};
+  session.quantum.status = quantum_status::tentative;
+  session.quantum.peak = peak;
+  std::string figure = figure_of(rows, session);
+  EXPECT_NE(std::string::npos, figure.find(">判定 status: 暂定 tentative, P = 0.9123</text>"));
+  EXPECT_NE(std::string::npos, figure.find(">ê = (1.602 ± 0.012) × 10⁻¹⁹ C</text>"));
+  EXPECT_NE(std::string::npos, figure.find(">P = 0.05</text>"));
+  EXPECT_NE(std::string::npos, figure.find("data-electron='8e-20'"));
+  EXPECT_NE(std::string::npos, figure.find("data-multiple='3'"));
+  session.quantum.peak->estimate_error = std::numeric_limits<double>::infinity();
+  figure = figure_of(rows, session);
+  EXPECT_NE(std::string::npos, figure.find(">ê = (1.6021 ± ?) × 10⁻¹⁹ C</text>"));
+}
+
+}  // namespace

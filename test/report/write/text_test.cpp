@@ -1,0 +1,318 @@
+// SPDX-License-Identifier: MIT
+#include "text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis.hpp"
+#include "oildrop/charge.hpp"
+#include "quantum.hpp"
+#include "report_texts.hpp"
+#include "rows.hpp"
+#include "summary.hpp"
+#include "test_support.hpp"
+
+namespace {
+
+using oildrop::report::left_out_reason;
+using oildrop::report::quantum_reason;
+using oildrop::report::quantum_status;
+using oildrop::report::row;
+using oildrop::test::operator<<;
+
+// A row as compute_charge would give it for a charge and a count.
+row counted_row(std::size_t line, double charge, std::int32_t number) {
+  return {{line, 0.0, 0.0}, {charge, number, charge / static_cast<double>(number)}};
+}
+
+TEST(TextReport, ShowsNotAvailableForOneCountedAndSaysWhenNoneIs) {
+  const std::vector<row> one = {counted_row(1, 3.2e-19, 2)};
+  std::ostringstream one_report;
+  oildrop::report::write_text_report(one_report, one, oildrop::report::analyze(one));
+  EXPECT_NE(std::string::npos, one_report.str().find("mean electron: 1.6e-19 C\n"));
+  EXPECT_NE(std::string::npos,
+            one_report.str().find(std::string("sample standard deviation (N - 1): ") +
+                                  oildrop::texts::not_available_text + "\n"));
+
+  const std::vector<row> none = {{{7, 1000, 40}, oildrop::compute_charge(1000, 40)}};
+  std::ostringstream none_report;
+  oildrop::report::write_text_report(none_report, none, oildrop::report::analyze(none));
+  EXPECT_NE(std::string::npos, none_report.str().find(std::string("left out: line 7 (") +
+                                                      oildrop::texts::count_of_zero_text + ")\n"));
+  EXPECT_NE(std::string::npos, none_report.str().find("no measurement is counted"));
+  EXPECT_EQ(std::string::npos, none_report.str().find("mean electron"));
+
+  std::ostringstream empty_report;
+  oildrop::report::write_text_report(empty_report, {}, oildrop::report::analyze({}));
+  EXPECT_NE(std::string::npos, empty_report.str().find("measurements read: 0\n"));
+}
+
+TEST(TextReport, SaysWhyEachRowIsLeftOut) {
+  const std::vector<row> rows = {{{2, 0, 20}, oildrop::compute_charge(0, 20)},
+                                 {{3, -200, 20}, oildrop::compute_charge(-200, 20)},
+                                 {{5, 1.8e-07, 20}, oildrop::compute_charge(1.8e-07, 20)},
+                                 {{6, 1000, 40}, oildrop::compute_charge(1000, 40)},
+                                 {{7, 200, 20}, oildrop::compute_charge(200, 20)}};
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, oildrop::report::analyze(rows));
+  const std::string left_out = std::string(oildrop::texts::left_out_label) + ": line ";
+  EXPECT_NE(std::string::npos,
+            report.str().find(std::string(oildrop::texts::counted_label) + ": 1\n" + left_out +
+                              "2 (" + oildrop::texts::not_finite_text + ")\n" + left_out + "3 (" +
+                              oildrop::texts::negative_text + ")\n" + left_out + "5 (" +
+                              oildrop::texts::count_too_large_text + ")\n" + left_out + "6 (" +
+                              oildrop::texts::count_of_zero_text + ")\n" +
+                              oildrop::texts::mean_label + ": "))
+      << report.str();
+}
+
+// The result lines for the mean and for the fit: e rounded to its standard
+// error in units of 10^-19 C, the relative error in two digits, and the
+// recommendation after them.
+TEST(TextReport, GivesTheResultsRoundedToTheirErrors) {
+  const std::vector<row> rows = {counted_row(1, 4.857e-19, 3), counted_row(2, 1.626e-19, 1),
+                                 counted_row(3, 8.239e-19, 5), counted_row(4, 3.239e-19, 2),
+                                 counted_row(5, 8.009e-19, 5)};
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, oildrop::report::analyze(rows));
+  const std::string unit = std::string(")") + oildrop::texts::result_unit + ", " +
+                           oildrop::texts::relative_error_label + ": ";
+  // mean 1.62282, error 0.00742148; fit 1.62367, error 0.0102288 (the
+  // oracle's NaiveSumLosesDigits); 1.2996 % and 1.3528 % from 1.602.
+  EXPECT_NE(std::string::npos,
+            report.str().find(std::string(oildrop::texts::mean_result_label) + ": e = (1.623" +
+                              oildrop::texts::plus_minus + "0.007" + unit + "1.3 %\n" +
+                              oildrop::texts::fit_result_label + ": e = (1.624" +
+                              oildrop::texts::plus_minus + "0.010" + unit + "1.4 %\n" +
+                              oildrop::texts::recommendation_text + "\n"))
+      << report.str();
+}
+
+// With no spread the value keeps six digits and the error is 0; at
+// elementary_charge itself the relative error is 0. With one counted row
+// there is no error to round to, and an infinite fit has no result.
+TEST(TextReport, GivesNoResultWhereThereIsNoErrorOrNoValue) {
+  const std::vector<row> exact = {counted_row(1, 1.602e-19, 1), counted_row(2, 3.204e-19, 2)};
+  std::ostringstream exact_report;
+  oildrop::report::write_text_report(exact_report, exact, oildrop::report::analyze(exact));
+  EXPECT_NE(
+      std::string::npos,
+      exact_report.str().find(std::string(oildrop::texts::mean_result_label) + ": e = (1.60200" +
+                              oildrop::texts::plus_minus + "0)" + oildrop::texts::result_unit +
+                              ", " + oildrop::texts::relative_error_label + ": 0 %\n"))
+      << exact_report.str();
+
+  const std::vector<row> one = {counted_row(1, 3.2e-19, 2)};
+  std::ostringstream one_report;
+  oildrop::report::write_text_report(one_report, one, oildrop::report::analyze(one));
+  EXPECT_NE(std::string::npos,
+            one_report.str().find(std::string(oildrop::texts::fit_result_label) + ": " +
+                                  oildrop::texts::not_available_text + "\n"))
+      << one_report.str();
+
+  const std::vector<row> huge = {counted_row(1, 1.7e308, 2), counted_row(2, 1.7e308, 2)};
+  std::ostringstream huge_report;
+  oildrop::report::write_text_report(huge_report, huge, oildrop::report::analyze(huge));
+  EXPECT_NE(std::string::npos,
+            huge_report.str().find(std::string(oildrop::texts::fit_result_label) + ": " +
+                                   oildrop::texts::not_available_text + "\n"))
+      << huge_report.str();
+}
+
+// The columns a text takes on a console in the texts' encoding.
+std::size_t display_width(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    // In GBK a Chinese character is two bytes and takes two columns.
+    if (byte < 0x80U || oildrop::texts::code_page != 65001) {
+      ++width;
+    } else if (byte >= 0xC0U) {
+      width += 2;  // the lead byte of a Chinese character
+    }
+  }
+  return width;
+}
+
+// Where each field of `line` ends, in console columns.
+std::vector<std::size_t> field_ends(const std::string& line) {
+  std::vector<std::size_t> ends;
+  for (std::size_t at = 0; at < line.size();) {
+    const std::size_t start = line.find_first_not_of(' ', at);
+    if (start == std::string::npos) {
+      break;
+    }
+    const std::size_t stop = std::min(line.find(' ', start), line.size());
+    ends.push_back(display_width(line.substr(0, stop)));
+    at = stop;
+  }
+  return ends;
+}
+
+std::vector<std::string> table_lines(const std::vector<row>& rows) {
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, oildrop::report::analyze(rows));
+  std::istringstream text(report.str());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line) && !line.empty();) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<std::string> fields_of(const std::string& line) {
+  std::istringstream text(line);
+  std::vector<std::string> fields;
+  for (std::string field; text >> field;) {
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+// Two header lines, a line for each drop, every field right-aligned under
+// its headers, and within an 80-column console however the drops were
+// timed.
+struct table_case {
+  std::string name;
+  std::vector<row> rows;
+  std::vector<std::string> names;
+  std::vector<std::vector<std::string>> fields;
+};
+
+class TextTable : public testing::TestWithParam<table_case> {};
+
+TEST_P(TextTable, LinesUpUnderItsHeaders) {
+  const table_case& each = GetParam();
+  const std::vector<std::string> lines = table_lines(each.rows);
+  ASSERT_EQ(each.rows.size() + 2, lines.size());
+  EXPECT_EQ(each.names, fields_of(lines[1]));
+  const std::vector<std::size_t> ends = field_ends(lines[1]);
+  EXPECT_EQ(ends, field_ends(lines[0])) << lines[0];
+  EXPECT_LT(ends.back(), 80U);
+  for (std::size_t drop = 0; drop < each.rows.size(); ++drop) {
+    EXPECT_EQ(each.fields[drop], fields_of(lines[drop + 2]));
+    EXPECT_EQ(ends, field_ends(lines[drop + 2])) << lines[drop + 2];
+  }
+}
+
+row measured(oildrop::report::measurement drop) {
+  return {drop, oildrop::compute_charge(drop.voltage, drop.time)};
+}
+
+const std::vector<table_case> tables = {
+    {"TimedOnce",
+     {measured({4, 151, 18.4}), measured({12, -110, 28.5})},
+     {"line", "voltage", "time", "electric_charge", "number", "electron"},
+     {{"4", "151", "18.4", "4.77073e-19", "3", "1.59024e-19"},
+      {"12", "-110", "28.5", "-3.2788e-19", "-1", "3.2788e-19"}}},
+    // 0.2 s over three timings of 20.1 s: dq/q = 0.906 %, 2.8e-21 C.
+    {"TimedAgain",
+     {measured({1, 200, 20.1, 3, 0.2}), measured({2, 180, 14.2}),
+      measured({1000, 150, 25.25, 12, 0.0})},
+     {"line", "voltage", "time", "times", "sd", "electric_charge", "error", "number", "electron"},
+     {{"1", "200", "20.1", "3", "0.2", "3.13393e-19", "2.8e-21", "2", "1.56697e-19"},
+      {"2", "180", "14.2", "1", "-", "6.01007e-19", "-", "4", "1.50252e-19"},
+      {"1000", "150", "25.25", "12", "0", "2.91381e-19", "0", "2", "1.45691e-19"}}},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, TextTable, testing::ValuesIn(tables),
+                         oildrop::test::case_name<table_case>);
+
+TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {
+  oildrop::report::summary statistics;
+  statistics.read = 1;
+  statistics.left_out = {{9, static_cast<left_out_reason>(5)}};
+  oildrop::report::analysis session;
+  session.statistics = statistics;
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, {}, session);
+  EXPECT_NE(std::string::npos, report.str().find("left out: line 9 (unknown reason)\n"))
+      << report.str();
+}
+
+// The quantum's status and each of its reasons in a student's words, in
+// order, several reasons sharing one remedy; rivals are named only beside a
+// peak. A value outside the enums, which only an analysis made elsewhere
+// than analyze can hold, is given the words of "cannot decide" and of weak
+// evidence.
+struct quantum_words_case {
+  std::string name;
+  quantum_status status;
+  std::vector<quantum_reason> reasons;
+  const char* status_words;
+  std::vector<std::string> reason_words;
+};
+
+class QuantumWords : public testing::TestWithParam<quantum_words_case> {};
+
+TEST_P(QuantumWords, EndTheReport) {
+  const quantum_words_case& words = GetParam();
+  oildrop::report::analysis session;
+  session.statistics.read = 1;
+  session.statistics.counted = 1;
+  session.quantum.status = words.status;
+  session.quantum.reasons = words.reasons;
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, {}, session);
+  std::string section = std::string("\n") + oildrop::texts::quantum_heading + "\n" +
+                        oildrop::texts::quantum_status_label + ": " + words.status_words + "\n";
+  for (const std::string& reason : words.reason_words) {
+    section += std::string(oildrop::texts::quantum_reason_label) + ": " + reason + "\n";
+  }
+  const std::string text = report.str();
+  ASSERT_GE(text.size(), section.size()) << text;
+  EXPECT_EQ(section, text.substr(text.size() - section.size()));
+}
+
+const std::vector<quantum_words_case> quantum_words = {
+    {"Determined", quantum_status::determined, {}, oildrop::texts::determined_text, {}},
+    {"RivalsWithoutAPeak",
+     quantum_status::tentative,
+     {quantum_reason::too_few_drops, quantum_reason::probability_too_low},
+     oildrop::texts::tentative_text,
+     // No drops at all: all seven are still to measure.
+     {std::string(oildrop::texts::too_few_drops_text) + " (N = 0; " +
+          oildrop::texts::more_drops_label + ": 7)",
+      oildrop::texts::rivals_text}},
+    {"ChargeNotPositive",
+     quantum_status::cannot_decide,
+     {quantum_reason::charge_not_positive},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::charge_not_positive_text}},
+    {"ChargesTooSpread",
+     quantum_status::cannot_decide,
+     {quantum_reason::charges_too_spread},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::charges_too_spread_text}},
+    {"NoPeak",
+     quantum_status::cannot_decide,
+     {quantum_reason::no_peak},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text}},
+    {"WideWeakAndOfLargeCounts",
+     quantum_status::cannot_decide,
+     {quantum_reason::peak_too_wide, quantum_reason::evidence_too_weak,
+      quantum_reason::counts_too_large},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text, oildrop::texts::weak_evidence_text,
+      oildrop::texts::counts_too_large_text}},
+    {"Noisy",
+     quantum_status::cannot_decide,
+     {quantum_reason::noise_too_large},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::noise_too_large_text}},
+    {"OutsideTheEnums",
+     static_cast<quantum_status>(3),
+     {static_cast<quantum_reason>(9)},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text}},
+};
+INSTANTIATE_TEST_SUITE_P(Estimates, QuantumWords, testing::ValuesIn(quantum_words),
+                         oildrop::test::case_name<quantum_words_case>);
+
+}  // namespace
