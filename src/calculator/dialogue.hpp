@@ -26,9 +26,9 @@ enum class input_kind {
 
 // Writes one drop's `result` to `output` as the dialogue shows it: the
 // charge, the count of elementary charges and the charge per elementary
-// charge, each after its label of texts.hpp with the stream's formatting,
-// each line flushed when it ends, then an empty line. A failure to write
-// is left in `output`'s state.
+// charge, each after its label of dialogue_texts.hpp with the stream's
+// formatting, each line flushed when it ends, then an empty line. A failure
+// to write is left in `output`'s state.
 void write_results(std::ostream& output, const charge_result& result);
 
 // Asks for one drop after another on `output`, reading each drop's

@@ -20,6 +20,8 @@
 // clang-format on
 
 #include <cstdio>
+
+#include "utf8.hpp"
 #else
 #include <iconv.h>
 #include <langinfo.h>
@@ -165,35 +167,17 @@ void use_console_for(std::ostream& stream, DWORD which, unsigned code_page) {
 }
 
 // Unpaired surrogates, which UTF-8 cannot carry, are written as the three
-// bytes of their code unit, as WTF-8 does.
-void append_wtf8(std::string& text, unsigned code_point) {
-  if (code_point < 0x80U) {
-    text += static_cast<char>(code_point);
-  } else if (code_point < 0x800U) {
-    text += static_cast<char>(0xC0U | (code_point >> 6U));
-    text += static_cast<char>(0x80U | (code_point & 0x3FU));
-  } else if (code_point < 0x10000U) {
-    text += static_cast<char>(0xE0U | (code_point >> 12U));
-    text += static_cast<char>(0x80U | ((code_point >> 6U) & 0x3FU));
-    text += static_cast<char>(0x80U | (code_point & 0x3FU));
-  } else {
-    text += static_cast<char>(0xF0U | (code_point >> 18U));
-    text += static_cast<char>(0x80U | ((code_point >> 12U) & 0x3FU));
-    text += static_cast<char>(0x80U | ((code_point >> 6U) & 0x3FU));
-    text += static_cast<char>(0x80U | (code_point & 0x3FU));
-  }
-}
-
+// bytes of their code unit, as WTF-8 does (text::append_utf8).
 std::string wtf8_of(const wchar_t* wide) {
   std::string text;
   for (const wchar_t* at = wide; *at != L'\0'; ++at) {
     const auto unit = static_cast<unsigned>(*at);
     const auto next = static_cast<unsigned>(at[1]);
     if (unit >= 0xD800U && unit < 0xDC00U && next >= 0xDC00U && next < 0xE000U) {
-      append_wtf8(text, 0x10000U + ((unit - 0xD800U) << 10U) + (next - 0xDC00U));
+      text::append_utf8(text, 0x10000U + ((unit - 0xD800U) << 10U) + (next - 0xDC00U));
       ++at;
     } else {
-      append_wtf8(text, unit);
+      text::append_utf8(text, unit);
     }
   }
   return text;

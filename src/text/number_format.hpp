@@ -52,10 +52,9 @@ void append_integer(std::string& out, Integer value, std::size_t width = 0) {
   static_assert(std::is_integral_v<Integer> && !std::is_same_v<Integer, bool>);
   // The longest 64-bit integer, "-9223372036854775808", has 20 bytes.
   std::array<char, 24> text{};
-  // A call's only branches are those of an exception, which the coverage
-  // report leaves out; but gcov does not mark them so in a copy of this
-  // function that never runs (that of a file whose copy the linker dropped
-  // for another's), so they are left out here by name.
+  // The branches of these three lines are only those of an exception
+  // (to_chars throws none, the appends only bad_alloc): excluded by name,
+  // since an inline copy that never runs would otherwise count them.
   const std::to_chars_result written =
       std::to_chars(text.data(), text.data() + text.size(), value);  // GCOVR_EXCL_BR_LINE
   const auto length = static_cast<std::size_t>(written.ptr - text.data());
