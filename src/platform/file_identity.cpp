@@ -25,15 +25,23 @@ struct identity {
   std::pair<std::uintmax_t, std::uintmax_t> key{};  // device and inode, or volume and index
 };
 
-// `path` first, as same_file_as_standard_input says.
-file_match compare(const identity& path, const identity& other) {
-  if (path.known != identity::state::found || other.known == identity::state::none) {
+identity identity_of_name(const std::filesystem::path& path);
+
+// `path` as same_file_as_standard_input says. It is looked at only where
+// `other` is a file: on Windows an open handle, even one without access,
+// would stand in the way of another program's rename over it.
+file_match compare(const std::filesystem::path& path, const identity& other) {
+  if (other.known == identity::state::none) {
+    return file_match::different;
+  }
+  const identity named = identity_of_name(path);
+  if (named.known != identity::state::found) {
     return file_match::different;
   }
   if (other.known == identity::state::unknown) {
     return file_match::unknown;
   }
-  return path.key == other.key ? file_match::same : file_match::different;
+  return named.key == other.key ? file_match::same : file_match::different;
 }
 
 #if defined(_WIN32)
@@ -118,16 +126,16 @@ constexpr int standard_output = STDOUT_FILENO;
 }  // namespace
 
 file_match same_file_as_standard_input(const std::filesystem::path& path) noexcept {
-  return compare(identity_of_name(path), identity_of_standard(standard_input));
+  return compare(path, identity_of_standard(standard_input));
 }
 
 file_match same_file_as_standard_output(const std::filesystem::path& path) noexcept {
-  return compare(identity_of_name(path), identity_of_standard(standard_output));
+  return compare(path, identity_of_standard(standard_output));
 }
 
 file_match same_file(const std::filesystem::path& path,
                      const std::filesystem::path& other) noexcept {
-  return compare(identity_of_name(path), identity_of_name(other));
+  return compare(path, identity_of_name(other));
 }
 
 }  // namespace oildrop

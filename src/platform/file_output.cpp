@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <cwctype>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -380,30 +381,33 @@ temporary_name_source random_temporary_names() {
 
 namespace {
 
-// What stands at `path` where it is no regular file: "a directory", "a
-// device" or "a pipe"; empty for a regular file, or for a name that names
-// nothing or cannot be opened to be looked at. Links are followed.
+// What stands at `path` where it is no regular file: "a directory" or "a
+// device"; empty for a regular file, or a name that names nothing. No
+// handle is opened on it, which would stand in the way of another
+// program's rename over it: a device is told by its reserved name (CON,
+// PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, CONIN$, CONOUT$, in any
+// case), which names it in every directory.
 std::string kind_at(const std::filesystem::path& path) {
-  // Neither read nor write access: only what it is is asked for.
-  HANDLE named =
-      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
     return {};
   }
-  std::string kind;
-  BY_HANDLE_FILE_INFORMATION information{};
-  const DWORD type = GetFileType(named);
-  if (type == FILE_TYPE_CHAR) {
-    kind = "a device";
-  } else if (type == FILE_TYPE_PIPE) {
-    kind = "a pipe";
-  } else if (GetFileInformationByHandle(named, &information) != 0 &&
-             (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    kind = "a directory";
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return "a directory";
   }
-  CloseHandle(named);
-  return kind;
+  std::wstring stem = path.filename().wstring();
+  for (wchar_t& character : stem) {
+    character = static_cast<wchar_t>(std::towupper(character));
+  }
+  static constexpr std::array<const wchar_t*, 6> devices = {L"CON", L"PRN",    L"AUX",
+                                                            L"NUL", L"CONIN$", L"CONOUT$"};
+  const bool numbered = stem.size() == 4 &&
+                        (stem.rfind(L"COM", 0) == 0 || stem.rfind(L"LPT", 0) == 0) &&
+                        stem[3] >= L'0' && stem[3] <= L'9';
+  if (numbered || std::find(devices.begin(), devices.end(), stem) != devices.end()) {
+    return "a device";
+  }
+  return {};
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ inline constexpr std::size_t temporary_name_attempts = 100;
 // Writes the file `path` through `write`, whole or not at all:
 // 1. looks at what `path` names: where that is neither a regular file nor
 //    nothing nor a link to either (a directory, a FIFO, a device, a
-//    socket, or a link to one), fails with `kind` saying which, having
+//    socket, or a link to one; on Windows a directory, or a device by its
+//    reserved name, such as NUL), fails with `kind` saying which, having
 //    created and replaced nothing; a name that cannot be looked at counts
 //    as naming nothing, and the steps below fail on it as they would;
 // 2. creates a temporary file in the directory of `path` (the current one

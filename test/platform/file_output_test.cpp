@@ -506,6 +506,18 @@ const std::vector<not_regular_case> not_regular = {
 INSTANTIATE_TEST_SUITE_P(Kinds, NotRegular, testing::ValuesIn(not_regular),
                          oildrop::test::case_name<not_regular_case>);
 
+#if defined(_WIN32)
+// A reserved name names its device in every directory, in any case.
+TEST_F(FileOutput, DeviceNameIsLeftAsItIs) {
+  for (const char* name : {"NUL", "nul", "COM1", "CONOUT$"}) {
+    EXPECT_EQ("is a device, not a regular file",
+              said(write_file_whole(directory() / name, writing("<svg/>"))))
+        << name;
+  }
+  EXPECT_TRUE(names_in(directory()).empty());
+}
+#endif
+
 // A directory that is not there, or is a file.
 struct missing_directory_case {
   std::string name;
