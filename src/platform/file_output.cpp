@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "file_output.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
+#include <cwctype>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -27,6 +31,36 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+
+#if !defined(_WIN32)
+
+namespace {
+
+// The temporary file that SIGHUP, SIGINT or SIGTERM removes, kept where
+// the handler can read it without calling anything unsafe in a handler:
+// its directory and its name, set while the handler is in place. A name
+// that could be created is shorter than PATH_MAX.
+int signalled_directory = -1;
+std::array<char, PATH_MAX> signalled_name{};
+
+}  // namespace
+
+extern "C" {
+
+// GCOVR_EXCL_START: the process it runs in dies of the signal, so its
+// counts are never written; the process suites check what it does.
+static void remove_temporary_and_die(int signal_number) {
+  (void)unlinkat(signalled_directory, signalled_name.data(), 0);
+  struct sigaction fallback {};
+  fallback.sa_handler = SIG_DFL;
+  (void)sigemptyset(&fallback.sa_mask);
+  (void)sigaction(signal_number, &fallback, nullptr);
+  (void)raise(signal_number);
+}
+// GCOVR_EXCL_STOP
+}
+
 #endif
 
 namespace oildrop {
@@ -53,6 +87,73 @@ std::optional<write_failure> failed(const char* step, std::string reason) {
   failure->reason = std::move(reason);
   return failure;
 }
+
+#if !defined(_WIN32)
+
+constexpr std::array<int, 3> ending_signals = {SIGHUP, SIGINT, SIGTERM};
+
+// Which of ending_signals have the handler in place, and the default
+// action that it took the place of.
+std::array<bool, ending_signals.size()> handled{};
+std::array<struct sigaction, ending_signals.size()> displaced{};
+
+sigset_t ending_signal_set() {
+  sigset_t set{};
+  (void)sigemptyset(&set);
+  for (const int signal_number : ending_signals) {
+    (void)sigaddset(&set, signal_number);
+  }
+  return set;
+}
+
+// While it lives, ending_signals wait: what happens under it is done
+// whole before the handler, or the default action, can act on any.
+class signals_held {
+ public:
+  signals_held() {
+    const sigset_t held = ending_signal_set();
+    (void)sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  signals_held(const signals_held&) = delete;
+  signals_held& operator=(const signals_held&) = delete;
+  signals_held(signals_held&&) = delete;
+  signals_held& operator=(signals_held&&) = delete;
+  ~signals_held() { (void)sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
+ private:
+  sigset_t before_{};
+};
+
+// From now on each of ending_signals whose action is the default removes
+// `name` in `directory` and ends the process; one that the caller ignores
+// or handles stays so. Called with the signals held.
+void remove_on_signal(int directory, const std::string& name) {
+  signalled_directory = directory;
+  signalled_name[name.copy(signalled_name.data(), signalled_name.size() - 1)] = '\0';
+  struct sigaction handler {};
+  handler.sa_handler = remove_temporary_and_die;
+  // The first of them to come is the one that the process dies of.
+  handler.sa_mask = ending_signal_set();
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
+    (void)sigaction(ending_signals[i], nullptr, &displaced[i]);
+    handled[i] = displaced[i].sa_handler == SIG_DFL;
+    if (handled[i]) {
+      (void)sigaction(ending_signals[i], &handler, nullptr);
+    }
+  }
+}
+
+// Puts the default actions back. Called with the signals held.
+void keep_on_signal() {
+  for (std::size_t i = 0; i < ending_signals.size(); ++i) {
+    if (handled[i]) {
+      (void)sigaction(ending_signals[i], &displaced[i], nullptr);
+      handled[i] = false;
+    }
+  }
+}
+
+#endif
 
 #if defined(_WIN32)
 
@@ -143,13 +244,17 @@ class temporary_file {
     if (descriptor_ >= 0) {
       (void)close();
     }
-    if (!renamed_) {
 #if defined(_WIN32)
+    if (!renamed_) {
       (void)_wunlink(path_.c_str());
-#else
-      (void)unlinkat(directory_, name_.c_str(), 0);
-#endif
     }
+#else
+    const signals_held held;
+    if (!renamed_) {
+      (void)unlinkat(directory_, name_.c_str(), 0);
+    }
+    keep_on_signal();
+#endif
   }
 
   [[nodiscard]] int descriptor() const { return descriptor_; }
@@ -160,14 +265,8 @@ class temporary_file {
 #else
   [[nodiscard]] std::string sync() const { return errno_reason(fsync(descriptor_)); }
 
-  // The permission bits of the file that `target` names in the directory,
-  // if it names one; else those that the file was created with.
-  [[nodiscard]] std::string take_permissions_of(const char* target) const {
-    struct stat status {};
-    if (fstatat(directory_, target, &status, 0) != 0) {
-      return {};
-    }
-    return errno_reason(fchmod(descriptor_, status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO)));
+  [[nodiscard]] std::string set_permissions(mode_t permissions) const {
+    return errno_reason(fchmod(descriptor_, permissions));
   }
 #endif
 
@@ -193,10 +292,16 @@ class temporary_file {
     return {};
   }
 #else
+  // Once renamed, no signal removes the name: another may have it by then.
   [[nodiscard]] std::string rename_over(const char* target) {
+    const signals_held held;
     const int result = renameat(directory_, name_.c_str(), directory_, target);
+    std::string reason = errno_reason(result);
     renamed_ = result == 0;
-    return errno_reason(result);
+    if (renamed_) {
+      keep_on_signal();
+    }
+    return reason;
   }
 #endif
 
@@ -274,9 +379,48 @@ temporary_name_source random_temporary_names() {
 
 #if defined(_WIN32)
 
+namespace {
+
+// What stands at `path` where it is no regular file: "a directory" or "a
+// device"; empty for a regular file, or a name that names nothing. No
+// handle is opened on it, which would stand in the way of another
+// program's rename over it: a device is told by its reserved name (CON,
+// PRN, AUX, NUL, COM0 to COM9, LPT0 to LPT9, CONIN$, CONOUT$, in any
+// case), which names it in every directory.
+std::string kind_at(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    return {};
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return "a directory";
+  }
+  std::wstring stem = path.filename().wstring();
+  for (wchar_t& character : stem) {
+    character = static_cast<wchar_t>(std::towupper(character));
+  }
+  static constexpr std::array<const wchar_t*, 6> devices = {L"CON", L"PRN",    L"AUX",
+                                                            L"NUL", L"CONIN$", L"CONOUT$"};
+  const bool numbered = stem.size() == 4 &&
+                        (stem.rfind(L"COM", 0) == 0 || stem.rfind(L"LPT", 0) == 0) &&
+                        stem[3] >= L'0' && stem[3] <= L'9';
+  if (numbered || std::find(devices.begin(), devices.end(), stem) != devices.end()) {
+    return "a device";
+  }
+  return {};
+}
+
+}  // namespace
+
 std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
                                               const std::function<bool(std::ostream&)>& write,
                                               const temporary_name_source& names) {
+  std::string kind = kind_at(path);
+  if (!kind.empty()) {
+    std::optional<write_failure> failure(std::in_place);
+    failure->kind = std::move(kind);
+    return failure;
+  }
   std::filesystem::path temporary;
   int descriptor = -1;
   std::size_t attempt = 0;
@@ -318,6 +462,54 @@ class open_directory {
   int descriptor_;
 };
 
+// What a file of the type in `mode` is, for "is ..., not a regular file".
+const char* kind_of(mode_t mode) {
+  using kind = std::pair<mode_t, const char*>;  // a type, and what a file of it is
+  static constexpr std::array<kind, 5> kinds = {{{S_IFDIR, "a directory"},
+                                                 {S_IFIFO, "a FIFO"},
+                                                 {S_IFCHR, "a device"},
+                                                 {S_IFBLK, "a device"},
+                                                 {S_IFSOCK, "a socket"}}};
+  const auto* const found = std::find_if(kinds.begin(), kinds.end(), [mode](const kind& each) {
+    return (mode & S_IFMT) == each.first;
+  });
+  // Every type but a regular file and a link is in the table.
+  return found == kinds.end() ? "of no type known" : found->second;  // GCOVR_EXCL_BR_LINE: so
+}
+
+// What stands at `name` in `directory`, as the write treats it.
+struct target {
+  bool regular = false;  // a regular file itself, not through a link
+  mode_t permissions{};  // its bits, where it is one
+  std::string kind;      // what it is where it is neither that, nor nothing, nor a link to either
+};
+
+// A name that cannot be looked at is taken to name nothing, and so is a
+// link that leads nowhere: the steps after fail on it, or replace the link.
+target look_at(int directory, const char* name) {
+  target found;
+  struct stat status {};
+  if (fstatat(directory, name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    return found;
+  }
+  if (S_ISREG(status.st_mode)) {
+    found.regular = true;
+    found.permissions = status.st_mode & (S_IRWXU | S_IRWXG | S_IRWXO);
+  } else if (!S_ISLNK(status.st_mode)) {
+    found.kind = kind_of(status.st_mode);
+  } else if (fstatat(directory, name, &status, 0) == 0 && !S_ISREG(status.st_mode)) {
+    found.kind = std::string("a link to ") + kind_of(status.st_mode);
+  }
+  return found;
+}
+
+// The bits that a new file of mode 0666 gets.
+mode_t new_file_permissions() {
+  const mode_t mask = umask(0);
+  (void)umask(mask);
+  return 0666U & ~mask;
+}
+
 }  // namespace
 
 std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
@@ -332,73 +524,45 @@ std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
     return failed(create_step, std::strerror(errno));
   }
   const open_directory directory(directory_descriptor);
+  const std::string target_name = path.filename().string();
+  target there = look_at(directory.descriptor(), target_name.c_str());
+  if (!there.kind.empty()) {
+    std::optional<write_failure> failure(std::in_place);
+    failure->kind = std::move(there.kind);
+    return failure;
+  }
 
   std::string name;
   int descriptor = -1;
+  int error = 0;
   std::size_t attempt = 0;
   do {
     name = names();
+    // Created and known to the handler at once, or neither.
+    const signals_held held;
     descriptor =
-        openat(directory.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EEXIST && ++attempt < temporary_name_attempts);
+        openat(directory.descriptor(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    error = errno;
+    if (descriptor >= 0) {
+      remove_on_signal(directory.descriptor(), name);
+    }
+  } while (descriptor < 0 && error == EEXIST && ++attempt < temporary_name_attempts);
   if (descriptor < 0) {
-    return failed(create_step, std::strerror(errno));
+    return failed(create_step, std::strerror(error));
   }
   temporary_file file(directory.descriptor(), std::move(name), descriptor);
   std::optional<write_failure> failure = write_content(file, write);
-  const std::string target = path.filename().string();
-  then(failure, "set the permissions of its temporary file",
-       [&] { return file.take_permissions_of(target.c_str()); });
+  then(failure, "set the permissions of its temporary file", [&] {
+    return file.set_permissions(there.regular ? there.permissions : new_file_permissions());
+  });
   then(failure, "sync its temporary file", [&] { return file.sync(); });
   then(failure, "close its temporary file", [&] { return file.close(); });
   then(failure, "rename its temporary file over it",
-       [&] { return file.rename_over(target.c_str()); });
+       [&] { return file.rename_over(target_name.c_str()); });
   then(failure, "sync its directory", [&] { return errno_reason(fsync(directory.descriptor())); });
   return failure;
 }
 
 #endif
-
-#if defined(_WIN32)
-
-bool is_standard_input(const std::filesystem::path& path) noexcept {
-  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  BY_HANDLE_FILE_INFORMATION input_file{};
-  if (GetFileType(input) != FILE_TYPE_DISK || !GetFileInformationByHandle(input, &input_file)) {
-    return false;
-  }
-  // Neither read nor write access: only its identity is asked for.
-  HANDLE named =
-      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (named == INVALID_HANDLE_VALUE) {
-    return false;
-  }
-  BY_HANDLE_FILE_INFORMATION named_file{};
-  const bool known = GetFileInformationByHandle(named, &named_file) != 0;
-  CloseHandle(named);
-  return known && input_file.dwVolumeSerialNumber == named_file.dwVolumeSerialNumber &&
-         input_file.nFileIndexHigh == named_file.nFileIndexHigh &&
-         input_file.nFileIndexLow == named_file.nFileIndexLow;
-}
-
-#else
-
-bool is_standard_input(const std::filesystem::path& path) noexcept {
-  struct stat input {};
-  struct stat named {};
-  if (fstat(STDIN_FILENO, &input) != 0 || stat(path.c_str(), &named) != 0) {
-    return false;
-  }
-  // One comparison of the pair: a device and an inode that are the file.
-  return std::pair(input.st_dev, input.st_ino) == std::pair(named.st_dev, named.st_ino);
-}
-
-#endif
-
-bool is_same_file(const std::filesystem::path& a, const std::filesystem::path& b) noexcept {
-  std::error_code error;
-  return std::filesystem::equivalent(a, b, error);
-}
 
 }  // namespace oildrop

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ios>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <ostream>
@@ -19,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,7 +32,10 @@
 #else
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -38,7 +44,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using oildrop::is_same_file;
+using oildrop::file_match;
+using oildrop::same_file;
 using oildrop::temporary_name_source;
 using oildrop::write_failure;
 using oildrop::write_file_whole;
@@ -101,7 +108,14 @@ std::string snapshot(const fs::path& path) {
 
 // What the caller would say after "oildrop-report: 'FILE': ".
 std::string said(const std::optional<write_failure>& failure) {
-  return failure ? "cannot " + failure->step + ": " + failure->reason : "written";
+  if (!failure) {
+    return "written";
+  }
+  if (!failure->kind.empty()) {
+    // Step and reason, which are empty then, would show as extra words.
+    return "is " + failure->kind + ", not a regular file" + failure->step + failure->reason;
+  }
+  return "cannot " + failure->step + ": " + failure->reason;
 }
 
 writer writing(std::string text) {
@@ -400,21 +414,109 @@ TEST_F(FileOutput, OtherExceptionPassesOnAfterTheTemporaryIsRemoved) {
   EXPECT_EQ(std::vector<std::string>{"figure.svg"}, names_in(directory()));
 }
 
+// A directory put at the name while the figure is written.
 TEST_F(FileOutput, FailedRenameLeavesWhatIsThere) {
   const fs::path path = directory() / "figure.svg";
-  ASSERT_TRUE(fs::create_directory(path));
-  put(path / "inside", "kept");
-  const std::string there = snapshot(path);
+  std::string there;
+  const auto write = [&](std::ostream& out) {
+    fs::create_directory(path);
+    put(path / "inside", "kept");
+    there = snapshot(path);
+    out << "<svg/>";
+    return true;
+  };
 #if defined(_WIN32)
   const std::string reason = std::system_category().message(ERROR_ACCESS_DENIED);
 #else
   const std::string reason = std::strerror(EISDIR);
 #endif
   EXPECT_EQ("cannot rename its temporary file over it: " + reason,
-            said(write_file_whole(path, writing("<svg/>"))));
+            said(write_file_whole(path, write)));
   EXPECT_EQ(there, snapshot(path));
   EXPECT_EQ(std::vector<std::string>{"figure.svg"}, names_in(directory()));
 }
+
+// --- What is found at the file's name ------------------------------------------
+
+// Something at the name that is no regular file, and what the write says
+// it is.
+struct not_regular_case {
+  std::string name;
+  std::function<void(const fs::path& at)> plant;
+  std::string said;
+};
+
+class NotRegular : public FileOutput, public testing::WithParamInterface<not_regular_case> {};
+
+// Refused before a temporary file is made: nothing is created, written or
+// replaced, and the writer is never called.
+TEST_P(NotRegular, IsLeftAsItIs) {
+  const fs::path path = directory() / "figure.svg";
+  GetParam().plant(path);
+  const std::string before = snapshot(directory());
+  const std::string there = snapshot(path);
+  bool called = false;
+  EXPECT_EQ(GetParam().said, said(write_file_whole(path, [&](std::ostream&) {
+              called = true;
+              return true;
+            })));
+  EXPECT_FALSE(called);
+  EXPECT_EQ(there, snapshot(path));
+  EXPECT_EQ(before, snapshot(directory()));
+}
+
+const std::vector<not_regular_case> not_regular = {
+    {"Directory",
+     [](const fs::path& at) {
+       fs::create_directory(at);
+       put(at / "inside", "kept");
+     },
+     "is a directory, not a regular file"},
+#if !defined(_WIN32)
+    {"Fifo", [](const fs::path& at) { ASSERT_EQ(0, mkfifo(at.c_str(), 0644)); },
+     "is a FIFO, not a regular file"},
+    {"Socket",
+     [](const fs::path& at) {
+       const int socket_descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+       ASSERT_LE(0, socket_descriptor);
+       sockaddr_un address{};
+       address.sun_family = AF_UNIX;
+       ASSERT_LT(at.string().size(), sizeof address.sun_path);
+       at.string().copy(static_cast<char*>(address.sun_path), sizeof address.sun_path - 1);
+       // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast)
+       EXPECT_EQ(
+           0, bind(socket_descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+       close(socket_descriptor);
+     },
+     "is a socket, not a regular file"},
+    {"SymbolicLinkToADevice", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
+     "is a link to a device, not a regular file"},
+    {"SymbolicLinkToAFifo",
+     [](const fs::path& at) {
+       const fs::path fifo = at.parent_path() / "fifo";
+       ASSERT_EQ(0, mkfifo(fifo.c_str(), 0644));
+       fs::create_symlink(fifo, at);
+     },
+     "is a link to a FIFO, not a regular file"},
+    {"SymbolicLinkToADirectory",
+     [](const fs::path& at) { fs::create_directory_symlink(at.parent_path(), at); },
+     "is a link to a directory, not a regular file"},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Kinds, NotRegular, testing::ValuesIn(not_regular),
+                         oildrop::test::case_name<not_regular_case>);
+
+#if defined(_WIN32)
+// A reserved name names its device in every directory, in any case.
+TEST_F(FileOutput, DeviceNameIsLeftAsItIs) {
+  for (const char* name : {"NUL", "nul", "COM1", "CONOUT$"}) {
+    EXPECT_EQ("is a device, not a regular file",
+              said(write_file_whole(directory() / name, writing("<svg/>"))))
+        << name;
+  }
+  EXPECT_TRUE(names_in(directory()).empty());
+}
+#endif
 
 // A directory that is not there, or is a file.
 struct missing_directory_case {
@@ -511,20 +613,60 @@ const std::vector<permissions_case> permission_cases = {
 INSTANTIATE_TEST_SUITE_P(Modes, Permissions, testing::ValuesIn(permission_cases),
                          oildrop::test::case_name<permissions_case>);
 
-// A link at the file's name is replaced; the file it names is not written.
+// A link at the file's name is replaced; the file it names is not written,
+// nor lends its bits: the figure is a new file.
 TEST_F(FileOutput, LinkAtTheNameIsReplacedNotFollowed) {
   const fs::path victim = directory() / "victim";
   put(victim, "victim's own");
-  ASSERT_EQ(0, chmod(victim.c_str(), 0640));
+  ASSERT_EQ(0, chmod(victim.c_str(), 0600));
   const std::string before = snapshot(victim);
   const fs::path path = directory() / "figure.svg";
   fs::create_symlink(victim, path);
+  const mode_t umask = ::umask(022);
   EXPECT_EQ("written", said(write_file_whole(path, writing("<svg/>"))));
+  (void)::umask(umask);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
   EXPECT_EQ("<svg/>", contents(path));
-  EXPECT_EQ(0640U, permissions_of(path));
+  EXPECT_EQ(0644U, permissions_of(path));
   EXPECT_EQ(before, snapshot(victim));
   EXPECT_EQ((std::vector<std::string>{"figure.svg", "victim"}), names_in(directory()));
+}
+
+// However open the bits to come, and however loose the umask, the
+// temporary file is the owner's alone while it is written.
+TEST_P(Permissions, AreTheOwnersAloneWhileWritten) {
+  const permissions_case& permissions = GetParam();
+  const fs::path path = directory() / "figure.svg";
+  if (permissions.existing) {
+    put(path, "<svg>old</svg>");
+    ASSERT_EQ(0, chmod(path.c_str(), *permissions.existing));
+  }
+  (void)::umask(0);
+  std::vector<std::string> seen;
+  EXPECT_EQ("written", said(write_file_whole(path, [&](std::ostream& out) {
+              for (const std::string& name : names_in(directory())) {
+                if (name != "figure.svg") {
+                  std::ostringstream mode;
+                  mode << std::oct << permissions_of(directory() / name);
+                  seen.push_back(mode.str());
+                }
+              }
+              out << "<svg/>";
+              return true;
+            })));
+  EXPECT_EQ(std::vector<std::string>{"600"}, seen);
+}
+
+// A link that leads round in a circle leads to no file.
+TEST_F(FileOutput, LoopingLinkAtTheNameIsReplacedAsANewFile) {
+  const fs::path path = directory() / "figure.svg";
+  fs::create_symlink(path, path);
+  const mode_t umask = ::umask(077);
+  EXPECT_EQ("written", said(write_file_whole(path, writing("<svg/>"))));
+  (void)::umask(umask);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+  EXPECT_EQ(0600U, permissions_of(path));
+  EXPECT_EQ(std::vector<std::string>{"figure.svg"}, names_in(directory()));
 }
 
 TEST_F(FileOutput, DanglingLinkAtTheNameIsReplacedAsANewFile) {
@@ -640,10 +782,10 @@ TEST_F(FileOutput, BytesLostToAPassedFailureStillFailIt) {
 
 struct same_file_case {
   std::string name;
-  fs::path a;  // in the test's directory, which is the working directory
-  fs::path b;  // likewise, or made absolute when `b_absolute`
-  bool same;
-  bool b_absolute = false;
+  fs::path path;   // in the test's directory, which is the working directory
+  fs::path other;  // likewise, or made absolute when `other_absolute`
+  file_match expected;
+  bool other_absolute = false;
 };
 
 class SameFile : public FileOutput, public testing::WithParamInterface<same_file_case> {};
@@ -659,101 +801,234 @@ TEST_P(SameFile, IsOneExistingFileByBothNames) {
   ASSERT_FALSE(error) << error.message();
 #if !defined(_WIN32)
   fs::create_symlink("figure.svg", "symbolic.svg");
+  fs::create_symlink("loop.svg", "loop.svg");
 #endif
-  const fs::path b = names.b_absolute ? directory() / names.b : names.b;
-  EXPECT_EQ(names.same, is_same_file(names.a, b));
-  EXPECT_EQ(names.same, is_same_file(b, names.a));
+  const fs::path other = names.other_absolute ? directory() / names.other : names.other;
+  EXPECT_EQ(names.expected, same_file(names.path, other));
 }
 
 const std::vector<same_file_case> same_files = {
-    {"OneName", "figure.svg", "figure.svg", true},
-    {"HardLink", "figure.svg", "link.svg", true},
-    {"RelativeAndAbsolute", "figure.svg", "figure.svg", true, true},
-    {"ThroughADirectory", "figure.svg", fs::path("sub") / ".." / "figure.svg", true},
-    {"TwoFilesAlike", "figure.svg", "twin.svg", false},
-    {"FileAndItsDirectory", "figure.svg", ".", false},
-    {"OneMissing", "figure.svg", "missing.svg", false},
-    {"BothMissing", "missing.svg", "other.svg", false},
-    {"OneMissingNameTwice", "missing.svg", "missing.svg", false},
-    {"UnderAFile", "figure.svg", fs::path("figure.svg") / "x", false},
+    {"OneName", "figure.svg", "figure.svg", file_match::same},
+    {"HardLink", "figure.svg", "link.svg", file_match::same},
+    {"HardLinkTheOtherWay", "link.svg", "figure.svg", file_match::same},
+    {"RelativeAndAbsolute", "figure.svg", "figure.svg", file_match::same, true},
+    {"ThroughADirectory", "figure.svg", fs::path("sub") / ".." / "figure.svg", file_match::same},
+    {"TwoFilesAlike", "figure.svg", "twin.svg", file_match::different},
+    {"FileAndItsDirectory", "figure.svg", ".", file_match::different},
+    {"DirectoryAndAFileInIt", ".", "figure.svg", file_match::different},
+    {"OtherMissing", "figure.svg", "missing.svg", file_match::different},
+    {"PathMissing", "missing.svg", "figure.svg", file_match::different},
+    {"BothMissing", "missing.svg", "other.svg", file_match::different},
+    {"OneMissingNameTwice", "missing.svg", "missing.svg", file_match::different},
+    {"OtherUnderAFile", "figure.svg", fs::path("figure.svg") / "x", file_match::different},
+    {"PathUnderAFile", fs::path("figure.svg") / "x", "figure.svg", file_match::different},
 #if !defined(_WIN32)
-    {"SymbolicLink", "symbolic.svg", "figure.svg", true},
+    {"SymbolicLink", "symbolic.svg", "figure.svg", file_match::same},
+    // A figure that names a file, beside a session that cannot be looked
+    // at, may be that session.
+    {"OtherCannotBeLookedAt", "figure.svg", "loop.svg", file_match::unknown},
+    {"OtherNameTooLong", "figure.svg", std::string(300, 'x'), file_match::unknown},
+    // A name that cannot be looked at cannot be written through either.
+    {"PathCannotBeLookedAt", "loop.svg", "figure.svg", file_match::different},
 #endif
 };
 INSTANTIATE_TEST_SUITE_P(Names, SameFile, testing::ValuesIn(same_files),
                          oildrop::test::case_name<same_file_case>);
 
-// --- Standard input -----------------------------------------------------------
+// --- Standard input and output ---------------------------------------------------
 
-// Descriptors redirect standard input here; the Windows half is left to the
-// process tests, which redirect it as a shell does.
+// Descriptors redirect standard input and output here; the Windows half is
+// left to the process tests, which redirect them as a shell does.
 #if !defined(_WIN32)
 
-// Standard input, while this lives, read from `path`, or closed where
-// `path` is empty; what it was before afterwards.
-class standard_input_from {
+// The descriptor `standard`, while this lives, open on `path` (for reading
+// when it is standard input, else for writing), or closed where `path` is
+// empty; what it was before afterwards.
+class redirected {
  public:
-  explicit standard_input_from(const fs::path& path) : saved_(dup(STDIN_FILENO)) {
+  redirected(int standard, const fs::path& path) : standard_(standard), saved_(dup(standard)) {
     if (path.empty()) {
-      close(STDIN_FILENO);
+      close(standard_);
       return;
     }
-    // The lowest free descriptor, so 0 itself where standard input was closed.
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file != STDIN_FILENO) {
-      dup2(file, STDIN_FILENO);
+    // The lowest free descriptor, so `standard` itself where it was closed.
+    const int file =
+        open(path.c_str(), (standard == STDIN_FILENO ? O_RDONLY : O_WRONLY) | O_CLOEXEC);
+    if (file != standard_) {
+      dup2(file, standard_);
       close(file);
     }
   }
-  ~standard_input_from() {
+  ~redirected() {
     if (saved_ < 0) {
-      close(STDIN_FILENO);
+      close(standard_);
       return;
     }
-    dup2(saved_, STDIN_FILENO);
+    dup2(saved_, standard_);
     close(saved_);
   }
-  standard_input_from(const standard_input_from&) = delete;
-  standard_input_from(standard_input_from&&) = delete;
-  standard_input_from& operator=(const standard_input_from&) = delete;
-  standard_input_from& operator=(standard_input_from&&) = delete;
+  redirected(const redirected&) = delete;
+  redirected(redirected&&) = delete;
+  redirected& operator=(const redirected&) = delete;
+  redirected& operator=(redirected&&) = delete;
 
  private:
+  int standard_;
   int saved_;
 };
 
-struct standard_input_case {
+struct standard_stream_case {
   std::string name;
-  fs::path input;  // what standard input reads, in the test's directory; closed when empty
-  fs::path path;   // the name asked about, likewise
-  bool same;
+  fs::path stream;  // what standard input or output is open on, in the test's directory;
+                    // closed when empty
+  fs::path path;    // the name asked about, likewise
+  file_match expected;
 };
 
-class StandardInput : public FileOutput, public testing::WithParamInterface<standard_input_case> {};
+class StandardStream : public FileOutput,
+                       public testing::WithParamInterface<std::tuple<int, standard_stream_case>> {};
 
-TEST_P(StandardInput, IsTheFileThePathNames) {
-  const standard_input_case& names = GetParam();
+TEST_P(StandardStream, IsTheFileThePathNames) {
+  const auto& [standard, names] = GetParam();
   fs::current_path(directory());
   put("figure.svg", "<svg/>");
   put("twin.svg", "<svg/>");
   std::error_code error;
   fs::create_hard_link("figure.svg", "link.svg", error);
   ASSERT_FALSE(error) << error.message();
-  const standard_input_from redirected(names.input);
-  const bool input_open = fcntl(STDIN_FILENO, F_GETFD) != -1;
-  ASSERT_EQ(!names.input.empty(), input_open);
-  EXPECT_EQ(names.same, oildrop::is_standard_input(names.path));
+  // Nothing of this test's own output is to go where standard output is sent.
+  std::cout.flush();
+  (void)std::fflush(stdout);
+  file_match found = file_match::unknown;
+  bool open_as_asked = false;
+  {
+    const redirected stream(standard, names.stream);
+    open_as_asked = (fcntl(standard, F_GETFD) != -1) == !names.stream.empty();
+    found = standard == STDIN_FILENO ? oildrop::same_file_as_standard_input(names.path)
+                                     : oildrop::same_file_as_standard_output(names.path);
+  }
+  ASSERT_TRUE(open_as_asked);
+  EXPECT_EQ(names.expected, found);
 }
 
-const std::vector<standard_input_case> standard_inputs = {
-    {"ItsFile", "figure.svg", "figure.svg", true},
-    {"ItsFileByAnotherLink", "figure.svg", "link.svg", true},
-    {"AnotherFileAlike", "figure.svg", "twin.svg", false},
-    {"ANameOfNone", "figure.svg", "missing.svg", false},
-    {"Closed", "", "figure.svg", false},
+const std::vector<standard_stream_case> standard_streams = {
+    {"ItsFile", "figure.svg", "figure.svg", file_match::same},
+    {"ItsFileByAnotherLink", "figure.svg", "link.svg", file_match::same},
+    {"AnotherFileAlike", "figure.svg", "twin.svg", file_match::different},
+    {"ANameOfNone", "figure.svg", "missing.svg", file_match::different},
+    {"Closed", "", "figure.svg", file_match::different},
+    // No regular file: what the name is, the write itself says.
+    {"ADevice", "/dev/null", "/dev/null", file_match::different},
 };
-INSTANTIATE_TEST_SUITE_P(Names, StandardInput, testing::ValuesIn(standard_inputs),
-                         oildrop::test::case_name<standard_input_case>);
+
+std::string standard_stream_name(
+    const testing::TestParamInfo<std::tuple<int, standard_stream_case>>& info) {
+  return std::string(std::get<0>(info.param) == STDIN_FILENO ? "Input" : "Output") +
+         std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, StandardStream,
+                         testing::Combine(testing::Values(STDIN_FILENO, STDOUT_FILENO),
+                                          testing::ValuesIn(standard_streams)),
+                         standard_stream_name);
+
+// --- Signals during the write (POSIX) -----------------------------------------------
+
+// How `signal_number` is handled now: "default", "ignored" or "caught".
+std::string action_of(int signal_number) {
+  struct sigaction action {};
+  EXPECT_EQ(0, sigaction(signal_number, nullptr, &action));
+  if (action.sa_handler == SIG_DFL) {
+    return "default";
+  }
+  return action.sa_handler == SIG_IGN ? "ignored" : "caught";
+}
+
+// Each signal's action, set for the test and put back after it.
+class signal_action {
+ public:
+  signal_action(int signal_number, void (*handler)(int)) : signal_number_(signal_number) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    (void)sigemptyset(&action.sa_mask);
+    EXPECT_EQ(0, sigaction(signal_number, &action, &before_));
+  }
+  ~signal_action() { (void)sigaction(signal_number_, &before_, nullptr); }
+  signal_action(const signal_action&) = delete;
+  signal_action(signal_action&&) = delete;
+  signal_action& operator=(const signal_action&) = delete;
+  signal_action& operator=(signal_action&&) = delete;
+
+ private:
+  int signal_number_;
+  struct sigaction before_ {};
+};
+
+// Caught from the temporary file's creation to its rename or removal where
+// their action is the default; ignored, a signal stays ignored. Afterwards
+// each is as it was, whether the write succeeded or failed.
+TEST_F(FileOutput, EndingSignalsAreCaughtOnlyWhileWriting) {
+  const signal_action hang_up(SIGHUP, SIG_IGN);
+  const signal_action interrupt(SIGINT, SIG_DFL);
+  const signal_action terminate(SIGTERM, SIG_DFL);
+  const std::vector<std::string> outside = {"ignored", "default", "default"};
+  const auto actions = [] {
+    return std::vector<std::string>{action_of(SIGHUP), action_of(SIGINT), action_of(SIGTERM)};
+  };
+  for (const bool succeeds : {true, false}) {
+    std::vector<std::string> during;
+    (void)write_file_whole(directory() / "figure.svg", [&](std::ostream& out) {
+      during = actions();
+      out << "<svg/>";
+      return succeeds;
+    });
+    EXPECT_EQ((std::vector<std::string>{"ignored", "caught", "caught"}), during) << succeeds;
+    EXPECT_EQ(outside, actions()) << succeeds;
+  }
+}
+
+struct signal_case {
+  std::string name;
+  int signal_number;
+};
+
+class EndingSignal : public FileOutput, public testing::WithParamInterface<signal_case> {};
+
+// A child process writes the file, and its writer raises the signal half
+// way through: the child dies of it, the temporary file goes with it, and
+// the old file stays as it was.
+TEST_P(EndingSignal, RemovesTheTemporaryAndEndsTheProcess) {
+  const fs::path path = directory() / "figure.svg";
+  put(path, "<svg>old</svg>");
+  const std::string old = snapshot(path);
+  const int signal_number = GetParam().signal_number;
+  const pid_t child = fork();
+  ASSERT_LE(0, child);
+  if (child == 0) {
+    (void)std::signal(signal_number, SIG_DFL);
+    (void)write_file_whole(path, [&](std::ostream& out) {
+      out << counting(100000);
+      out.flush();
+      (void)std::raise(signal_number);
+      return true;
+    });
+    _exit(0);  // reached only where the signal did not end it
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(signal_number, WTERMSIG(status));
+  EXPECT_EQ(old, snapshot(path));
+  EXPECT_EQ(std::vector<std::string>{"figure.svg"}, names_in(directory()));
+}
+
+const std::vector<signal_case> ending_signals = {
+    {"HangUp", SIGHUP},
+    {"Interrupt", SIGINT},
+    {"Terminate", SIGTERM},
+};
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::ValuesIn(ending_signals),
+                         oildrop::test::case_name<signal_case>);
 
 #endif
 

@@ -360,20 +360,86 @@ class WriteErrors(unittest.TestCase):
             self.assertIn(b"cannot create a temporary file beside it", result.stderr)
             self.assertEqual([], os.listdir(directory))
 
-    def test_figure_that_cannot_take_the_name(self):
-        """The name is a directory: the figure is written, but cannot be
-        renamed to it, and the temporary file goes again."""
+    NOT_REGULAR = b", not a regular file; the figure replaces only a regular file -- to write it " \
+        b"to a device or a FIFO, give --svg - and redirect standard output there"
+
+    def test_figure_over_what_is_no_regular_file(self):
+        """A directory, a FIFO, a link to a device or to a FIFO at the name:
+        refused, each named for what it is, and left as it was, with nothing
+        made beside it."""
+        def directory_at(path):
+            os.mkdir(path)
+            with open(os.path.join(path, "inside"), "wb") as file:
+                file.write(b"kept")
+
+        def fifo_beside(path):
+            os.mkfifo(os.path.join(os.path.dirname(path), "fifo"))
+            os.symlink("fifo", path)
+
+        kinds = [(directory_at, b"a directory")]
+        if not WINDOWS:
+            kinds += [(os.mkfifo, b"a FIFO"),
+                      (lambda path: os.symlink("/dev/null", path), b"a link to a device"),
+                      (fifo_beside, b"a link to a FIFO")]
+        for plant, kind in kinds:
+            with self.subTest(kind), tempfile.TemporaryDirectory() as directory:
+                figure = os.path.join(directory, "figure.svg")
+                plant(figure)
+                before = {name: os.lstat(os.path.join(directory, name))
+                          for name in os.listdir(directory)}
+                result = run(["--svg", figure], b"200 20\n")
+                self.assertEqual((2, b""), (result.returncode, result.stdout))
+                self.assertEqual([f"oildrop-report: {figure}: is ".encode() + kind
+                                  + self.NOT_REGULAR, b""], lines_of(result.stderr))
+                after = {name: os.lstat(os.path.join(directory, name))
+                         for name in os.listdir(directory)}
+                self.assertEqual(sorted(before), sorted(after))
+                for name, status in before.items():
+                    self.assertEqual((status.st_ino, status.st_mode, status.st_mtime_ns),
+                                     (after[name].st_ino, after[name].st_mode,
+                                      after[name].st_mtime_ns), name)
+
+    @unittest.skipIf(WINDOWS, "/dev/null and /dev/full are devices of Linux")
+    def test_figure_over_a_device(self):
+        for device in ("/dev/null", "/dev/full"):
+            with self.subTest(device), tempfile.TemporaryDirectory() as directory:
+                before = os.stat(device)
+                result = run(["--svg", device], b"200 20\n", cwd=directory)
+                self.assertEqual((2, b""), (result.returncode, result.stdout))
+                self.assertEqual([f"oildrop-report: {device}: is a device".encode()
+                                  + self.NOT_REGULAR, b""], lines_of(result.stderr))
+                after = os.stat(device)
+                self.assertEqual((before.st_ino, before.st_mode, before.st_rdev),
+                                 (after.st_ino, after.st_mode, after.st_rdev))
+                self.assertEqual([], os.listdir(directory))
+
+    def test_figure_over_standard_outputs_own_file(self):
+        """--svg out.svg ... > out.svg: refused, so that the report is not
+        written into a file that the figure replaces; out.svg stays the file
+        that standard output writes, holding nothing."""
         with tempfile.TemporaryDirectory() as directory:
-            figure = os.path.join(directory, "figure.svg")
-            os.mkdir(figure)
-            result = run(["--svg", figure], b"200 20\n")
-            self.assertEqual((2, b""), (result.returncode, result.stdout))
-            # The name it is about is quoted only where it needs it, which
-            # this one does not.
-            self.assertTrue(lines_of(result.stderr)[0].startswith(
-                f"oildrop-report: {figure}: cannot rename its temporary file over it: ".encode()),
-                result.stderr)
-            self.assertEqual(["figure.svg"], os.listdir(directory))
+            figure = os.path.join(directory, "out.svg")
+            for name in (figure, os.path.join(directory, ".", "out.svg")):
+                with self.subTest(name):
+                    with open(figure, "wb") as output:
+                        inode = os.fstat(output.fileno()).st_ino
+                        result = subprocess.run(COMMAND + ["--svg", name], input=b"200 20\n",
+                                                stdout=output, stderr=subprocess.PIPE,
+                                                timeout=120)
+                    self.assertEqual(2, result.returncode)
+                    said = [[f"oildrop-report: {name}: ".encode() + what + b"; the figure would "
+                             b"take its place, and what goes to standard output would be lost -- "
+                             b"give the figure another name, or send standard output elsewhere",
+                             b""]
+                            for what in (b"is standard output's file too",
+                                         b"cannot be told apart from standard output's file, "
+                                         b"which cannot be looked at")]
+                    # Wine may give a standard output redirected to a Unix
+                    # file no file information, as it does standard input.
+                    self.assertIn(lines_of(result.stderr), said if EMULATOR else said[:1])
+                    self.assertEqual((inode, 0),
+                                     (os.stat(figure).st_ino, os.stat(figure).st_size))
+                    self.assertEqual(["out.svg"], os.listdir(directory))
 
     @unittest.skipIf(WINDOWS, "file size limits are Linux's")
     def test_figure_cut_short_by_a_write_error(self):
@@ -390,6 +456,30 @@ class WriteErrors(unittest.TestCase):
             self.assertEqual((2, b""), (result.returncode, result.stdout))
             self.assertIn(b"cannot write it", result.stderr)
             self.assertEqual([], os.listdir(directory))
+
+    @unittest.skipIf(WINDOWS, "permission bits are POSIX's")
+    def test_permissions_of_a_new_figure(self):
+        """A new figure, or one that takes the place of a link, has 0666 less
+        the umask; the link's target lends it nothing and stays as it was."""
+        for umask, expected in ((0o022, 0o644), (0o077, 0o600), (0o002, 0o664)):
+            with self.subTest(umask=oct(umask)), tempfile.TemporaryDirectory() as directory:
+                figure = os.path.join(directory, "figure.svg")
+                target = os.path.join(directory, "target")
+                with open(target, "wb") as file:
+                    file.write(b"kept")
+                os.chmod(target, 0o751)
+                for link in (False, True):
+                    if link:
+                        os.remove(figure)
+                        os.symlink(target, figure)
+                    result = run(["--svg", figure], b"200 20\n",
+                                 preexec_fn=lambda umask=umask: os.umask(umask))
+                    self.assertEqual(0, result.returncode, result.stderr)
+                    self.assertFalse(os.path.islink(figure))
+                    self.assertEqual(expected, os.stat(figure).st_mode & 0o7777, link)
+                self.assertEqual(0o751, os.stat(target).st_mode & 0o7777)
+                with open(target, "rb") as file:
+                    self.assertEqual(b"kept", file.read())
 
     def test_figure_replaces_an_earlier_one_whole(self):
         """And keeps its permission bits."""
@@ -421,20 +511,60 @@ class FigureHazards(unittest.TestCase):
             for figure, operands in [(session, [session]), (other_name, [session]),
                                      (os.path.join(directory, ".", "data.csv"), [session]),
                                      (other_name, []), (session, ["-"])]:
-                if WINDOWS and operands != [session]:
-                    # Wine gives a standard input redirected from a Unix
-                    # file no file information (GetFileInformationByHandle
-                    # fails), so only Windows itself can tell it.
-                    continue
                 with self.subTest(figure=figure, operands=operands), open(session, "rb") as stdin:
                     # The session on standard input, or by its name.
                     result = subprocess.run(COMMAND + ["--svg", figure] + operands, stdin=stdin,
                                             capture_output=True, timeout=120)
                     self.assertEqual((1, b""), (result.returncode, result.stdout))
-                    self.assertIn(b"is the session itself", result.stderr)
+                    said = [f"oildrop-report: {figure}: is the session itself; the figure would "
+                            "take the place of the measurements".encode(), b""]
+                    if EMULATOR and operands != [session]:
+                        # Wine gives a standard input redirected from a Unix
+                        # file no file information (GetFileInformationByHandle
+                        # fails): the figure may be it, and is refused as such.
+                        said = [f"oildrop-report: {figure}: cannot be told apart from the "
+                                "session, whose file cannot be looked at; the figure could take "
+                                "the place of the measurements -- give the figure a name that no "
+                                "file has yet, or the session by its name".encode(), b""]
+                    self.assertEqual(said, lines_of(result.stderr))
                     with open(session, "rb") as file:
                         self.assertEqual(b"200 20\n", file.read())
                     self.assertEqual(["data.csv", "link.csv"], sorted(os.listdir(directory)))
+
+    @unittest.skipIf(WINDOWS, "FIFOs and looping links are POSIX's")
+    def test_figure_that_may_be_the_session_is_refused(self):
+        """The session's name leads nowhere by the time it has been read (a
+        link to itself now), so whether the figure is the session cannot be
+        told: an existing figure is refused and stays, a new one is written."""
+        for existing in (True, False):
+            with self.subTest(existing=existing), tempfile.TemporaryDirectory() as directory:
+                session = os.path.join(directory, "session")
+                figure = os.path.join(directory, "figure.svg")
+                if existing:
+                    with open(figure, "wb") as file:
+                        file.write(b"earlier figure")
+                os.mkfifo(session)
+                with subprocess.Popen(COMMAND + ["--svg", figure, session],
+                                      stdout=subprocess.PIPE, stderr=subprocess.PIPE) as program:
+                    # The program holds on its read until this end closes.
+                    with open(session, "wb") as feed:
+                        feed.write(b"200 20\n")
+                        os.remove(session)
+                        os.symlink("session", session)
+                    out, err = program.communicate(timeout=120)
+                if not existing:
+                    self.assertEqual(0, program.returncode, err)
+                    ElementTree.parse(figure)
+                    continue
+                self.assertEqual((1, b""), (program.returncode, out))
+                self.assertEqual([f"oildrop-report: {figure}: cannot be told apart from the "
+                                  "session, whose file cannot be looked at; the figure could take "
+                                  "the place of the measurements -- give the figure a name that no "
+                                  "file has yet, or the session by its name".encode(), b""],
+                                 lines_of(err))
+                with open(figure, "rb") as file:
+                    self.assertEqual(b"earlier figure", file.read())
+                self.assertEqual(["figure.svg", "session"], sorted(os.listdir(directory)))
 
     @unittest.skipIf(WINDOWS, "planting links is a POSIX test")
     def test_links_beside_the_figure_are_not_followed(self):
@@ -459,6 +589,30 @@ class FigureHazards(unittest.TestCase):
             self.assertFalse(os.path.islink(figure))
             with open(victim, "rb") as file:
                 self.assertEqual(b"keep me", file.read())
+
+    @unittest.skipIf(WINDOWS, "these signals are POSIX's")
+    def test_signal_during_the_write_leaves_nothing(self):
+        """SIGHUP, SIGINT or SIGTERM with the temporary file complete, as the
+        program sets its bits: it is removed, the earlier figure stays, and
+        the program ends of the signal. strace holds the program there by
+        delivering the signal as it enters fchmod."""
+        strace = shutil.which("strace")
+        if not strace:
+            self.skipTest("strace is not installed")
+        for number in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+            with self.subTest(number.name), tempfile.TemporaryDirectory() as directory:
+                figure = os.path.join(directory, "figure.svg")
+                with open(figure, "wb") as file:
+                    file.write(b"earlier figure")
+                traced = [strace, "-f", "-o", os.devnull, "-e", "trace=fchmod", "-e",
+                          f"inject=fchmod:signal={number.name}"]
+                result = subprocess.run(traced + COMMAND + ["--svg", figure], input=b"200 20\n",
+                                        capture_output=True, timeout=120)
+                self.assertEqual((-number, b""), (result.returncode, result.stdout),
+                                 result.stderr)
+                self.assertEqual(["figure.svg"], os.listdir(directory))
+                with open(figure, "rb") as file:
+                    self.assertEqual(b"earlier figure", file.read())
 
     def test_concurrent_runs_leave_one_whole_figure(self):
         """Two runs write the same figure at once, each from its own session:

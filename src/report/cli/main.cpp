@@ -11,6 +11,7 @@
 #include "exit_status.hpp"
 #include "options.hpp"
 #include "program.hpp"
+#include "quote.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     (void)std::fprintf(stderr, "%s: out of memory\n", program_name);
   } catch (const std::exception& error) {
     (void)std::fprintf(stderr, "%s: %s\n", program_name,
-                       oildrop::report::escape_unprintable(error.what()).c_str());
+                       oildrop::text::escape_unprintable(error.what()).c_str());
   } catch (...) {
     (void)std::fprintf(stderr, "%s: unexpected error\n", program_name);
   }

@@ -15,8 +15,11 @@
 
 #include "charconv.hpp"
 #include "program.hpp"
+#include "quote.hpp"
 
 namespace oildrop::report {
+
+using text::quote_always;
 
 namespace {
 

@@ -34,6 +34,9 @@
 
 namespace oildrop::report {
 
+using text::escape_unprintable;
+using text::quote_if_needed;
+
 using text::append_shortest;
 
 namespace {
@@ -50,6 +53,45 @@ std::ostream& complain(std::ostream& standard_error, const std::string& place) {
   return standard_error << program_name << ": " << place << ": ";
 }
 
+// Whether the figure's file is, or may be, the session or the file that
+// standard output writes; if so, says so and gives the status to end
+// with, else exit_status::finished.
+exit_status figure_clash(const std::string& figure_file, const std::string& session,
+                         bool from_standard_input, std::ostream& standard_error) {
+  const std::filesystem::path figure = path_of(figure_file);
+  const std::filesystem::path input = path_of(session);
+  const file_match over_session =
+      from_standard_input ? same_file_as_standard_input(figure) : same_file(figure, input);
+  if (over_session == file_match::same) {
+    complain(standard_error, quote_if_needed(figure_file))
+        << "is the session itself; the figure would take the place of the measurements\n";
+    return exit_status::input_failed;
+  }
+  if (over_session == file_match::unknown) {
+    complain(standard_error, quote_if_needed(figure_file))
+        << "cannot be told apart from the session, whose file cannot be looked at; the "
+           "figure could take the place of the measurements -- give the figure a name that "
+           "no file has yet, or the session by its name\n";
+    return exit_status::input_failed;
+  }
+  const file_match over_output = same_file_as_standard_output(figure);
+  if (over_output != file_match::different) {
+    std::string what = "is standard output's file too";
+    // GCOVR_EXCL_START: on Linux standard output's identity is always known,
+    // so only Windows comes here.
+    if (over_output == file_match::unknown) {
+      what = "cannot be told apart from standard output's file, which cannot be looked at";
+    }
+    // GCOVR_EXCL_STOP
+    complain(standard_error, quote_if_needed(figure_file))
+        << what
+        << "; the figure would take its place, and what goes to standard output would be "
+           "lost -- give the figure another name, or send standard output elsewhere\n";
+    return exit_status::output_failed;
+  }
+  return exit_status::finished;
+}
+
 // Writes the figure to `path`, whole or not at all.
 bool write_figure_file(const std::string& path, const std::vector<row>& rows,
                        const analysis& session, std::ostream& standard_error) {
@@ -58,7 +100,12 @@ bool write_figure_file(const std::string& path, const std::vector<row>& rows,
         write_svg(file, rows, session);
         return true;
       });
-  if (failure) {
+  if (failure && !failure->kind.empty()) {
+    complain(standard_error, quote_if_needed(path))
+        << "is " << failure->kind
+        << ", not a regular file; the figure replaces only a regular file -- to write it to a "
+           "device or a FIFO, give --svg - and redirect standard output there\n";
+  } else if (failure) {
     complain(standard_error, quote_if_needed(path))
         << "cannot " << failure->step << ": " << escape_unprintable(failure->reason) << '\n';
   }
@@ -150,16 +197,10 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   const std::string* const figure_file =
       report != nullptr && report->figure_file ? &*report->figure_file : nullptr;
   if (figure_file != nullptr) {
-    const std::filesystem::path figure = path_of(*figure_file);
-    // Named, not made in one arm of the choice, where GCC would give its
-    // destruction branches of its own.
-    const std::filesystem::path input = path_of(options.session);
-    const bool over_session =
-        from_standard_input ? is_standard_input(figure) : is_same_file(figure, input);
-    if (over_session) {
-      complain(standard_error, quote_if_needed(*figure_file))
-          << "is the session itself; the figure would take the place of the measurements\n";
-      return exit_status::input_failed;
+    const exit_status clash =
+        figure_clash(*figure_file, options.session, from_standard_input, standard_error);
+    if (clash != exit_status::finished) {
+      return clash;
     }
   }
 

@@ -11,7 +11,6 @@
 
 #include "exit_status.hpp"
 #include "options.hpp"
-#include "quote.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
 
@@ -34,9 +33,6 @@ inline constexpr char program_name[] = "oildrop-report";
 //   "session.csv:2: ...", "'my session.csv':2: ...", "-: no measurements".
 // The quoting itself, and escape_unprintable for other words, are those of
 // quote.hpp.
-using text::escape_unprintable;
-using text::quote_always;
-using text::quote_if_needed;
 
 // Reads the session named by `options` (or `standard_input`, opened in
 // binary mode, for "-") and checks all of it before anything is written.
