@@ -31,6 +31,21 @@ bool needs_quoting(std::string_view name) {
   return false;
 }
 
+// Whether the GBK pair that starts at byte `at` of `text` may be written as
+// it is. Its trail byte 0xC2 leads the C1 controls of UTF-8 (C2 80 to C2 9F),
+// and the byte written after the pair is the text's next one or ASCII, so
+// such a pair is kept only where the next byte is not 0x80 to 0x9F.
+bool gbk_pair_shown(std::string_view text, std::size_t at) {
+  if (gbk_length(text, at) != 2) {
+    return false;
+  }
+  if (static_cast<unsigned char>(text[at + 1]) != 0xc2U || at + 2 == text.size()) {
+    return true;
+  }
+  const auto next = static_cast<unsigned char>(text[at + 2]);
+  return next < 0x80U || next > 0x9fU;
+}
+
 }  // namespace
 
 std::string quoted(std::string_view text, text_encoding encoding) {
@@ -43,7 +58,7 @@ std::string quoted(std::string_view text, text_encoding encoding) {
     const bool control = character.length > 0 && is_control(character.code);
     std::size_t length = character.length;
     if (length == 0 && encoding == text_encoding::gbk) {
-      length = gbk_length(text, at) == 2 ? 2 : 0;
+      length = gbk_pair_shown(text, at) ? 2 : 0;
     }
     const std::size_t taken = length == 0 || control ? 1 : length;
     if (at + taken > quoted_length) {

@@ -16,8 +16,11 @@ namespace oildrop::text {
 // `text` for a message: in double quotes, with `"` and `\` escaped,
 // well-formed UTF-8 as it is (and GBK's double-byte characters too, where
 // `encoding` is gbk), and control characters (C0, DEL, C1) and every other
-// byte as \xNN. Cut short after 60 bytes, between characters, with "..."
-// after the closing quote.
+// byte as \xNN. A GBK pair whose trail byte is 0xC2 before a byte 0x80 to
+// 0x9F would make a C1 control of UTF-8 with it, so there the pair's lead
+// byte is escaped, and then its 0xC2. No run of the bytes written is then
+// a control in UTF-8. Cut short after 60 bytes, between characters, with
+// "..." after the closing quote.
 [[nodiscard]] std::string quoted(std::string_view text, text_encoding encoding);
 
 // A name in a message, as coreutils quotes it. It needs quoting when it is

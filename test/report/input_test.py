@@ -107,6 +107,21 @@ class FirstLine(unittest.TestCase):
                                 result.stderr)
 
 
+class QuotedLine(unittest.TestCase):
+    """A line quoted in a message shows no control to a UTF-8 terminal, even
+    where its bytes are GBK pairs."""
+
+    def test_gbk_pairs_make_no_c1_control(self):
+        # 81 C2 and 9B 41 are GBK pairs; written as they are, C2 9B is CSI.
+        shown = b'x\\x81\\xc2\x9bA' if harness.ENCODING == "GBK" else b'x\\x81\\xc2\\x9bA'
+        result = run([], b"200 20\nx\x81\xc2\x9bA 20\n")
+        self.assertEqual((1, b""), (result.returncode, result.stdout))
+        self.assertNotIn(b"\xc2\x9b", result.stderr)
+        self.assertTrue(result.stderr.startswith(
+            b'oildrop-report: -:2: "' + shown + b'" is not a number in "' + shown + b' 20"'),
+                        result.stderr)
+
+
 if __name__ == "__main__":
     harness.main(sys.modules[__name__], bool(PROGRAM),
                  "OILDROP_REPORT_PROGRAM must name the program to test")

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "test_support.hpp"
@@ -55,10 +57,114 @@ const std::vector<quoted_case> quoted_texts = {
      "\"" + std::string(59, 'x') + "\"..."},
     {"LongestShown", std::string(57, 'x') + "\xe4\xb8\xad",
      "\"" + std::string(57, 'x') + "\xe4\xb8\xad\""},
-    {"CutAtAnEscape", std::string(60, 'x') + "\x01", "\"" + std::string(60, 'x') + "\"..."},
+    {"CutAtAnEscape", std::string(60, 'x') + "\x01",
+     "\"" + std::string(60, 'x') +
+         "\"..."},  // A GBK pair ending in 0xC2 before a byte 0x80 to 0x9F: written as it
+    // is, UTF-8 would read C2 9B as CSI.
+    {"GbkPairBeforeC1",
+     "x\x81\xc2\x9b"
+     "A",
+     R"("x\x81\xc2\x9bA")",
+     "\"x\\x81\\xc2\x9b"
+     "A\""},
+    {"GbkPairBeforeFirstC1",
+     "\x81\xc2\x80\x81"
+     "A",
+     R"("\x81\xc2\x80\x81A")",
+     "\"\\x81\\xc2\\x80\x81"
+     "A\""},
+    {"GbkPairBeforeLastC1",
+     "\x81\xc2\x9f"
+     "A",
+     R"("\x81\xc2\x9fA")",
+     "\"\\x81\\xc2\x9f"
+     "A\""},
+    {"GbkPairBeforeNoC1", "\x81\xc2\xa0", "\"\\x81\xc2\xa0\"", "\"\x81\xc2\\xa0\""},
+    {"GbkPairBeforeAscii",
+     "\x81\xc2"
+     "A",
+     R"("\x81\xc2A")",
+     "\"\x81\xc2"
+     "A\""},
+    {"GbkPairLast", "\x81\xc2", R"("\x81\xc2")", "\"\x81\xc2\""},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, Quoted, testing::ValuesIn(quoted_texts),
                          oildrop::test::case_name<quoted_case>);
+
+// Where UTF-8 reads a control character (C0, DEL or C1) in `bytes`, taken
+// up at any byte, as a terminal that lost step may: the offset of the
+// first, else npos. C0 and DEL are one byte each, C1 (U+0080 to U+009F) is
+// C2 80 to C2 9F, and no other well-formed sequence is a control.
+std::size_t utf8_control_at(std::string_view bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte < 0x20U || byte == 0x7fU) {
+      return at;
+    }
+    if (byte == 0xc2U && at + 1 < bytes.size()) {
+      const auto next = static_cast<unsigned char>(bytes[at + 1]);
+      if (next >= 0x80U && next <= 0x9fU) {
+        return at;
+      }
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string in_hex(std::string_view bytes) {
+  constexpr char hex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += hex[byte >> 4U];
+    out += hex[byte & 0xfU];
+    out += ' ';
+  }
+  return out;
+}
+
+// Every text of two bytes, or of three, then `after`: quoted, none may
+// show a control to a UTF-8 terminal. A control is at most two bytes, so it
+// lies within one character written or across two that meet; here every
+// pair of bytes meets every byte after it, at the end and before a GBK
+// trail byte that is ASCII.
+struct sweep_case {
+  std::string name;
+  text_encoding encoding;
+  bool three_bytes;
+  std::string after;
+};
+
+class QuotedSweep : public testing::TestWithParam<sweep_case> {};
+
+TEST_P(QuotedSweep, ShowsNoUtf8Control) {
+  const sweep_case& each = GetParam();
+  const unsigned texts = each.three_bytes ? 0x1000000U : 0x10000U;
+  std::string text(each.three_bytes ? 3 : 2, '\0');
+  text += each.after;
+  std::string first_shown;
+  for (unsigned bytes = 0; bytes < texts && first_shown.empty(); ++bytes) {
+    for (std::size_t i = 0; i < (each.three_bytes ? 3U : 2U); ++i) {
+      text[i] = static_cast<char>((bytes >> (8U * i)) & 0xffU);
+    }
+    const std::string shown = oildrop::text::quoted(text, each.encoding);
+    if (utf8_control_at(shown) != std::string_view::npos) {
+      first_shown = in_hex(text) + "shown as " + in_hex(shown);
+    }
+  }
+  EXPECT_EQ("", first_shown);
+}
+
+const std::vector<sweep_case> sweeps = {
+    {"Utf8Pairs", text_encoding::utf8, false, ""},
+    {"GbkPairs", text_encoding::gbk, false, ""},
+    {"Utf8PairBeforeAByte", text_encoding::utf8, true, ""},
+    {"GbkPairBeforeAByte", text_encoding::gbk, true, ""},
+    {"Utf8PairBeforeAByteAndA", text_encoding::utf8, true, "A"},
+    {"GbkPairBeforeAByteAndA", text_encoding::gbk, true, "A"},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, QuotedSweep, testing::ValuesIn(sweeps),
+                         oildrop::test::case_name<sweep_case>);
 
 // A name as a message shows it: as it is where it needs no quotes, else
 // as a POSIX shell reads it back.
