@@ -6,11 +6,13 @@
 
 namespace oildrop::report {
 
-analysis analyze(const std::vector<row>& rows, const apparatus& constants,
-                 const line_ranges& excluded, bool with_quantum) {
+analysis analyze(const std::vector<row>& rows, const apparatus& constants, const line_ranges& given,
+                 bool with_quantum) {
   analysis result;
   result.constants = constants;
-  result.excluded = excluded;
+  result.excluded_as_given = given;
+  result.excluded = merged(given);
+  const line_ranges& excluded = result.excluded;
   result.statistics = summarize(rows, excluded);
   result.doubtful = doubtful_rows(rows, excluded, constants.correction_coefficient);
   if (with_quantum) {
