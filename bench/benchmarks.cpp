@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
-#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -389,7 +388,7 @@ BENCHMARK(report_against_floor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 // A million drops under a header with a drop number column: their numbers
-// rising (order 0), falling (1) or shuffled (2), their values as in
+// rising (order 0), falling (1) or scattered (2), their values as in
 // session_of_a_million.
 std::string numbered_session_of_a_million(std::int64_t order) {
   std::vector<std::uint32_t> numbers(1000000);
@@ -397,7 +396,11 @@ std::string numbered_session_of_a_million(std::int64_t order) {
   if (order == 1) {
     std::reverse(numbers.begin(), numbers.end());
   } else if (order == 2) {
-    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(20261221U));
+    // Drop i is numbered 1 + i * 611953 mod a million: a step prime to a
+    // million gives each number once, scattered, the same on every run.
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      numbers[i] = static_cast<std::uint32_t>(1 + i * 611953 % numbers.size());
+    }
   }
   std::string text = "drop,U,t\n";
   for (std::size_t i = 0; i < numbers.size(); ++i) {
@@ -426,7 +429,7 @@ void report_against_plain(benchmark::State& state, const std::string& typed,
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 
-// The CSV of a million numbered drops whose numbers fall or are shuffled,
+// The CSV of a million numbered drops whose numbers fall or are scattered,
 // against the same drops numbered in rising order: a drop seen again is
 // looked for in the numbers sorted once, not in numbers kept sorted.
 void numbers_out_of_order(benchmark::State& state) {
@@ -435,7 +438,7 @@ void numbers_out_of_order(benchmark::State& state) {
                        numbered_session_of_a_million(0), options);
 }
 BENCHMARK(numbers_out_of_order)
-    ->ArgName("order")  // 1 falling, 2 shuffled
+    ->ArgName("order")  // 1 falling, 2 scattered
     ->DenseRange(1, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
