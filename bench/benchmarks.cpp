@@ -5,7 +5,8 @@
 // empty line), which no program that shows each line at once can avoid; and
 // oildrop-report on a whole session beside oildrop on the same drops, and
 // in each of its modes beside the least a program can do for its output,
-// with the memory it takes a measurement.
+// with the memory it takes a measurement; and the report on drop numbers
+// that do not rise, and with 10,000 --exclude ranges, beside the plain case.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>

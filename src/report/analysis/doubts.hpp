@@ -42,7 +42,8 @@ inline constexpr double outlier_mads = 3.5;
 inline constexpr double least_deviation = 0.6745 * charge_error_from_timing;
 
 // The counted rows of `rows` (is_counted, with the lines of `excluded`, as
-// merged() gives them, left out) that are doubtful, in input order, a row that is both once for each:
+// merged() gives them, left out) that are doubtful, in input order, a row
+// that is both once for each:
 // a count too large to be decided by the measurement
 // (n x dq/q > undecidable_beyond, with dq/q the drop's
 // relative_charge_error under `correction_coefficient` where that is above
