@@ -5,7 +5,8 @@
 // empty line), which no program that shows each line at once can avoid; and
 // oildrop-report on a whole session beside oildrop on the same drops, and
 // in each of its modes beside the least a program can do for its output,
-// with the memory it takes a measurement.
+// with the memory it takes a measurement; and the report on drop numbers
+// that do not rise, and with 10,000 --exclude ranges, beside the plain case.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -386,6 +388,84 @@ BENCHMARK(report_against_floor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+// A million drops under a header with a drop number column: their numbers
+// rising (order 0), falling (1) or scattered (2), their values as in
+// session_of_a_million.
+std::string numbered_session_of_a_million(std::int64_t order) {
+  std::vector<std::uint32_t> numbers(1000000);
+  std::iota(numbers.begin(), numbers.end(), 1U);
+  if (order == 1) {
+    std::reverse(numbers.begin(), numbers.end());
+  } else if (order == 2) {
+    // Drop i is numbered 1 + i * 611953 mod a million: a step prime to a
+    // million gives each number once, scattered, the same on every run.
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+      numbers[i] = static_cast<std::uint32_t>(1 + i * 611953 % numbers.size());
+    }
+  }
+  std::string text = "drop,U,t\n";
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    text += std::to_string(numbers[i]) + ',' + std::to_string(150 + (i % 25) * 10) + ',' +
+            std::to_string(10 + i % 21) + '\n';
+  }
+  return text;
+}
+
+// The report's seconds on `typed` with `options` over its seconds on
+// `plain` with `plain_options`, run in turn, as the counter ratio_to_plain.
+void report_against_plain(benchmark::State& state, const std::string& typed,
+                          const std::vector<std::string>& options, const std::string& plain,
+                          const std::vector<std::string>& plain_options) {
+  double seconds_of_report = 0.0;
+  double seconds_of_plain = 0.0;
+  for (auto _ : state) {
+    const double seconds = program_seconds(OILDROP_REPORT_PATH, typed, options);
+    state.SetIterationTime(seconds);
+    seconds_of_report += seconds;
+    seconds_of_plain += program_seconds(OILDROP_REPORT_PATH, plain, plain_options);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["plain_ms"] = 1000.0 * seconds_of_plain / runs;
+  state.counters["ratio_to_plain"] = seconds_of_report / seconds_of_plain;
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+
+// The CSV of a million numbered drops whose numbers fall or are scattered,
+// against the same drops numbered in rising order: a drop seen again is
+// looked for in the numbers sorted once, not in numbers kept sorted.
+void numbers_out_of_order(benchmark::State& state) {
+  const std::vector<std::string> options = {"--csv"};
+  report_against_plain(state, numbered_session_of_a_million(state.range(0)), options,
+                       numbered_session_of_a_million(0), options);
+}
+BENCHMARK(numbers_out_of_order)
+    ->ArgName("order")  // 1 falling, 2 scattered
+    ->DenseRange(1, 2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The text report of a million drops with 10,000 ranges excluded, given
+// from the last line to the first in ten --exclude arguments (each well
+// within the system's bound on one argument), against none excluded: each
+// row is looked up in the ranges merged once.
+void many_exclusions(benchmark::State& state) {
+  constexpr std::size_t ranges = 10000;
+  constexpr std::size_t arguments = 10;
+  std::vector<std::string> options;
+  for (std::size_t argument = 0; argument < arguments; ++argument) {
+    std::string lines;
+    for (std::size_t i = 0; i < ranges / arguments; ++i) {
+      const std::size_t first = 100 * (ranges - 1 - (argument * ranges / arguments + i)) + 1;
+      lines += (lines.empty() ? "" : ",") + std::to_string(first) + '-' + std::to_string(first + 2);
+    }
+    options.emplace_back("--exclude");
+    options.push_back(lines);
+  }
+  const std::string typed = session_of_a_million();
+  report_against_plain(state, typed, options, typed, {});
+}
+BENCHMARK(many_exclusions)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
 }  // namespace

@@ -10,14 +10,16 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
                  const line_ranges& excluded, bool with_quantum) {
   analysis result;
   result.constants = constants;
-  result.excluded = excluded;
-  result.statistics = summarize(rows, excluded);
-  result.doubtful = doubtful_rows(rows, excluded, constants.correction_coefficient);
+  result.excluded_as_given = excluded;
+  result.excluded = merged(excluded);
+  const line_ranges& left_out = result.excluded;
+  result.statistics = summarize(rows, left_out);
+  result.doubtful = doubtful_rows(rows, left_out, constants.correction_coefficient);
   if (with_quantum) {
     std::vector<double> charges;
     charges.reserve(result.statistics.counted);
     for (const row& counted : rows) {
-      if (is_counted(counted, excluded)) {
+      if (is_counted(counted, left_out)) {
         charges.push_back(counted.result.electric_charge);
       }
     }
@@ -26,7 +28,7 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
   if (result.quantum.peak) {
     auto count = result.quantum.peak->counts.begin();
     for (const row& counted : rows) {
-      if (is_counted(counted, excluded) && *count++ == counted.result.number) {
+      if (is_counted(counted, left_out) && *count++ == counted.result.number) {
         ++result.agreeing;
       }
     }

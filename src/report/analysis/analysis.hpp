@@ -20,7 +20,8 @@ namespace oildrop::report {
 
 struct analysis {
   apparatus constants;                 // those the rows were computed with
-  line_ranges excluded;                // the lines left out by the user (--exclude)
+  line_ranges excluded;                // merged(the lines left out), for contains()
+  line_ranges excluded_as_given;       // the lines left out by the user (--exclude)
   summary statistics;                  // summarize(rows, excluded)
   std::vector<doubtful_row> doubtful;  // doubtful_rows(rows, excluded, ...)
   // estimate_quantum of the charges of the rows that is_counted takes, in
@@ -32,7 +33,8 @@ struct analysis {
 };
 
 // Returns the analysis of `rows` (in input order, computed with
-// `constants`), with the lines of `excluded` left out of all but the rows.
+// `constants`), with the lines of `excluded` (as --exclude gives them, in
+// any order) left out of all but the rows.
 // Without `with_quantum` the quantum is left "cannot decide" with no
 // reason, for a writer that does not show it (the CSV): the estimate is
 // the analysis's dearest part.

@@ -21,11 +21,18 @@ struct line_range {
 };
 using line_ranges = std::vector<line_range>;
 
-// Whether `line` lies in one of `ranges`.
+// The lines of `ranges` (in any order, overlapping or not) as ranges that
+// rise and neither overlap nor touch: each line of `ranges` is in one of
+// them, and no other line. Empty for none.
+[[nodiscard]] line_ranges merged(line_ranges ranges);
+
+// Whether `line` lies in one of `ranges`, which rise and do not overlap
+// (as merged() gives them): a binary search, as a row is looked up in
+// thousands of ranges.
 [[nodiscard]] bool contains(const line_ranges& ranges, std::size_t line);
 
 // Whether `each` counts towards the elementary charge: its count is at
-// least 1 and its line is not in `excluded`.
+// least 1 and its line is not in `excluded` (as contains() takes them).
 // Inline, as every pass over the rows asks it of each.
 [[nodiscard]] inline bool is_counted(const row& each, const line_ranges& excluded) {
   return each.result.number >= 1 && !contains(excluded, each.drop.line);

@@ -41,8 +41,9 @@ inline constexpr double outlier_mads = 3.5;
 // within 3.5 % of the median.
 inline constexpr double least_deviation = 0.6745 * charge_error_from_timing;
 
-// The counted rows of `rows` (is_counted, with the lines of `excluded` left
-// out) that are doubtful, in input order, a row that is both once for each:
+// The counted rows of `rows` (is_counted, with the lines of `excluded`, as
+// merged() gives them, left out) that are doubtful, in input order, a row
+// that is both once for each:
 // a count too large to be decided by the measurement
 // (n x dq/q > undecidable_beyond, with dq/q the drop's
 // relative_charge_error under `correction_coefficient` where that is above

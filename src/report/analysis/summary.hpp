@@ -62,9 +62,9 @@ struct summary {
 // the plain Neumaier sum. The mean is taken as the first counted value
 // plus the mean difference from it, and the spread about that mean in a
 // second pass, so that identical rows give that value and a spread of
-// exactly 0. A row whose `drop.line` lies in `excluded` is left out with
-// the reason excluded; one that would be left out anyway keeps its own
-// reason.
+// exactly 0. A row whose `drop.line` lies in `excluded` (ranges as
+// merged() gives them) is left out with the reason excluded; one that
+// would be left out anyway keeps its own reason.
 [[nodiscard]] summary summarize(const std::vector<row>& rows, const line_ranges& excluded = {});
 
 }  // namespace oildrop::report

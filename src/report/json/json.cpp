@@ -257,7 +257,7 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   constants["correction_coefficient"] = session.constants.correction_coefficient;
   write_member(output, "apparatus", constants);
   json excluded = json::array();
-  for (const line_range& range : session.excluded) {
+  for (const line_range& range : session.excluded_as_given) {
     json entry;
     entry["first"] = range.first;
     entry["last"] = range.last;

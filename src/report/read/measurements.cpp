@@ -13,6 +13,7 @@
 #include "charconv.hpp"
 #include "column_names.hpp"
 #include "compensated_sum.hpp"
+#include "drop_numbers.hpp"
 #include "input_text.hpp"
 
 namespace oildrop::report {
@@ -469,7 +470,8 @@ class session {
       fault(0,
             "read error -- the session could not be read to its end: is it a folder, or on a "
             "drive that failed?");
-    } else if (result_.error.empty() && (!drop_ || close()) && result_.measurements.empty()) {
+    } else if (result_.error.empty() && !repeated() && (!drop_ || close()) &&
+               result_.measurements.empty()) {
       result_.error =
           "no measurements -- write one drop a line: its balancing voltage, then its fall time, "
           "such as 174 21.60";
@@ -497,12 +499,34 @@ class session {
     return true;
   }
 
-  // Keeps the fault and none of the measurements.
+  // Keeps the fault and none of the measurements; but a drop number seen
+  // again is found on the line of its drop, before any line after it, so
+  // one among the drops opened so far is the fault in its place.
   bool fault(std::size_t line, std::string what) {
+    if (!repeated()) {
+      keep(line, std::move(what));
+    }
+    return false;
+  }
+
+  void keep(std::size_t line, std::string what) {
     result_.measurements = {};
     result_.error = std::move(what);
     result_.error_line = line;
-    return false;
+  }
+
+  // Whether a drop opened so far has the number of one before it; if so,
+  // keeps that fault for the first such drop.
+  bool repeated() {
+    const std::optional<std::size_t> drop = numbers_.first_repeat();
+    if (!drop) {
+      return false;
+    }
+    // The drops before the open one are the measurements, in order.
+    keep(*drop < result_.measurements.size() ? result_.measurements[*drop].line : drop_->line,
+         "drop " + std::to_string(numbers_[*drop]) + " again after drop " +
+             std::to_string(numbers_[*drop - 1]) + " -- keep the rows of one drop together");
+    return true;
   }
 
   // Adds the open drop to the measurements, or makes it the fault that it
@@ -523,13 +547,7 @@ class session {
       return false;
     }
     if (number) {
-      const auto place = std::lower_bound(numbers_.begin(), numbers_.end(), *number);
-      if (place != numbers_.end() && *place == *number) {
-        return fault(line, "drop " + std::to_string(*number) + " again after drop " +
-                               std::to_string(*drop_->number) +
-                               " -- keep the rows of one drop together");
-      }
-      numbers_.insert(place, *number);
+      numbers_.add(*number);
     }
     drop_ = open_drop{line, number, {}, {}, 0.0, 0.0};
     return true;
@@ -542,8 +560,8 @@ class session {
   field_list fields_;
   row_values row_;
   std::optional<open_drop> drop_;
-  // The numbers of the drops read, in order, to find one seen again.
-  std::vector<std::uint64_t> numbers_;
+  // The numbers of the drops opened, to find one seen again.
+  drop_numbers numbers_;
 };
 
 }  // namespace

@@ -334,6 +334,41 @@ const std::vector<reading_case> faults = {
      {},
      5,
      "drop 3 again after drop 4 -- keep the rows of one drop together"},
+    // A number seen again is the fault on its drop's line, whatever the order
+    // of the numbers, and before any fault on a later line.
+    {"DropAgainOutOfOrder",
+     "drop,U,t\n5,200,20\n2,200,20\n9,200,20\n2,200,20\n7,200,20\n",
+     {},
+     5,
+     "drop 2 again after drop 9 -- keep the rows of one drop together"},
+    {"DropAgainBeforeALaterFault",
+     "drop,U,t\n5,200,20\n2,200,20\n5,200,20\nx,200,20\n",
+     {},
+     4,
+     "drop 5 again after drop 2"},
+    {"OpenDropAgainBeforeALaterFault",
+     "drop,U,t\n1,200,20\n2,200,20\n1,200,20\n1,x,20\n",
+     {},
+     4,
+     "drop 1 again after drop 2"},
+    {"DropAgainBeforeALaterDropTooLarge",
+     "drop,U,t\n1,200,20\n2,200,20\n1,200,20\n3,1.7e308,20\n3,1.7e308,20\n4,200,20\n",
+     {},
+     4,
+     "drop 1 again after drop 2"},
+    {"DropAgainBeforeAnEndlessLine",
+     "drop,U,t\n2,200,20\n1,200,20\n2,200,20\n",
+     {},
+     4,
+     "drop 2 again after drop 1",
+     '7',
+     36 + 4097},
+    {"FaultBeforeDropAgain", "drop,U,t\n5,200,20\n4,,20\n5,200,20\n", {}, 3, "no voltage"},
+    {"DropTooLargeBeforeDropAgain",
+     "drop,U,t\n1,1.7e308,20\n1,1.7e308,20\n2,200,20\n1,200,20\n",
+     {},
+     2,
+     "too large to average"},
     {"TimesTooLargeToAverage", "200 1.7e308 1.7e308\n200 20\n", {}, 1, "too large to average"},
     {"VoltagesTooLargeToAverage",
      "drop,U,t\n1,1.7e308,20\n1,1.7e308,20\n",
@@ -446,25 +481,46 @@ const std::vector<text_case> full_width_texts = {
 INSTANTIATE_TEST_SUITE_P(Texts, AsciiForms, testing::ValuesIn(full_width_texts),
                          oildrop::test::case_name<text_case>);
 
-// Input that fails to read after its first line: a read error, not the end.
-class failing_after_first_line : public std::streambuf {
+// Input that fails to read after its text: a read error, not the end.
+class failing_after : public std::streambuf {
  public:
-  failing_after_first_line() { setg(line_, line_, line_ + sizeof line_ - 1); }
+  explicit failing_after(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
 
  protected:
   int_type underflow() override { throw std::ios_base::failure("read error"); }
 
  private:
-  char line_[8] = "200 20\n";
+  std::string text_;
 };
 
-TEST(ReadMeasurementsErrors, ReadErrorIsAFaultNotTheEnd) {
-  failing_after_first_line broken;
+struct read_error_case {
+  std::string name;
+  std::string text;   // what reads before the error
+  std::string error;  // the message's first part, before any " -- "
+  std::size_t error_line;
+};
+
+class ReadMeasurementsErrors : public testing::TestWithParam<read_error_case> {};
+
+// A read error is a fault, not the end; but a drop number seen again
+// before it was found first.
+TEST_P(ReadMeasurementsErrors, ReadErrorIsAFaultNotTheEnd) {
+  const read_error_case& each = GetParam();
+  failing_after broken(each.text);
   std::istream input(&broken);
   const oildrop::report::read_result result = oildrop::report::read_measurements(input);
-  EXPECT_EQ("read error", result.error.substr(0, result.error.find(" -- "))) << result.error;
-  EXPECT_EQ(0U, result.error_line);
+  EXPECT_EQ(each.error, result.error.substr(0, result.error.find(" -- "))) << result.error;
+  EXPECT_EQ(each.error_line, result.error_line);
   EXPECT_TRUE(result.measurements.empty());
 }
+
+const std::vector<read_error_case> read_errors = {
+    {"AfterADrop", "200 20\n", "read error", 0},
+    {"AfterADropAgain", "drop,U,t\n1,200,20\n2,200,20\n1,200,20\n", "drop 1 again after drop 2", 4},
+};
+INSTANTIATE_TEST_SUITE_P(Inputs, ReadMeasurementsErrors, testing::ValuesIn(read_errors),
+                         oildrop::test::case_name<read_error_case>);
 
 }  // namespace
