@@ -110,11 +110,11 @@ void write_score_plot(std::ostream& output, const quantum_estimate& estimate, co
 
 // --- The charges alone (figure_strip.cpp) ----------------------------------
 
-// The third panel at `page`'s place: the counted rows (is_counted) in bins
-// of charge 2 units wide (group charges, ticks strip-x-tick and
-// strip-y-tick), each a <rect> titled with its drops; and where there is a
-// peak, a line at each multiple k e-hat on the axis (data-multiple k), at
-// most 400, labelled where there is room.
+// The third panel at `page`'s place: the counted rows (is_counted) that
+// are placeable in bins of charge 2 units wide (group charges, ticks
+// strip-x-tick and strip-y-tick), each a <rect> titled with its drops; and
+// where there is a peak, a line at each multiple k e-hat on the axis
+// (data-multiple k), at most 400, labelled where there is room.
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                  const layout& page);
 

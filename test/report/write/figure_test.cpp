@@ -148,17 +148,32 @@ TEST(Figure, LabelsTheEstimateAndItsRivals) {
 }
 
 // The first of `figure`'s coordinates and sizes that is not a plain
-// decimal number on the page (0 to 2000), as NAME='VALUE', or "" where
-// every one is; a NUL byte, which no XML holds, is found too.
+// decimal number on the page (an x or a width within its width, a y or a
+// height within its height), as NAME='VALUE', or "" where every one is; a
+// NUL byte, which no XML holds, and a tick labelled with no number are
+// found too.
 std::string first_misplaced(const std::string& figure) {
   if (figure.find('\0') != std::string::npos) {
     return "a NUL byte";
   }
+  static const std::regex tick(R"(-tick' [^>]*>(-?nan|-?inf)<)");
+  std::smatch label;
+  if (std::regex_search(figure, label, tick)) {
+    return label.str();
+  }
+  const double height = height_of(figure);
   static const std::regex attribute(R"( (x|y|x1|y1|x2|y2|cx|cy|width|height)='([^']*)')");
   static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
   for (std::sregex_iterator at(figure.begin(), figure.end(), attribute), end; at != end; ++at) {
+    const std::string name = (*at)[1];
     const std::string value = (*at)[2];
-    if (!std::regex_match(value, number) || std::stod(value) < 0.0 || std::stod(value) > 2000.0) {
+    if (!std::regex_match(value, number)) {
+      return at->str();
+    }
+    const double place = std::stod(value);
+    const bool across = name[0] == 'x' || name == "cx" || name == "width";
+    const double most = across ? 760.0 : height;
+    if (place < 0.0 || place > most) {
       return at->str();
     }
   }
