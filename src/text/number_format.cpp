@@ -24,9 +24,11 @@ using number_text = std::array<char, 64>;
 // bytes for every double but a NaN: the C library under the stream writes
 // one as it likes (MinGW-w64's drops the sign of -nan), so a NaN, which is
 // rare, is written by a stream, and the table says what the dialogue says
-// on every system. The buffer is large enough for every value allowed, so
-// to_chars cannot fail.
-std::size_t general(number_text& text, double value, int digits) {
+// on every system. `asked` is taken as 1 to 17 digits, for which the
+// buffer is large enough, so that to_chars cannot fail.
+std::size_t general(number_text& text, double value, int asked) {
+  constexpr int most_digits = 17;
+  const int digits = std::clamp(asked, 1, most_digits);
   if (std::isnan(value)) {
     std::ostringstream stream;
     stream.precision(digits);

@@ -28,9 +28,10 @@ void append_general6(std::string& out, double value);
 // spaces as make them `width` long; none where they are longer already.
 void append_general6(std::string& out, double value, std::size_t width);
 
-// Appends `value` as a stream with precision `digits` (1 to 17) writes it,
-// printf's %g with that many significant digits: for an uncertainty,
-// which is known to two.
+// Appends `value` as a stream with precision `digits` (1 to 17; outside
+// that, the nearer end, so that the form always fits) writes it, printf's
+// %g with that many significant digits: for an uncertainty, which is known
+// to two.
 void append_general(std::string& out, double value, int digits);
 
 // Appends the shortest decimal form of `value` that reads back to the same

@@ -135,6 +135,36 @@ TEST_P(Fixed, AppendsAValidNumber) {
   EXPECT_EQ("<" + number.expected, text);
 }
 
+struct digits_case {
+  std::string name;
+  double value;
+  int digits;
+  std::string expected;
+};
+
+class General : public testing::TestWithParam<digits_case> {};
+
+// Significant digits as a stream with that precision gives them, and no
+// more than 17 however many are asked for.
+TEST_P(General, WritesAsManyDigitsAsItCan) {
+  const digits_case& number = GetParam();
+  std::string text = "<";
+  oildrop::text::append_general(text, number.value, number.digits);
+  EXPECT_EQ("<" + number.expected, text);
+}
+
+const std::vector<digits_case> digits_numbers = {
+    {"Two", 0.0123456, 2, "0.012"},
+    {"Nine", 1.602176634e-19, 9, "1.60217663e-19"},
+    {"Seventeen", 0.1, 17, "0.10000000000000001"},
+    {"MoreThanSeventeen", 0.1, 400, "0.10000000000000001"},
+    {"NoDigits", 0.25, 0, "0.2"},
+    {"SmallestSubnormalInFull", std::numeric_limits<double>::denorm_min(), 750,
+     "4.9406564584124654e-324"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, General, testing::ValuesIn(digits_numbers),
+                         oildrop::test::case_name<digits_case>);
+
 const std::string largest_fixed = "1" + std::string(22, '0');
 
 const std::vector<fixed_case> fixed_numbers = {
