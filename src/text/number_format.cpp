@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "number_format.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace oildrop::text {
 namespace {
 
 // Room for every form below: a general or shortest form takes at most 24
-// bytes, a fixed one of a value below 1e40 at most 59.
+// bytes, a fixed one of a value up to 1e22 at most 42.
 using number_text = std::array<char, 64>;
 
 // `value` with `digits` significant digits into `text`, as a stream with
@@ -23,9 +24,11 @@ using number_text = std::array<char, 64>;
 // bytes for every double but a NaN: the C library under the stream writes
 // one as it likes (MinGW-w64's drops the sign of -nan), so a NaN, which is
 // rare, is written by a stream, and the table says what the dialogue says
-// on every system. The buffer is large enough for every value allowed, so
-// to_chars cannot fail.
-std::size_t general(number_text& text, double value, int digits) {
+// on every system. `asked` is taken as 1 to 17 digits, for which the
+// buffer is large enough, so that to_chars cannot fail.
+std::size_t general(number_text& text, double value, int asked) {
+  constexpr int most_digits = 17;
+  const int digits = std::clamp(asked, 1, most_digits);
   if (std::isnan(value)) {
     std::ostringstream stream;
     stream.precision(digits);
@@ -68,9 +71,16 @@ void append_shortest(std::string& out, double value) {
 }
 
 void append_fixed(std::string& out, double value, int decimals) {
+  // The largest magnitude written, the largest power of ten that a double
+  // holds exactly: with 17 decimals and a sign, 42 bytes,
+  // within the buffer, so that to_chars cannot fail.
+  constexpr double largest_fixed = 1e22;
+  constexpr int most_decimals = 17;
+  const double bounded = std::isnan(value) ? 0.0 : std::clamp(value, -largest_fixed, largest_fixed);
   number_text text{};
-  const std::to_chars_result written = charconv::to_chars(
-      text.data(), text.data() + text.size(), value, std::chars_format::fixed, decimals);
+  const std::to_chars_result written =
+      charconv::to_chars(text.data(), text.data() + text.size(), bounded, std::chars_format::fixed,
+                         std::clamp(decimals, 0, most_decimals));
   out.append(text.data(), written.ptr);
 }
 

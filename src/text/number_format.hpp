@@ -28,9 +28,10 @@ void append_general6(std::string& out, double value);
 // spaces as make them `width` long; none where they are longer already.
 void append_general6(std::string& out, double value, std::size_t width);
 
-// Appends `value` as a stream with precision `digits` (1 to 17) writes it,
-// printf's %g with that many significant digits: for an uncertainty,
-// which is known to two.
+// Appends `value` as a stream with precision `digits` (1 to 17; outside
+// that, the nearer end, so that the form always fits) writes it, printf's
+// %g with that many significant digits: for an uncertainty, which is known
+// to two.
 void append_general(std::string& out, double value, int digits);
 
 // Appends the shortest decimal form of `value` that reads back to the same
@@ -39,8 +40,12 @@ void append_general(std::string& out, double value, int digits);
 void append_shortest(std::string& out, double value);
 
 // Appends `value` in plain decimal with `decimals` digits after the point
-// (std::to_chars, fixed), rounded correctly. `decimals` is 0 to 17; `value`
-// is finite and below 1e40 in magnitude, as every coordinate of a page is.
+// (std::to_chars, fixed), rounded correctly; `decimals` is 0 to 17 (outside
+// that, the nearer end). It always appends a number, digits and at most a
+// sign and a point: a value beyond 1e22 in magnitude, an infinity
+// included, is written as 1e22 with its sign, and a NaN as 0. A page's
+// callers clamp their coordinates to its plots first, so that these
+// stand-ins never show.
 void append_fixed(std::string& out, double value, int decimals);
 
 // Appends the integer `value` in decimal as `ostream << std::setw(width) <<

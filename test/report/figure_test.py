@@ -460,6 +460,96 @@ class WithoutScore(unittest.TestCase):
                 render(self, svg)
 
 
+# The attributes that hold one number, and those that hold a list of them.
+NUMBER_ATTRIBUTES = ("x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r", "width", "height",
+                     "fill-opacity", "stroke-opacity", "stroke-width", "font-size",
+                     "data-electron", "data-multiple")
+NUMBER_LISTS = ("points", "transform", "viewBox", "stroke-dasharray")
+PLAIN_NUMBER = re.compile(r"-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?")
+# The sessions that no ordinary drop makes, each after three ordinary
+# drops: extreme voltages and times of either sign and zero, counts far past
+# any drop's, spreads of timings that make an error bar without end.
+EXTREME_SESSIONS = {
+    "spread_past_any_charge": b"6.6e70 1e50 -1e50 3e-50\n200 20\n",
+    "largest_voltage": b"1e308 20\n",
+    "lowest_voltage": b"-1e308 20\n",
+    "smallest_voltage": b"5e-324 20\n",
+    "zero_voltage": b"0 20\n",
+    "negative_voltage": b"-200 20\n",
+    "largest_time": b"200 1e308\n",
+    "smallest_time": b"200 5e-324\n",
+    "zero_time": b"200 0\n",
+    "negative_time": b"200 -20\n",
+    "both_largest": b"1e308 1e308\n",
+    "both_smallest": b"5e-324 5e-324\n",
+    "huge_count": b"1e-10 20\n",
+    "huge_spread": b"1e-300 1e-250 1e150\n",
+    "timings_of_both_signs": b"200 -1e150 1e150 20\n",
+}
+ORDINARY_DROPS = b"151 18.4\n161 12.6\n148 24.1\n"
+FUZZ_SEEDS = os.path.join(SOURCE, "test", "fuzz", "corpus", "report")
+
+
+def misplaced_numbers(data):
+    """What in a figure, as bytes, is not well-formed XML or not a finite
+    number on its page: each number attribute, parsed, within the viewBox
+    (a size or an opacity at least 0)."""
+    if b"\0" in data:
+        return ["a NUL byte"]
+    root = ElementTree.fromstring(data)
+    _, _, width, height = map(float, root.get("viewBox").split())
+    found = []
+    for element in root.iter():
+        for name, value in element.attrib.items():
+            if name in NUMBER_ATTRIBUTES:
+                numbers = [value]
+            elif name in NUMBER_LISTS:
+                numbers = [each for each in re.split(r"[ ,()]|translate|rotate", value) if each]
+            else:
+                continue
+            for number in numbers:
+                if not PLAIN_NUMBER.fullmatch(number) or not math.isfinite(float(number)):
+                    found.append(f"{name}='{value}'")
+                elif name in ("x", "x1", "x2", "cx") and not 0.0 <= float(number) <= width:
+                    found.append(f"{name}='{value}' off the page")
+                elif name in ("y", "y1", "y2", "cy") and not 0.0 <= float(number) <= height:
+                    found.append(f"{name}='{value}' off the page")
+    return found
+
+
+class ExtremeSessions(unittest.TestCase):
+    """Sessions at the ends of what a double holds, and the fuzzer's seeds:
+    each figure well-formed XML, every number in it finite and on the
+    page, the error bars within the plot of the charges."""
+
+    def figure(self, session):
+        result = run(["--svg", "-"], session)
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual([], misplaced_numbers(result.stdout))
+        return ElementTree.fromstring(result.stdout)
+
+    def test_extreme_values(self):
+        for name, session in EXTREME_SESSIONS.items():
+            with self.subTest(session=name):
+                root = self.figure(session + ORDINARY_DROPS)
+                bars = [line for group in root.iter(SVG + "g")
+                        if group.get("class") == "error-bars" for line in group]
+                for line in bars:
+                    for end in ("y1", "y2"):
+                        self.assertLessEqual(70.0, float(line.get(end)))
+                        self.assertGreaterEqual(430.0, float(line.get(end)))
+
+    def test_fuzzers_seeds(self):
+        for seed in sorted(os.listdir(FUZZ_SEEDS)):
+            with self.subTest(seed=seed), open(os.path.join(FUZZ_SEEDS, seed), "rb") as file:
+                self.figure(file.read())
+
+    def test_a_figure_without_extremes_has_no_count_of_them(self):
+        root = self.figure(ORDINARY_DROPS)
+        self.assertEqual([], [text for text in root.iter(SVG + "text")
+                              if text.get("class") == "off-scale"])
+
+
 if __name__ == "__main__":
     harness.main(sys.modules[__name__], bool(PROGRAM),
                  "OILDROP_REPORT_PROGRAM must name the program to test")

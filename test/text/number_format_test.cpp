@@ -17,6 +17,7 @@
 
 namespace {
 
+using oildrop::text::append_fixed;
 using oildrop::text::append_general6;
 using oildrop::text::append_integer;
 
@@ -115,6 +116,79 @@ TEST(General6Sweep, WritesWhatTheStreamWritesForAnyBits) {
     }
   }
 }
+
+struct fixed_case {
+  std::string name;
+  double value;
+  int decimals;
+  std::string expected;
+};
+
+class Fixed : public testing::TestWithParam<fixed_case> {};
+
+// Always a number, after what was there: the value rounded as %f rounds
+// it, or its stand-in where it has none or too many digits.
+TEST_P(Fixed, AppendsAValidNumber) {
+  const fixed_case& number = GetParam();
+  std::string text = "<";
+  append_fixed(text, number.value, number.decimals);
+  EXPECT_EQ("<" + number.expected, text);
+}
+
+struct digits_case {
+  std::string name;
+  double value;
+  int digits;
+  std::string expected;
+};
+
+class General : public testing::TestWithParam<digits_case> {};
+
+// Significant digits as a stream with that precision gives them, and no
+// more than 17 however many are asked for.
+TEST_P(General, WritesAsManyDigitsAsItCan) {
+  const digits_case& number = GetParam();
+  std::string text = "<";
+  oildrop::text::append_general(text, number.value, number.digits);
+  EXPECT_EQ("<" + number.expected, text);
+}
+
+const std::vector<digits_case> digits_numbers = {
+    {"Two", 0.0123456, 2, "0.012"},
+    {"Nine", 1.602176634e-19, 9, "1.60217663e-19"},
+    {"Seventeen", 0.1, 17, "0.10000000000000001"},
+    {"MoreThanSeventeen", 0.1, 400, "0.10000000000000001"},
+    {"NoDigits", 0.25, 0, "0.2"},
+    {"SmallestSubnormalInFull", std::numeric_limits<double>::denorm_min(), 750,
+     "4.9406564584124654e-324"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, General, testing::ValuesIn(digits_numbers),
+                         oildrop::test::case_name<digits_case>);
+
+const std::string largest_fixed = "1" + std::string(22, '0');
+
+const std::vector<fixed_case> fixed_numbers = {
+    {"Zero", 0.0, 2, "0.00"},
+    {"Whole", 760.0, 0, "760"},
+    {"RoundsToTwoDecimals", 123.456, 2, "123.46"},
+    {"Negative", -0.125, 2, "-0.12"},
+    {"SeventeenDecimals", 0.5, 17, "0.50000000000000000"},
+    {"TooManyDecimals", 0.5, 20, "0.50000000000000000"},
+    {"NegativeDecimals", 2.5, -1, "2"},
+    {"Bound", 1e22, 0, largest_fixed},
+    {"AboveTheBound", 6.6e70, 2, largest_fixed + ".00"},
+    {"LargestDouble", std::numeric_limits<double>::max(), 17,
+     largest_fixed + "." + std::string(17, '0')},
+    {"LowestDouble", std::numeric_limits<double>::lowest(), 17,
+     "-" + largest_fixed + "." + std::string(17, '0')},
+    {"Infinity", infinity, 2, largest_fixed + ".00"},
+    {"NegativeInfinity", -infinity, 2, "-" + largest_fixed + ".00"},
+    {"NotANumber", nan, 2, "0.00"},
+    {"NegativeNotANumber", -nan, 0, "0"},
+    {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), 2, "0.00"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, Fixed, testing::ValuesIn(fixed_numbers),
+                         oildrop::test::case_name<fixed_case>);
 
 struct integer_case {
   std::string name;

@@ -60,10 +60,11 @@ double charge_error(const row& each, const analysis& session) {
 }
 
 // One mark for each distinct count, flags and height of the rows whose
-// count is at least 1, in the order of their first drops; none where there
-// are more than most_marks of them.
+// count is at least 1, in the order of their first drops, counting in
+// `off_scale` those that are not placeable; none where there are more than
+// most_marks of them.
 std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const analysis& session,
-                                          const axes& frame) {
+                                          const axes& frame, std::size_t& off_scale) {
   std::vector<mark> marks;
   std::unordered_map<std::string, std::size_t> index;  // a place's mark
   row_flags flags_of(session);
@@ -74,6 +75,10 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
   for (const row& each : rows) {
     const unsigned flags = flags_of(each);
     if (each.result.number < 1) {
+      continue;
+    }
+    if (!placeable(each.result.electric_charge)) {
+      ++off_scale;
       continue;
     }
     // Rows repeated one after another, a common sight, are placed once.
@@ -198,11 +203,13 @@ bool write_marks(std::string& out, const std::vector<mark>& marks, const axes& f
       out += "<line x1='";
       append_fixed(out, each.x, 2);
       out += "' y1='";
-      append_fixed(out, frame.charge.at(each.charge + each.error), 2);
+      append_fixed(out, within(frame.charge.at(each.charge + each.error), plot_top, plot_bottom),
+                   2);
       out += "' x2='";
       append_fixed(out, each.x, 2);
       out += "' y2='";
-      append_fixed(out, frame.charge.at(each.charge - each.error), 2);
+      append_fixed(out, within(frame.charge.at(each.charge - each.error), plot_top, plot_bottom),
+                   2);
       out += "'/>\n";
       bars = true;
     }
@@ -234,11 +241,22 @@ struct legend_entries {
   bool excluded = false;  // hollow dashed grey marks
   bool bars = false;      // error bars
   bool density = false;
+  std::size_t off_scale = 0;  // rows of a count of at least 1 not placeable
 };
 
 void write_legend_row(std::ostream& output, double& top, const std::string& text) {
   write_text(output, plot_left + 44.0, top, text, "");
   top += 22.0;
+}
+
+// The line that counts the rows of a count of at least 1 that could not be
+// placed, `off_scale` of them (at least 1), at (`x`, `y`).
+void write_off_scale(std::ostream& output, double x, double y, std::size_t off_scale,
+                     const char* attributes) {
+  std::string text = "未画出 not drawn (charge off the scale): ";
+  append_integer(text, off_scale);
+  text += off_scale == 1 ? " drop" : " drops";
+  write_text(output, x, y, text, attributes);
 }
 
 // The legend of a figure with `counted` counted drops and the fitted charge
@@ -278,6 +296,9 @@ void write_legend(std::ostream& output, std::size_t counted, double fitted,
                      "密度 density: the darker a cell, the more drops (its title counts them)");
     write_legend_row(output, top, "红框 red outline: drops flagged by a warning or left out");
   }
+  if (entries.off_scale > 0) {
+    write_off_scale(output, plot_left + 44.0, top, entries.off_scale, "class='off-scale'");
+  }
   output << "</g>\n";
 }
 
@@ -289,7 +310,7 @@ axes axes_for(const std::vector<row>& rows, const summary& statistics) {
   double largest_number = 1.0;
   double largest_charge = 0.0;
   for (const row& each : rows) {
-    if (each.result.number >= 1) {
+    if (each.result.number >= 1 && placeable(each.result.electric_charge)) {
       largest_number = std::max(largest_number, static_cast<double>(each.result.number));
       largest_charge = std::max(largest_charge, each.result.electric_charge);
     }
@@ -297,8 +318,10 @@ axes axes_for(const std::vector<row>& rows, const summary& statistics) {
   axes frame{};
   frame.number = scale_from_zero(largest_number + 1.0, true, plot_left, plot_right);
   // Room for the points and for both lines at the axis' end.
-  const double slope = std::max(statistics.fitted_charge.value_or(0.0), elementary_charge);
-  const double highest = std::max(largest_charge, slope * frame.number.high) / charge_unit;
+  // fmax, so that a fit that is not a number gives way.
+  const double slope = std::fmax(statistics.fitted_charge.value_or(0.0), elementary_charge);
+  const double highest = within(std::max(largest_charge, slope * frame.number.high) / charge_unit,
+                                0.0, most_charge_units);
   frame.charge = scale_from_zero(highest * 1.05, false, plot_bottom, plot_top);
   return frame;
 }
@@ -337,7 +360,8 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
   const double end = frame.number.high;
   if (statistics.fitted_charge) {
     write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
-               frame.charge.at(end * *statistics.fitted_charge / charge_unit),
+               within(frame.charge.at(end * *statistics.fitted_charge / charge_unit), plot_top,
+                      plot_bottom),
                "class='fit' stroke='#c0392b' stroke-width='2'");
   }
   // Dashed over the fit, which it may lie on.
@@ -345,7 +369,8 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
              frame.charge.at(end * elementary_charge / charge_unit),
              "class='reference' stroke='#555555' stroke-width='1.5' "
              "stroke-dasharray='6 4'");
-  std::optional<std::vector<mark>> marks = marks_of(rows, session, frame);
+  std::size_t off_scale = 0;
+  std::optional<std::vector<mark>> marks = marks_of(rows, session, frame, off_scale);
   legend_entries entries;
   entries.doubtful = !session.doubtful.empty();
   entries.excluded = std::any_of(
@@ -358,17 +383,23 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
   }
   if (drawn.size() > most_mark_bytes || !marks) {
     drawn.clear();
-    write_density(drawn, rows, session, frame);
+    off_scale = write_density(drawn, rows, session, frame);
     // The density's own row of the legend says how the marked drops are drawn.
     entries = {};
     entries.density = true;
   }
+  entries.off_scale = off_scale;
   output.write(drawn.data(), static_cast<std::streamsize>(drawn.size()));
   if (statistics.fitted_charge) {
     write_legend(output, statistics.counted, *statistics.fitted_charge, entries);
   } else {
     write_text(output, (plot_left + plot_right) / 2.0, (plot_top + plot_bottom) / 2.0,
                "没有计入的测量 no measurement is counted", "text-anchor='middle'");
+    if (off_scale > 0) {
+      write_off_scale(output, (plot_left + plot_right) / 2.0,
+                      (plot_top + plot_bottom) / 2.0 + line_step, off_scale,
+                      "class='off-scale' text-anchor='middle'");
+    }
   }
 }
 

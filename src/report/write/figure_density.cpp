@@ -57,16 +57,19 @@ void write_cells(std::string& out, const std::vector<std::size_t>& cells, std::s
 
 }  // namespace
 
-void write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
-                   const axes& frame) {
+std::size_t write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
+                          const axes& frame) {
   const auto columns = static_cast<std::size_t>((plot_right - plot_left) / cell_width);
   const auto lines = static_cast<std::size_t>((plot_bottom - plot_top) / cell_height);
   std::vector<std::size_t> counted(columns * lines);
   std::vector<std::size_t> marked(columns * lines);
+  std::size_t off_scale = 0;
   row_flags flags_of(session);
   for (const row& each : rows) {
     const unsigned flags = flags_of(each);
-    if (each.result.number >= 1) {
+    if (each.result.number >= 1 && !placeable(each.result.electric_charge)) {
+      ++off_scale;
+    } else if (each.result.number >= 1) {
       const std::size_t column =
           cell_of(frame.number.at(static_cast<double>(each.result.number)) - plot_left, cell_width,
                   columns);
@@ -82,6 +85,7 @@ void write_density(std::string& out, const std::vector<row>& rows, const analysi
   write_cells(out, marked, columns,
               "<g class='density-marked' fill='none' stroke='#c0392b' stroke-width='1'>\n",
               "stroke-opacity='", " drops flagged or left out");
+  return off_scale;
 }
 
 }  // namespace oildrop::report::svg

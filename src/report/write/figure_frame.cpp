@@ -59,6 +59,10 @@ layout layout_for(const analysis& session) {
   return page;
 }
 
+double within(double value, double low, double high) {
+  return std::isnan(value) ? low : std::clamp(value, low, high);
+}
+
 std::size_t cell_of(double offset, double size, std::size_t cells) {
   const double at = std::fmax(std::floor(offset / size), 0.0);
   return static_cast<std::size_t>(std::fmin(at, static_cast<double>(cells - 1)));

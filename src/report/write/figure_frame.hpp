@@ -77,6 +77,11 @@ struct layout {
 // count (not by --exclude) has no place, a line for each quantum reason.
 [[nodiscard]] layout layout_for(const analysis& session);
 
+// `value` within `low` to `high` (low <= high): the nearer end where it
+// lies outside, `low` where it is not a number. A coordinate so placed is
+// finite and on its plot, whatever the session.
+[[nodiscard]] double within(double value, double low, double high);
+
 // The cell of `offset` from a plot's edge on an axis of `cells` (at least
 // one) cells of `size`: the nearest one where it lies outside, the first
 // where it is not a number.

@@ -5,6 +5,7 @@
 #ifndef OILDROP_REPORT_FIGURE_PANELS_HPP
 #define OILDROP_REPORT_FIGURE_PANELS_HPP
 
+#include <cmath>
 #include <cstddef>
 #include <ostream>
 #include <string>
@@ -54,6 +55,17 @@ class row_flags {
   std::size_t next_ = 0;
 };
 
+// The largest charge, in charge_unit, that the first panel places: its
+// axis and the marks' places stay finite below it. A row of a count of at
+// least 1 whose charge is larger, or not a number, is left out and counted
+// in the legend.
+inline constexpr double most_charge_units = 1e300;
+
+// Whether the first panel places a row of charge `charge` (coulombs).
+[[nodiscard]] inline bool placeable(double charge) {
+  return std::fabs(charge / charge_unit) <= most_charge_units;
+}
+
 // How many of a mark's drops its title names by their lines, and of the
 // drops with no place in the figure the note names.
 inline constexpr std::size_t lines_named = 3;
@@ -65,7 +77,9 @@ inline constexpr std::size_t lines_named = 3;
 // (measurements), hollow grey for --exclude (left-out), hollow red for a
 // warning (doubtful), spread sideways where they would hide each other,
 // with error bars from repeated timings; or their density, past 5000 marks
-// or 800 kB of them. Then the legend, or a note where no row is counted.
+// or 800 kB of them. Then the legend, or a note where no row is counted;
+// either ends with how many rows it could not place (placeable), where
+// there are any.
 void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                        const axes& frame);
 
@@ -78,9 +92,10 @@ void write_left_out_note(std::ostream& output, const summary& statistics);
 // cells over the first panel: each cell that holds a row a <rect> whose
 // opacity rises with the logarithm of its rows, titled with their number;
 // filled blue for the counted rows without a flag (group density) and
-// outlined red for the others (density-marked).
-void write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
-                   const axes& frame);
+// outlined red for the others (density-marked). Returns how many such rows
+// it left out, not being placeable.
+std::size_t write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
+                          const axes& frame);
 
 // --- The score of each trial quantum (figure_score.cpp) --------------------
 
@@ -95,11 +110,11 @@ void write_score_plot(std::ostream& output, const quantum_estimate& estimate, co
 
 // --- The charges alone (figure_strip.cpp) ----------------------------------
 
-// The third panel at `page`'s place: the counted rows (is_counted) in bins
-// of charge 2 units wide (group charges, ticks strip-x-tick and
-// strip-y-tick), each a <rect> titled with its drops; and where there is a
-// peak, a line at each multiple k e-hat on the axis (data-multiple k), at
-// most 400, labelled where there is room.
+// The third panel at `page`'s place: the counted rows (is_counted) that
+// are placeable in bins of charge 2 units wide (group charges, ticks
+// strip-x-tick and strip-y-tick), each a <rect> titled with its drops; and
+// where there is a peak, a line at each multiple k e-hat on the axis
+// (data-multiple k), at most 400, labelled where there is room.
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                  const layout& page);
 

@@ -53,7 +53,7 @@ score_axes score_axes_for(const quantum_estimate& estimate, const layout& page) 
 // the estimate a different last bit.
 void write_marker(std::ostream& output, const score_axes& frame, double electron,
                   const char* attributes) {
-  const double at = frame.electron.at(electron / charge_unit);
+  const double at = within(frame.electron.at(electron / charge_unit), plot_left, plot_right);
   std::string value;
   append_general(value, electron, 9);
   output << "<line x1='" << fixed(at, 2) << "' y1='" << fixed(frame.score.to, 2) << "' x2='"
@@ -97,9 +97,11 @@ void write_score_line(std::ostream& output, const quantum_estimate& estimate,
   }
   std::string points;
   for (const quantum_score_point& point : estimate.score) {
-    append_fixed(points, frame.electron.at(point.trial_quantum / charge_unit), 2);
+    append_fixed(
+        points, within(frame.electron.at(point.trial_quantum / charge_unit), plot_left, plot_right),
+        2);
     points += ',';
-    append_fixed(points, frame.score.at(std::max(point.score, frame.score.low)), 2);
+    append_fixed(points, within(frame.score.at(point.score), frame.score.to, frame.score.from), 2);
     points += ' ';
   }
   points.pop_back();

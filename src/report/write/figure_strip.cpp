@@ -31,9 +31,11 @@ constexpr double multiple_label_room = 24.0;
 
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                  const layout& page) {
+  // A charge that the first panel cannot place is left out here too: that
+  // panel's legend counts it.
   double largest = elementary_charge;
   for (const row& each : rows) {
-    if (is_counted(each, session.excluded)) {
+    if (is_counted(each, session.excluded) && placeable(each.result.electric_charge)) {
       largest = std::max(largest, each.result.electric_charge);
     }
   }
@@ -41,7 +43,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   const auto bins = static_cast<std::size_t>((plot_right - plot_left) / bin_width);
   std::vector<std::size_t> drops(bins);
   for (const row& each : rows) {
-    if (is_counted(each, session.excluded)) {
+    if (is_counted(each, session.excluded) && placeable(each.result.electric_charge)) {
       ++drops[cell_of(charge.at(each.result.electric_charge / charge_unit) - plot_left, bin_width,
                       bins)];
     }

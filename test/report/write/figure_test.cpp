@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "quantum.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
+#include "test_support.hpp"
 
 namespace {
 
@@ -143,6 +145,120 @@ TEST(Figure, LabelsTheEstimateAndItsRivals) {
   session.quantum.peak->estimate_error = std::numeric_limits<double>::infinity();
   figure = figure_of(rows, session);
   EXPECT_NE(std::string::npos, figure.find(">ê = (1.6021 ± ?) × 10⁻¹⁹ C</text>"));
+}
+
+// The first of `figure`'s coordinates and sizes that is not a plain
+// decimal number on the page (an x or a width within its width, a y or a
+// height within its height), as NAME='VALUE', or "" where every one is; a
+// NUL byte, which no XML holds, and a tick labelled with no number are
+// found too.
+std::string first_misplaced(const std::string& figure) {
+  if (figure.find('\0') != std::string::npos) {
+    return "a NUL byte";
+  }
+  static const std::regex tick(R"(-tick' [^>]*>(-?nan|-?inf)<)");
+  std::smatch label;
+  if (std::regex_search(figure, label, tick)) {
+    return label.str();
+  }
+  const double height = height_of(figure);
+  static const std::regex attribute(R"( (x|y|x1|y1|x2|y2|cx|cy|width|height)='([^']*)')");
+  static const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
+  for (std::sregex_iterator at(figure.begin(), figure.end(), attribute), end; at != end; ++at) {
+    const std::string name = (*at)[1];
+    const std::string value = (*at)[2];
+    if (!std::regex_match(value, number)) {
+      return at->str();
+    }
+    const double place = std::stod(value);
+    const bool across = name[0] == 'x' || name == "cx" || name == "width";
+    const double most = across ? 760.0 : height;
+    if (place < 0.0 || place > most) {
+      return at->str();
+    }
+  }
+  return "";
+}
+
+struct extreme_case {
+  std::string name;
+  std::vector<row> extremes;  // after two ordinary drops
+  std::size_t off_scale;      // the rows the figure cannot place
+};
+
+class ExtremeFigure : public testing::TestWithParam<extreme_case> {};
+
+constexpr double huge = std::numeric_limits<double>::max();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+
+// Every coordinate a number on the page, whatever the charges; the rows
+// it cannot place counted below the legend, and no line of it otherwise.
+TEST_P(ExtremeFigure, PlacesEveryCoordinateOnThePage) {
+  const extreme_case& session = GetParam();
+  std::vector<row> rows = {counted_row(1, 3.2e-19, 2), counted_row(2, 4.8e-19, 3)};
+  rows.insert(rows.end(), session.extremes.begin(), session.extremes.end());
+  const std::string figure = figure_of(rows, oildrop::report::analyze(rows));
+  EXPECT_EQ("", first_misplaced(figure));
+  const std::string note = "class='off-scale'>未画出 not drawn (charge off the scale): ";
+  if (session.off_scale == 0) {
+    EXPECT_EQ(std::string::npos, figure.find("off-scale"));
+  } else {
+    EXPECT_NE(std::string::npos,
+              figure.find(note + std::to_string(session.off_scale) +
+                          (session.off_scale == 1 ? " drop</text>" : " drops</text>")))
+        << figure;
+  }
+}
+
+row timed_row(std::size_t line, double charge, std::int32_t number, double time, double deviation) {
+  row each = counted_row(line, charge, number);
+  each.drop.time = time;
+  each.drop.timings = 3;
+  each.drop.time_deviation = deviation;
+  return each;
+}
+
+const std::vector<extreme_case> extreme_cases = {
+    {"LargestCharge", {counted_row(3, huge, 1)}, 1},
+    {"LowestCharge", {counted_row(3, -huge, 2)}, 1},
+    {"InfiniteCharge", {counted_row(3, infinity, 1)}, 1},
+    {"ChargeNotANumber", {counted_row(3, not_a_number, 1)}, 1},
+    {"TwoOffTheScale", {counted_row(3, huge, 1), counted_row(4, infinity, 7)}, 2},
+    {"LargestPlacedCharge", {counted_row(3, 1e281, 1)}, 0},
+    {"SmallestSubnormalCharge", {counted_row(3, 5e-324, 1)}, 0},
+    {"HugeCount", {counted_row(3, 3.2e-19, std::numeric_limits<std::int32_t>::max())}, 0},
+    {"HugeErrorBar", {timed_row(3, 6.4e-19, 4, 1e-300, 1e300)}, 0},
+    {"ErrorBarOfATinyCharge", {timed_row(3, 5e-324, 1, 20.0, 19.0)}, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, ExtremeFigure, testing::ValuesIn(extreme_cases),
+                         oildrop::test::case_name<extreme_case>);
+
+// Without a counted row the count of those it cannot place stands under
+// the word of that; in a density, those are counted as well.
+TEST(Figure, CountsTheRowsOffTheScaleWithoutAFitAndInADensity) {
+  const std::vector<row> alone = {counted_row(1, infinity, 1)};
+  const analysis session = oildrop::report::analyze(alone, {}, {{1, 1}}, false);
+  std::string figure = figure_of(alone, session);
+  EXPECT_EQ("", first_misplaced(figure));
+  EXPECT_NE(std::string::npos, figure.find("没有计入的测量 no measurement is counted"));
+  EXPECT_NE(std::string::npos,
+            figure.find("class='off-scale' text-anchor='middle'>未画出 not drawn (charge off the "
+                        "scale): 1 drop</text>"));
+  std::vector<row> rows;
+  for (std::int32_t count = 1; count <= 100; ++count) {
+    for (int step = 0; step < 60; ++step) {
+      const double charge = (count + step * 0.01) * oildrop::elementary_charge;
+      rows.push_back(counted_row(rows.size() + 1, charge, count));
+    }
+  }
+  rows.push_back(counted_row(rows.size() + 1, not_a_number, 1));
+  rows.push_back(counted_row(rows.size() + 1, -infinity, 1));
+  figure = figure_of(rows, oildrop::report::analyze(rows, {}, {}, false));
+  EXPECT_EQ("", first_misplaced(figure));
+  EXPECT_NE(std::string::npos, figure.find("<g class='density' fill='#1f5fa8'>"));
+  EXPECT_NE(std::string::npos,
+            figure.find(">未画出 not drawn (charge off the scale): 2 drops</text>"));
 }
 
 }  // namespace
