@@ -50,11 +50,6 @@ void write_cells(std::string& out, const std::vector<std::size_t>& cells, std::s
   out += "</g>\n";
 }
 
-// The rows whose count is at least 1 as the densities of their places: the
-// plot cut into cells, each cell that holds a drop a square whose opacity
-// rises with the logarithm of how many, titled with that number; filled
-// for the counted drops without a warning, and outlined in red for the
-
 }  // namespace
 
 std::size_t write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
