@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -26,6 +27,10 @@ namespace {
 // What an empty name given to --svg, as "--svg=" or "--svg ''", is.
 constexpr char empty_figure_name[] =
     "invalid argument '' for '--svg': a file name is needed, or - for standard output";
+
+// --svg with nothing after its '=', which CLI11 takes for --svg without its
+// argument.
+constexpr std::string_view svg_without_name = "--svg=";
 
 // The options as CLI11 declares them, for --help, and holds what it was
 // given of each. None converts or checks anything as it is parsed: each
@@ -301,7 +306,7 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
   std::optional<std::string> misused;
   if (lacking_argument) {
     misused = repeated(taking_one);
-    if (!misused && arguments.back() == declared.svg->get_name() + "=") {
+    if (!misused && arguments.back() == svg_without_name) {
       misused = empty_figure_name;
     }
     if (!misused) {
