@@ -88,6 +88,10 @@ class Usage(unittest.TestCase):
         (["--", "a.csv", "--"], b"extra operand '--'"),
         (["-", "-"], b"extra operand '-'"),
         (["--bogus\x1b[2J"], b"unrecognized option '--bogus'$'\\033''[2J'"),
+        # Before "--" an argument that begins with a dash is an option.
+        (["---csv", "s.csv"], b"unrecognized option '---csv'"),
+        (["--svg="], b"invalid argument '' for '--svg': a file name is needed, "
+                     b"or - for standard output"),
     ]
 
     def test_usage_errors_name_the_argument_at_fault(self):
@@ -653,7 +657,8 @@ class FigureHazards(unittest.TestCase):
 
     def test_names_that_are_no_figure(self):
         for arguments, message in [
-                (["--svg", ""], b"oildrop-report: option '--svg' requires a file name"),
+                (["--svg", ""], b"oildrop-report: invalid argument '' for '--svg'"),
+                (["--svg="], b"oildrop-report: invalid argument '' for '--svg'"),
                 (["--svg", "-", "--csv"], b"oildrop-report: '--csv' and '--svg -' would both")]:
             with self.subTest(arguments=arguments), tempfile.TemporaryDirectory() as directory:
                 result = run(arguments, b"200 20\n", cwd=directory)
@@ -688,9 +693,20 @@ class ApparatusConstants(unittest.TestCase):
             b" apparatus constants: charge_constant = 1.022e-14, correction_coefficient = 0.02139"))
         self.assertNotIn(b"apparatus constants", run([EXAMPLE]).stdout)
 
+    def test_a_plus_before_each(self):
+        plus = [argument if argument.startswith("--") else "+" + argument
+                for argument in self.OPTIONS]
+        self.assertNotEqual(self.OPTIONS, plus)
+        unsigned = run(self.OPTIONS + ["--json", EXAMPLE])
+        signed = run(plus + ["--json", EXAMPLE])
+        self.assertEqual((0, b""), (unsigned.returncode, unsigned.stderr))
+        self.assertEqual((0, unsigned.stdout, b""),
+                         (signed.returncode, signed.stdout, signed.stderr))
+
     def test_values_that_are_no_constant(self):
         for option in ("--charge-constant", "--correction-coefficient"):
-            for value in ("x", "0", "-1e-14", "inf", "nan", "1e400", "1e-14x", ""):
+            for value in ("x", "0", "-1e-14", "inf", "nan", "1e400", "1e-14x", "", "+-2", "++2",
+                          "+", "+inf"):
                 with self.subTest(option=option, value=value):
                     result = run([option, value], b"200 20\n")
                     self.assertEqual((1, b""), (result.returncode, result.stdout))

@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -22,6 +23,14 @@ namespace oildrop::report {
 using text::quote_always;
 
 namespace {
+
+// What an empty name given to --svg, as "--svg=" or "--svg ''", is.
+constexpr char empty_figure_name[] =
+    "invalid argument '' for '--svg': a file name is needed, or - for standard output";
+
+// --svg with nothing after its '=', which CLI11 takes for --svg without its
+// argument.
+constexpr std::string_view svg_without_name = "--svg=";
 
 // The options as CLI11 declares them, for --help, and holds what it was
 // given of each. None converts or checks anything as it is parsed: each
@@ -37,12 +46,14 @@ struct declared_options {
   const CLI::Option* charge_constant;
   const CLI::Option* correction_coefficient;
   const CLI::Option* exclude;
-  const CLI::Option* session;
   const CLI::Option* version;
 };
 
-// Declares on `app` the options, in the order that --help lists them.
-declared_options declare(CLI::App& app) {
+// Declares on `app` the options, in the order that --help lists them, and
+// the session only when `with_session`: parsed without it, CLI11 leaves
+// every operand over, in its place among the unknown options, as getopt
+// sees them.
+declared_options declare(CLI::App& app, bool with_session) {
   // Options are GNU style everywhere: on Windows a path such as /data/a.csv
   // is a path, not an option.
   app.allow_windows_style_options(false);
@@ -83,8 +94,9 @@ declared_options declare(CLI::App& app) {
                                    "the table shows them, such as 7 or 4,9-11; may be given again")
                         ->type_name("LINES")
                         ->multi_option_policy(every_time);
-  options.session =
-      app.add_option("SESSION", "The session; standard input if absent or -")->type_name("");
+  if (with_session) {
+    app.add_option("SESSION", "The session; standard input if absent or -")->type_name("");
+  }
   options.version = app.add_flag("--version", "Display program version information and exit");
   return options;
 }
@@ -125,10 +137,17 @@ std::optional<std::string> repeated(std::initializer_list<const CLI::Option*> op
 }
 
 // Reads `text` into `value` as a constant of the formula: a whole decimal
-// number, positive and finite, read without any locale.
+// number, positive and finite, read without any locale, with one '+' before
+// it or none ("+2", "+6.6e-15"). from_chars takes no '+', so one is passed
+// over where a number follows it: "+-2", "++2" and "+inf" stay refused.
 bool read_constant(const std::string& text, double& value) {
+  const char* start = text.data();
   const char* const end = text.data() + text.size();
-  const auto [stop, error] = oildrop::charconv::from_chars(text.data(), end, value);
+  if (end - start > 1 && *start == '+' &&
+      (start[1] == '.' || (start[1] >= '0' && start[1] <= '9'))) {
+    ++start;
+  }
+  const auto [stop, error] = oildrop::charconv::from_chars(start, end, value);
   return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
 }
 
@@ -207,20 +226,20 @@ std::optional<std::string> read_excluded(const CLI::Option& exclude, report_opti
   return std::nullopt;
 }
 
-// The options given once each, with what they were given, and flags that
-// read, to report_options, or what is wrong with them.
+// The options given once each, with what they were given, flags that read
+// and the operand if any, to report_options, or what is wrong with them.
 command_line read_options(const declared_options& declared, bool csv, bool json,
-                          const std::string& version) {
+                          const std::vector<std::string>& operands, const std::string& version) {
   report_options options;
   options.version = version;
-  if (declared.session->count() > 0) {
-    options.session = declared.session->results().front();
+  if (!operands.empty()) {
+    options.session = operands.front();
   }
   std::optional<std::string> figure;
   if (declared.svg->count() > 0) {
     figure = declared.svg->results().front();
     if (figure->empty()) {
-      return usage_error{"option '--svg' requires a file name, or - for standard output"};
+      return usage_error{empty_figure_name};
     }
   }
   const bool figure_alone = figure == standard_stream_name;
@@ -250,16 +269,25 @@ command_line read_options(const declared_options& declared, bool csv, bool json,
   return options;
 }
 
+// The program's description, which --help gives first.
+constexpr char description[] =
+    "Reads a session of oil drops, one line each with the balancing voltage and the fall\n"
+    "time, and writes a table of every drop with its charge, count of elementary charges and\n"
+    "charge per elementary charge, then the elementary charge estimated from them all, with\n"
+    "its uncertainty, and found again from the charges alone, without presupposing it.";
+
+// The help, which names the session too.
+std::string help() {
+  CLI::App app{description, program_name};
+  declare(app, true);
+  return app.help();
+}
+
 }  // namespace
 
 command_line parse_options(const std::vector<std::string>& arguments, const std::string& version) {
-  CLI::App app{
-      "Reads a session of oil drops, one line each with the balancing voltage and the fall\n"
-      "time, and writes a table of every drop with its charge, count of elementary charges and\n"
-      "charge per elementary charge, then the elementary charge estimated from them all, with\n"
-      "its uncertainty, and found again from the charges alone, without presupposing it.",
-      program_name};
-  const declared_options declared = declare(app);
+  CLI::App app{description, program_name};
+  const declared_options declared = declare(app, false);
   // CLI11 takes the arguments last first, and refuses only an option left
   // without its argument, which it finds when it has taken all of them: the
   // option is then the last argument, written as it was given.
@@ -278,6 +306,9 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
   std::optional<std::string> misused;
   if (lacking_argument) {
     misused = repeated(taking_one);
+    if (!misused && arguments.back() == svg_without_name) {
+      misused = empty_figure_name;
+    }
     if (!misused) {
       misused = "option '" + arguments.back() + "' requires an argument";
     }
@@ -297,11 +328,13 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
       return printout{std::string(program_name) + " " + version + "\n"};
     }
     if (!misused && declared.help->count() > 0) {
-      return printout{app.help()};
+      return printout{help()};
     }
   }
   // Coreutils name a bad option before a bad operand: every option is
-  // parsed before the operands are counted. After "--" all are operands.
+  // parsed before the operands are counted. After "--" all are operands;
+  // before it, each that begins with '-' but "-" is an option, "---csv"
+  // too, which CLI11 would take for an operand.
   std::vector<std::string> left = app.remaining();
   const auto options_end = std::find(left.begin(), left.end(), "--");
   const auto unknown = std::find_if(left.begin(), options_end, [](const std::string& argument) {
@@ -316,10 +349,10 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
   if (options_end != left.end()) {
     left.erase(options_end);
   }
-  if (!left.empty()) {
-    return usage_error{"extra operand " + quote_always(left.front())};
+  if (left.size() > 1) {
+    return usage_error{"extra operand " + quote_always(left[1])};
   }
-  return read_options(declared, *csv, *json, version);
+  return read_options(declared, *csv, *json, left, version);
 }
 
 exit_status write_usage_error(std::ostream& standard_error, const usage_error& error) {

@@ -74,14 +74,16 @@ using command_line = std::variant<report_options, printout, usage_error>;
 // - when no option is misused, a printout of the version if --version
 //   reads as true, else of the help if -h or --help is given (with any
 //   value): unknown options and operands are then no fault;
-// - else a usage_error for the first of, in this order: an unknown option;
-//   a misused option (when one lacks its argument, the first of --svg,
-//   --charge-constant and --correction-coefficient given more than once,
-//   else that one, named as given, "--svg="; otherwise the first in the
-//   order of --help); an operand too many; --svg with an empty name; two
-//   outputs that would both go to standard output; a constant that is not
-//   a positive finite number; --exclude with what is not a list of lines
-//   such as "7" or "4,9-11";
+// - else a usage_error for the first of, in this order: an unknown option
+//   (before "--", any argument that begins with '-' but "-", "---csv"
+//   too); a misused option (when one lacks its argument, the first of
+//   --svg, --charge-constant and --correction-coefficient given more than
+//   once, else that one, named as given, "--exclude=", but for "--svg=",
+//   an empty name; otherwise the first in the order of --help); an operand
+//   too many; --svg with an empty name; two outputs that would both go to
+//   standard output; a constant that is not a positive finite number, one
+//   '+' before it allowed; --exclude with what is not a list of lines such
+//   as "7" or "4,9-11";
 // - else the report_options.
 [[nodiscard]] command_line parse_options(const std::vector<std::string>& arguments,
                                          const std::string& version);
