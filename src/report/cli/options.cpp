@@ -29,8 +29,24 @@ constexpr char empty_figure_name[] =
     "invalid argument '' for '--svg': a file name is needed, or - for standard output";
 
 // --svg with nothing after its '=', which CLI11 takes for --svg without its
-// argument.
+// argument, or for --svg before the next argument.
 constexpr std::string_view svg_without_name = "--svg=";
+
+// Whether "--svg=" stands among `arguments` as an option: before any "--"
+// and not as the value of an option before it. It is an empty name, whatever
+// follows it; taking the next argument for the figure's name would write the
+// figure over what was meant as the session.
+bool empty_figure_name_given(const std::vector<std::string>& arguments) {
+  bool a_value = false;
+  for (const std::string& argument : arguments) {
+    if (!a_value && (argument == "--" || argument == svg_without_name)) {
+      return argument == svg_without_name;
+    }
+    a_value = !a_value && (argument == "--svg" || argument == "--charge-constant" ||
+                           argument == "--correction-coefficient" || argument == "--exclude");
+  }
+  return false;
+}
 
 // The options as CLI11 declares them, for --help, and holds what it was
 // given of each. None converts or checks anything as it is parsed: each
@@ -320,6 +336,9 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
     }
     if (!misused) {
       misused = repeated(taking_one);
+    }
+    if (!misused && empty_figure_name_given(arguments)) {
+      misused = empty_figure_name;
     }
     if (!misused) {
       misused = unreadable(*declared.version, version_asked);

@@ -173,9 +173,11 @@ const std::vector<options_case> reports = {
        made.output = figure_to_output{};
        made.session = "a.csv";
      })},
-    {"EmptyValueTakesTheNextArgument", {"--svg=", "f.svg"}, in(output_format::text, "f.svg")},
     {"ArgumentThatLooksLikeAnOption", {"--svg", "--csv"}, in(output_format::text, "--csv")},
     {"ArgumentWithThreeDashes", {"--svg", "---csv"}, in(output_format::text, "---csv")},
+    {"SessionNamedAsAnEmptyFigureAfterTheEndOfOptions",
+     {"--", "--svg="},
+     options([](report_options& made) { made.session = "--svg="; })},
     {"ChargeConstantAlone",
      {"--charge-constant", "1.022e-14"},
      with({1.022e-14, oildrop::correction_coefficient})},
@@ -342,6 +344,12 @@ const std::vector<options_case> usage_errors = {
      {"a.csv", "b.csv", "--svg="},
      wrong(empty_figure_name)},
     {"EmptyFigureNameAfterOneFigure", {"--svg", "a", "--svg="}, wrong(empty_figure_name)},
+    {"EmptyFigureNameBeforeTheSession", {"--svg=", "s.csv"}, wrong(empty_figure_name)},
+    {"EmptyFigureNameBeforeAnotherOption", {"--svg=", "--csv", "s.csv"}, wrong(empty_figure_name)},
+    {"EmptyFigureNameAsTheValueOfAnExclusion",
+     {"--exclude", "--svg=", "s.csv"},
+     wrong("invalid argument '--svg=' for '--exclude': line numbers are needed, such as 7 or "
+           "4,9-11")},
     {"UnknownBeforeEmptyFigureNameAfterEquals",
      {"--bogus", "--svg="},
      wrong("unrecognized option '--bogus'")},
