@@ -152,6 +152,17 @@ std::optional<std::string> repeated(std::initializer_list<const CLI::Option*> op
   return "option '" + (*found)->get_name() + "' given more than once";
 }
 
+// What repeated(options) says, or else the empty figure name where
+// `arguments` give one.
+std::optional<std::string> repeated_or_empty_figure(
+    std::initializer_list<const CLI::Option*> options, const std::vector<std::string>& arguments) {
+  std::optional<std::string> misused = repeated(options);
+  if (!misused && empty_figure_name_given(arguments)) {
+    misused = empty_figure_name;
+  }
+  return misused;
+}
+
 // Reads `text` into `value` as a constant of the formula: a whole decimal
 // number, positive and finite, read without any locale, with one '+' before
 // it or none ("+2", "+6.6e-15"). from_chars takes no '+', so one is passed
@@ -321,10 +332,7 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
       declared.svg, declared.charge_constant, declared.correction_coefficient};
   std::optional<std::string> misused;
   if (lacking_argument) {
-    misused = repeated(taking_one);
-    if (!misused && arguments.back() == svg_without_name) {
-      misused = empty_figure_name;
-    }
+    misused = repeated_or_empty_figure(taking_one, arguments);
     if (!misused) {
       misused = "option '" + arguments.back() + "' requires an argument";
     }
@@ -335,10 +343,7 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
       misused = unreadable(*declared.json, json);
     }
     if (!misused) {
-      misused = repeated(taking_one);
-    }
-    if (!misused && empty_figure_name_given(arguments)) {
-      misused = empty_figure_name;
+      misused = repeated_or_empty_figure(taking_one, arguments);
     }
     if (!misused) {
       misused = unreadable(*declared.version, version_asked);
