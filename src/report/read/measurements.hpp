@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,34 @@ struct measurement {
   double time_deviation = 0.0;  // their sample standard deviation (N - 1), 0 for one
 };
 
+// The student's own results on a drop's row, where the session has columns
+// for them, so that the report can check them against its own; NaN where a
+// column is missing or its cell is empty.
+struct own_results {
+  std::size_t measurement;  // the index of the drop in read_result::measurements
+  std::size_t line;         // the row's line, counted from 1
+  // In coulombs where the column's caption names the unit (C, 10^-19 C);
+  // else as written.
+  double charge = std::numeric_limits<double>::quiet_NaN();
+  double count = std::numeric_limits<double>::quiet_NaN();
+  double per_count = std::numeric_limits<double>::quiet_NaN();  // as `charge`
+};
+
+// A line read but not taken as a drop (a title, a comment, a repeated
+// header, a row of means), said on standard error so that none is dropped
+// in silence.
+struct read_note {
+  std::size_t line;  // counted from 1
+  std::string what;  // what the line is and why it was left out
+};
+
 // What reading a session gave: its measurements, or the first fault found.
 struct read_result {
   std::vector<measurement> measurements;  // in input order; empty on a fault
+  // The student's own results, in the order of their drops; empty where the
+  // session has no column for them.
+  std::vector<own_results> own;
+  std::vector<read_note> notes;  // in line order
   // Empty when the input was read; else what is wrong and what to do, for
   // a message "FILE:LINE: what" (or "FILE: what" where `error_line` is 0).
   std::string error;
