@@ -7,6 +7,7 @@
 #include <climits>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <cwctype>
 #include <exception>
@@ -157,6 +158,37 @@ void keep_on_signal() {
 
 #if defined(_WIN32)
 
+std::string last_error_reason() {
+  return std::system_category().message(static_cast<int>(GetLastError()));
+}
+
+// Held while a temporary file is kept and renamed: a console's end event
+// waits for it, so that the process ends with the file renamed or removed,
+// never kept under its temporary name.
+SRWLOCK keeping = SRWLOCK_INIT;
+
+BOOL WINAPI wait_for_keeping(DWORD /*event*/) {
+  AcquireSRWLockExclusive(&keeping);
+  ReleaseSRWLockExclusive(&keeping);
+  return FALSE;  // the handlers after this one, the default's ending the process
+}
+
+class console_end_held {
+ public:
+  console_end_held() {
+    AcquireSRWLockExclusive(&keeping);
+    (void)SetConsoleCtrlHandler(wait_for_keeping, TRUE);
+  }
+  console_end_held(const console_end_held&) = delete;
+  console_end_held& operator=(const console_end_held&) = delete;
+  console_end_held(console_end_held&&) = delete;
+  console_end_held& operator=(console_end_held&&) = delete;
+  ~console_end_held() {
+    ReleaseSRWLockExclusive(&keeping);
+    (void)SetConsoleCtrlHandler(wait_for_keeping, FALSE);
+  }
+};
+
 using write_count = int;
 
 write_count write_some(int descriptor, const char* bytes, std::size_t size) {
@@ -262,6 +294,10 @@ class temporary_file {
   // Each of these is empty when done, else the system's words for why not.
 #if defined(_WIN32)
   [[nodiscard]] std::string sync() const { return errno_reason(_commit(descriptor_)); }
+
+  [[nodiscard]] HANDLE handle() const {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(descriptor_));
+  }
 #else
   [[nodiscard]] std::string sync() const { return errno_reason(fsync(descriptor_)); }
 
@@ -283,13 +319,25 @@ class temporary_file {
   }
 
 #if defined(_WIN32)
-  [[nodiscard]] std::string rename_over(const std::filesystem::path& target) {
-    if (MoveFileExW(path_.c_str(), target.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-      return std::system_category().message(static_cast<int>(GetLastError()));
+  // Keeps the file from going with its handle, closes it, and renames it;
+  // a console's Ctrl+C, Ctrl+Break or closing waits for all three.
+  [[nodiscard]] std::string keep_and_rename_over(const std::filesystem::path& target) {
+    const console_end_held held;
+    FILE_DISPOSITION_INFO keep{};
+    keep.DeleteFile = FALSE;
+    if (SetFileInformationByHandle(handle(), FileDispositionInfo, &keep, sizeof keep) == 0) {
+      return last_error_reason();  // still removed as it closes
     }
-    renamed_ = true;
-    return {};
+    std::string reason = close();
+    if (reason.empty() && MoveFileExW(path_.c_str(), target.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+      reason = last_error_reason();
+    }
+    renamed_ = reason.empty();
+    if (!renamed_) {
+      (void)_wunlink(path_.c_str());
+    }
+    return reason;
   }
 #else
   // Once renamed, no signal removes the name: another may have it by then.
@@ -410,6 +458,70 @@ std::string kind_at(const std::filesystem::path& path) {
   return {};
 }
 
+// The errno that the C runtime's _wopen gives for the system's `error` in
+// creating a file, so that a failure is told in the same words as every
+// other of the write's.
+int errno_of(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return EEXIST;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_NETWORK_ACCESS_DENIED:
+    case ERROR_CANNOT_MAKE:
+      return EACCES;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return EMFILE;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
+    default:
+      return EINVAL;
+  }
+}
+
+// Creates the new file `path`, shared with no one, for writing, and marks it
+// to be removed when its handle closes, as it is when the process ends in
+// any way before the file is kept: by Ctrl+C, by its console closing, or
+// killed. Result: empty with `descriptor` the file's, or empty with
+// `descriptor` -1 where `path` is taken, or the system's words for another
+// failure.
+std::string create_removed_on_close(const std::filesystem::path& path, int& descriptor) {
+  descriptor = -1;
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    const int error = errno_of(GetLastError());
+    return error == EEXIST ? std::string() : std::strerror(error);
+  }
+  FILE_DISPOSITION_INFO remove{};
+  remove.DeleteFile = TRUE;
+  if (SetFileInformationByHandle(handle, FileDispositionInfo, &remove, sizeof remove) == 0) {
+    std::string reason = last_error_reason();
+    (void)CloseHandle(handle);
+    (void)DeleteFileW(path.c_str());
+    return reason;
+  }
+  descriptor = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_WRONLY | _O_BINARY);
+  if (descriptor < 0) {
+    (void)CloseHandle(handle);    // GCOVR_EXCL_LINE: only when the C runtime has no descriptor left
+    return std::strerror(errno);  // GCOVR_EXCL_LINE
+  }
+  return {};
+}
+
 }  // namespace
 
 std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
@@ -424,20 +536,19 @@ std::optional<write_failure> write_file_whole(const std::filesystem::path& path,
   std::filesystem::path temporary;
   int descriptor = -1;
   std::size_t attempt = 0;
+  std::string reason;
   do {
     temporary = path.parent_path() / names();
-    descriptor =
-        _wopen(temporary.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-               _S_IREAD | _S_IWRITE);
-  } while (descriptor < 0 && errno == EEXIST && ++attempt < temporary_name_attempts);
+    reason = create_removed_on_close(temporary, descriptor);
+  } while (descriptor < 0 && reason.empty() && ++attempt < temporary_name_attempts);
   if (descriptor < 0) {
-    return failed(create_step, std::strerror(errno));
+    return failed(create_step, reason.empty() ? std::strerror(EEXIST) : std::move(reason));
   }
   temporary_file file(std::move(temporary), descriptor);
   std::optional<write_failure> failure = write_content(file, write);
   then(failure, "sync its temporary file", [&] { return file.sync(); });
-  then(failure, "close its temporary file", [&] { return file.close(); });
-  then(failure, "rename its temporary file over it", [&] { return file.rename_over(path); });
+  then(failure, "rename its temporary file over it",
+       [&] { return file.keep_and_rename_over(path); });
   return failure;
 }
 

@@ -47,7 +47,7 @@ inline constexpr std::size_t temporary_name_attempts = 100;
 //    as naming nothing, and the steps below fail on it as they would;
 // 2. creates a temporary file in the directory of `path` (the current one
 //    when `path` has none) under a name from `names`, with O_CREAT|O_EXCL
-//    (on Windows _O_CREAT|_O_EXCL) and mode 0600, so that no file or link
+//    (on Windows CREATE_NEW, shared with no one) and mode 0600, so that no file or link
 //    already there is followed, truncated or shared, and no one else can
 //    read it while it is written; a name that is taken is passed over for
 //    the next, up to temporary_name_attempts names;
@@ -60,7 +60,7 @@ inline constexpr std::size_t temporary_name_attempts = 100;
 //    (read by setting it and setting it back, so not while another thread
 //    creates files). A link's target never lends its bits. Its owner is
 //    the caller;
-// 5. fsyncs it (_commit on Windows) and closes it;
+// 5. fsyncs it (_commit on Windows) and closes it (on Windows as step 6 begins);
 // 6. renames it over `path` (MoveFileExW on Windows, replacing and writing
 //    through), which replaces a link at `path`, not what the link names;
 // 7. on POSIX, fsyncs the directory, so that the new name is on disk too.
@@ -74,6 +74,10 @@ inline constexpr std::size_t temporary_name_attempts = 100;
 // handler removes it, restores the default action and raises the signal
 // again, so the process ends of it as it would have, leaving nothing
 // behind. One write at a time per process: the handler knows one name.
+// On Windows the temporary file is marked at its creation to be removed as
+// its handle closes, which the system does however the process ends
+// (Ctrl+C, its console closed, killed); the mark is lifted just before the
+// close and rename of step 6, and a console's end event waits for those.
 [[nodiscard]] std::optional<write_failure> write_file_whole(
     const std::filesystem::path& path, const std::function<bool(std::ostream&)>& write,
     const temporary_name_source& names = random_temporary_names());

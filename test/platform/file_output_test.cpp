@@ -1030,6 +1030,39 @@ const std::vector<signal_case> ending_signals = {
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, testing::ValuesIn(ending_signals),
                          oildrop::test::case_name<signal_case>);
 
+#else
+
+// A console's Ctrl+C ends a process with ExitProcess, and its closing or a
+// kill with TerminateProcess: either way, half way through the write, the
+// temporary file goes with the process and the old file stays as it was.
+// The child re-runs this body up to its own death test, so the directory is
+// one name for both, made alike in each.
+TEST(EndedProcess, LeavesNoTemporaryBehind) {
+  const fs::path directory = fs::temp_directory_path() / "oildrop-file-output-ended";
+  const fs::path path = directory / "figure.svg";
+  for (const bool killed : {false, true}) {
+    fs::remove_all(directory);
+    ASSERT_TRUE(fs::create_directory(directory));
+    put(path, "<svg>old</svg>");
+    const std::string old = snapshot(path);
+    EXPECT_EXIT((void)write_file_whole(path,
+                                       [&](std::ostream& out) {
+                                         out << counting(100000);
+                                         out.flush();
+                                         if (killed) {
+                                           (void)TerminateProcess(GetCurrentProcess(), 3);
+                                         }
+                                         ExitProcess(3);
+                                         return true;
+                                       }),
+                testing::ExitedWithCode(3), "")
+        << killed;
+    EXPECT_EQ(old, snapshot(path)) << killed;
+    EXPECT_EQ(std::vector<std::string>{"figure.svg"}, names_in(directory)) << killed;
+  }
+  fs::remove_all(directory);
+}
+
 #endif
 
 }  // namespace
