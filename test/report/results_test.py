@@ -120,7 +120,7 @@ class Results(unittest.TestCase):
     def test_other_sessions(self):
         sessions = {
             # Counts from 2 to 16: the fit and the mean part.
-            "wide counts": [(200, 20), (120, 9.5), (300, 4), (180, 14), (100, 30)],
+            "wide counts": [(200, 20), (120, 9.2), (300, 4), (180, 14), (100, 30)],
             "two drops": [(200, 20), (151, 18.4)],
         }
         for name, drops in sessions.items():
@@ -221,16 +221,23 @@ class Warnings(unittest.TestCase):
                          result.stderr.decode().splitlines())
 
     def test_from_the_spread_of_the_timings(self):
-        """Ten elementary charges timed loosely cannot be counted; forty
-        timed closely can, where one timing of 1 % could not."""
+        """Ten elementary charges timed loosely cannot be counted, from the
+        spread of their timings; fifty-one timed closely cannot either: a
+        stopwatch worked by hand is good to 1 % at best, however closely a
+        few timings agree."""
         session = b"40 20 21.5 18.4\n50 6.0 6.02 6.01 5.99\n"
         result = subprocess.run(COMMAND, input=session, capture_output=True, timeout=120)
         self.assertEqual(0, result.returncode)
         warnings = result.stderr.decode().splitlines()
-        self.assertEqual(1, len(warnings), warnings)
+        self.assertEqual(2, len(warnings), warnings)
         self.assertTrue(warnings[0].startswith(
             "oildrop-report: -:1: warning: a count this large cannot be decided: from the spread "
             "of its timings the charge is uncertain by "), warnings)
+        self.assertEqual(
+            "oildrop-report: -:2: warning: a count this large cannot be decided: at 1 % in the "
+            "fall time the charge is uncertain by 0.765 elementary charges -- a smaller drop (a "
+            "higher balancing voltage) gives a count that can be; --exclude 2 leaves it out",
+            warnings[1])
 
 
 class Exclude(unittest.TestCase):
