@@ -47,6 +47,28 @@ bool one_factor(const std::vector<row>& rows, const std::vector<own_results>& ow
   return least && *least > 0.0 && *most <= *least * (1.0 + 2.0 * own_tolerance);
 }
 
+// The difference of the student's charge on `given` from the row's
+// `result`, if there is one.
+std::optional<own_difference> charge_difference(const own_results& given,
+                                                const charge_result& result, bool common_factor,
+                                                const apparatus& constants) {
+  if (!comparable(given.charge, result.electric_charge) ||
+      !differs(given.charge, result.electric_charge)) {
+    return std::nullopt;
+  }
+  const double ratio = given.charge / result.electric_charge;
+  own_difference difference{given.line,         quantity::charge,
+                            given.charge,       result.electric_charge,
+                            own_cause::formula, constants.charge_constant};
+  if (exponent_missing(ratio)) {
+    difference.cause = own_cause::missing_exponent;
+  } else if (common_factor) {
+    difference.cause = own_cause::charge_constant;
+    difference.charge_constant = constants.charge_constant * ratio;
+  }
+  return difference;
+}
+
 }  // namespace
 
 std::vector<own_difference> check_own_results(const std::vector<row>& rows,
@@ -59,23 +81,8 @@ std::vector<own_difference> check_own_results(const std::vector<row>& rows,
       continue;
     }
     const charge_result& result = rows[given.measurement].result;
-    // The charge's difference, if any, which the count and the charge per
-    // count on its line take as their cause.
-    std::optional<own_difference> charge;
-    if (comparable(given.charge, result.electric_charge) &&
-        differs(given.charge, result.electric_charge)) {
-      const double ratio = given.charge / result.electric_charge;
-      own_difference difference{given.line,         quantity::charge,
-                                given.charge,       result.electric_charge,
-                                own_cause::formula, constants.charge_constant};
-      if (exponent_missing(ratio)) {
-        difference.cause = own_cause::missing_exponent;
-      } else if (common_factor) {
-        difference.cause = own_cause::charge_constant;
-        difference.charge_constant = constants.charge_constant * ratio;
-      }
-      charge = difference;
-    }
+    const std::optional<own_difference> charge =
+        charge_difference(given, result, common_factor, constants);
     // A count or a charge per count follows from another charge constant
     // where the charge on its line does; else it is a slip of its own.
     const bool constant_cause = charge && charge->cause == own_cause::charge_constant;

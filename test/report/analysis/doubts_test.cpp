@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -108,7 +109,7 @@ TEST(DoubtfulRows, TakesTheSpreadOfTheTimingsAboveTheFloor) {
 // counts it.
 row drop_of(double quotient, std::size_t timings = 1, double deviation = 0.0) {
   const double charge = quotient * oildrop::elementary_charge;
-  const auto number = static_cast<std::int32_t>(quotient + 0.5);
+  const auto number = static_cast<std::int32_t>(std::floor(quotient + 0.5));
   row drop = counted_row(1, charge, number);
   drop.drop = {1, 200, 20, timings, deviation};
   return drop;

@@ -32,6 +32,7 @@ const std::vector<std::pair<double, double>> example = {
 // time times `seconds`, computed with `constants`, on lines 1, 2, ...
 std::vector<row> typed(double volts, double seconds, const apparatus& constants = {}) {
   std::vector<oildrop::report::measurement> drops;
+  drops.reserve(example.size());
   std::size_t line = 0;
   for (const auto& [voltage, time] : example) {
     drops.push_back({++line, voltage * volts, time * seconds});
@@ -43,9 +44,10 @@ std::vector<row> typed(double volts, double seconds, const apparatus& constants 
 // compute_charge counts them, on lines 1, 2, ...
 std::vector<row> charges(const std::vector<double>& quotients) {
   std::vector<row> rows;
+  rows.reserve(quotients.size());
   for (const double quotient : quotients) {
     const double charge = quotient * oildrop::elementary_charge;
-    const auto number = static_cast<std::int32_t>(quotient + 0.5);
+    const auto number = static_cast<std::int32_t>(std::floor(quotient + 0.5));
     rows.push_back(
         {{rows.size() + 1, 0.0, 0.0}, {charge, number, charge / static_cast<double>(number)}});
   }
