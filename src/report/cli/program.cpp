@@ -173,16 +173,6 @@ void warn(std::ostream& standard_error, const std::string& place, const doubtful
   standard_error << text.str();
 }
 
-// Says how the student's own value `difference` differs from the
-// report's, and the likely cause, in one write.
-void warn(std::ostream& standard_error, const std::string& place,
-          const own_difference& difference) {
-  std::ostringstream text;
-  write_own_difference(complain(text, place) << "warning: ", difference);
-  text << '\n';
-  standard_error << text.str();
-}
-
 }  // namespace
 
 exit_status run_report(const report_options& options, std::istream& standard_input,
@@ -234,10 +224,9 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     warn(standard_error, quote_if_needed(options.session) + ':' + std::to_string(doubt.line),
          doubt);
   }
-  for (const own_difference& difference : found.own_differences) {
-    warn(standard_error, quote_if_needed(options.session) + ':' + std::to_string(difference.line),
-         difference);
-  }
+  write_own_warnings(standard_error,
+                     std::string(program_name) + ": " + quote_if_needed(options.session),
+                     found.own_differences);
   if (report == nullptr) {
     write_svg(standard_output, rows, found);
     return flush_standard_output(standard_output, standard_error);

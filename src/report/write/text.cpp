@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -362,6 +363,18 @@ void write_own_difference(std::ostream& output, const own_difference& difference
               "in 10^-19 C";
   } else {
     output << "a slip in the formula or in working it out: check the line";
+  }
+}
+
+void write_own_warnings(std::ostream& output, const std::string& place,
+                        const std::vector<own_difference>& differences) {
+  std::ostringstream text;
+  for (const own_difference& difference : differences) {
+    text.str("");
+    text << place << ':' << difference.line << ": warning: ";
+    write_own_difference(text, difference);
+    text << '\n';
+    output << text.str();
   }
 }
 

@@ -5,6 +5,7 @@
 #define OILDROP_REPORT_TEXT_HPP
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "analysis.hpp"
@@ -29,6 +30,13 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows, const
 // is not the report's 4.8e-19 C -- likely ...", with the charge constant
 // that would make them agree where that is the cause. No line end.
 void write_own_difference(std::ostream& output, const own_difference& difference);
+
+// Writes a line for each of `differences` in turn, "PLACE:LINE: warning: "
+// and write_own_difference's words, each line in one write, as standard
+// error is unbuffered. `place` is the message's start, such as
+// "oildrop-report: session.csv".
+void write_own_warnings(std::ostream& output, const std::string& place,
+                        const std::vector<own_difference>& differences);
 
 }  // namespace oildrop::report
 

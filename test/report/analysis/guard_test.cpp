@@ -54,6 +54,14 @@ std::vector<row> charges(const std::vector<double>& quotients) {
   return rows;
 }
 
+// Most drops between counts, a drop left out on line 5 and one of an
+// infinite charge on line 6.
+std::vector<row> with_left_out() {
+  std::vector<row> rows = charges({1.0, 7.5, 9.52, 9.49, 2.0});
+  rows.push_back({{6, 0.0, 20.0}, oildrop::compute_charge(0.0, 20.0)});
+  return rows;
+}
+
 struct guard_case {
   std::string name;
   std::vector<row> rows;
@@ -125,6 +133,26 @@ const std::vector<guard_case> guard_cases = {
      charges({1.0, 7.5, 9.52, 9.49}),
      {},
      {},
+     true,
+     3,
+     4,
+     doubt_cause::apparatus_constants},
+    // In kV and with another constant as well: in volts the charges
+    // would still lie between counts, so only the heavy counts show.
+    {"KilovoltsAndAnotherApparatus",
+     typed(0.001, 1, another_apparatus),
+     another_apparatus,
+     {},
+     true,
+     12,
+     12,
+     doubt_cause::counts_too_large},
+    // A drop left out, and one whose charge is infinite, weigh nothing
+    // when the cause is sought.
+    {"MostDoubtfulBesidesTheLeftOut",
+     with_left_out(),
+     {},
+     {{5, 5}},
      true,
      3,
      4,

@@ -168,6 +168,13 @@ const std::vector<own_case> own_cases = {
       expected(1, quantity::charge, rows[1].result.electric_charge * 1.3, own_cause::formula),
       expected(2, quantity::charge, rows[2].result.electric_charge * 1.2, own_cause::formula),
       expected(3, quantity::charge, rows[3].result.electric_charge * 0.8, own_cause::formula)}},
+    // Charges of the wrong sign are no other constant.
+    {"SignsTurned",
+     own_of(-1.0, 1.0),
+     {expected(0, quantity::charge, -rows[0].result.electric_charge, own_cause::formula),
+      expected(1, quantity::charge, -rows[1].result.electric_charge, own_cause::formula),
+      expected(2, quantity::charge, -rows[2].result.electric_charge, own_cause::formula),
+      expected(3, quantity::charge, -rows[3].result.electric_charge, own_cause::formula)}},
     {"PerCountAlone",
      own_of(1.0, 1.05),
      {expected(0, quantity::per_count, rows[0].result.electron * 1.05, own_cause::formula),

@@ -443,4 +443,17 @@ const std::vector<own_words_case> own_words = {
 INSTANTIATE_TEST_SUITE_P(Causes, OwnDifferenceWords, testing::ValuesIn(own_words),
                          oildrop::test::case_name<own_words_case>);
 
+// The warnings, a line each, place and line first; none for none.
+TEST(OwnWarnings, AreALineForEachDifference) {
+  std::ostringstream output;
+  oildrop::report::write_own_warnings(output, "oildrop-report: s.csv",
+                                      {own_words[2].difference, own_words[0].difference});
+  EXPECT_EQ("oildrop-report: s.csv:4: warning: " + own_words[2].words +
+                "\noildrop-report: s.csv:4: warning: " + own_words[0].words + "\n",
+            output.str());
+  std::ostringstream none;
+  oildrop::report::write_own_warnings(none, "oildrop-report: s.csv", {});
+  EXPECT_EQ("", none.str());
+}
+
 }  // namespace
