@@ -85,7 +85,7 @@ TEST(Figure, NamesEachWarningInTheTitleOfItsMark) {
       << figure;
   EXPECT_NE(std::string::npos,
             figure.find("<title>line 4: 电子数无法确定 count cannot be decided</title>"));
-  EXPECT_NE(std::string::npos, figure.find("<title>line 5: 离群 outlier</title>"));
+  EXPECT_NE(std::string::npos, figure.find("<title>line 5: 离群 outlier</title>")) << figure;
   EXPECT_NE(std::string::npos, figure.find("<title>line 2</title>"));
 }
 
