@@ -94,6 +94,28 @@ inline constexpr char noise_too_large_text[] =
 inline constexpr char rivals_text[] = "另有竞争值 other quanta compete:";
 // After too few drops: how many more would help.
 inline constexpr char more_drops_label[] = "至少还需油滴数 more drops needed at the least";
+// The result withheld where most counted drops are doubtful, and the
+// likely cause that the charges show.
+inline constexpr char result_withheld_label[] = "不给出结果 no result for the lab report";
+inline constexpr char result_withheld_text[] =
+    "存疑的计入油滴过半 more than half of the counted drops are doubtful, and a result from them "
+    "would mislead (the warnings name them)";
+inline constexpr char likely_cause_label[] = "可能原因 likely cause";
+inline constexpr char kilovolts_before_text[] = "电压单位 the voltages look typed in kV: times ";
+inline constexpr char kilovolts_after_text[] =
+    " they give counts that can be decided; write the voltages in V";
+inline constexpr char milliseconds_before_text[] = "时间单位 the times look typed in ms: over ";
+inline constexpr char milliseconds_after_text[] =
+    " they give counts that can be decided; write the times in s";
+inline constexpr char apparatus_cause_text[] =
+    "仪器常数 the apparatus constants: most doubtful drops lie between two counts; give those of "
+    "your apparatus with --charge-constant and --correction-coefficient";
+inline constexpr char heavy_drops_cause_text[] =
+    "电子数太大 the drops are too heavy: most doubtful counts are too large to be decided; choose "
+    "smaller drops (a higher balancing voltage)";
+inline constexpr char unclear_cause_text[] =
+    "原因无法判定 no one cause shows in the charges: check the lines that the warnings name";
+inline constexpr char median_quotient_label[] = "电荷/元电荷 the median of";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;
@@ -150,6 +172,25 @@ inline constexpr const auto& counts_too_large_text =
 inline constexpr const auto& noise_too_large_text = in_chosen_encoding<utf8::noise_too_large_text>;
 inline constexpr const auto& rivals_text = in_chosen_encoding<utf8::rivals_text>;
 inline constexpr const auto& more_drops_label = in_chosen_encoding<utf8::more_drops_label>;
+
+// The result withheld, and its likely cause.
+inline constexpr const auto& result_withheld_label =
+    in_chosen_encoding<utf8::result_withheld_label>;
+inline constexpr const auto& result_withheld_text = in_chosen_encoding<utf8::result_withheld_text>;
+inline constexpr const auto& likely_cause_label = in_chosen_encoding<utf8::likely_cause_label>;
+inline constexpr const auto& kilovolts_before_text =
+    in_chosen_encoding<utf8::kilovolts_before_text>;
+inline constexpr const auto& kilovolts_after_text = in_chosen_encoding<utf8::kilovolts_after_text>;
+inline constexpr const auto& milliseconds_before_text =
+    in_chosen_encoding<utf8::milliseconds_before_text>;
+inline constexpr const auto& milliseconds_after_text =
+    in_chosen_encoding<utf8::milliseconds_after_text>;
+inline constexpr const auto& apparatus_cause_text = in_chosen_encoding<utf8::apparatus_cause_text>;
+inline constexpr const auto& heavy_drops_cause_text =
+    in_chosen_encoding<utf8::heavy_drops_cause_text>;
+inline constexpr const auto& unclear_cause_text = in_chosen_encoding<utf8::unclear_cause_text>;
+inline constexpr const auto& median_quotient_label =
+    in_chosen_encoding<utf8::median_quotient_label>;
 
 }  // namespace oildrop::texts
 

@@ -28,7 +28,7 @@ from harness import ENCODING, SOURCE, VERSION, plain_exponents
 PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
 EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
 TOP_KEYS = ["program", "version", "apparatus", "excluded", "rows", "summary", "warnings",
-            "quantum"]
+            "own_results", "quantum"]
 ROW_KEYS = ["line", "voltage", "time", "timings", "time_deviation", "electric_charge", "number",
             "electron", "charge_relative_error", "counted"]
 
@@ -81,6 +81,7 @@ class JsonExampleSession(unittest.TestCase):
                          self.document["apparatus"])
         self.assertEqual([], self.document["excluded"])
         self.assertEqual([], self.document["warnings"])
+        self.assertEqual([], self.document["own_results"])
         # A file's bytes: ASCII, with \n alone on every system.
         self.assertNotIn(b"\r", self.result.stdout)
         self.assertTrue(self.result.stdout.endswith(b"}\n"))
@@ -123,6 +124,13 @@ class JsonExampleSession(unittest.TestCase):
                                        delta=abs(stats[exact]) * 1e-12)
         self.assertEqual(1.602e-19, summary["elementary_charge"])
         self.assertEqual("mean", summary["recommended"])
+        self.assertEqual({"withheld": False, "doubtful_drops": 0, "counted": 12, "cause": "none"},
+                         {key: value for key, value in summary["result_guard"].items()
+                          if key != "median_quotient"})
+        quotients = sorted(reference_values.record(voltage, time)[0] / 1.602e-19
+                           for _, voltage, time in self.drops)
+        self.assertEqual(quotients[5] + (quotients[6] - quotients[5]) / 2,
+                         summary["result_guard"]["median_quotient"])
 
     def test_result_lines_are_the_text_reports(self):
         text = plain_exponents(run([EXAMPLE]).stdout).decode(ENCODING)
@@ -241,12 +249,16 @@ class JsonWarnings(unittest.TestCase):
                                             "measure": number * 0.015, "from_timings": False}])
 
     def test_an_outlier(self):
+        """263 V, 20 s: an electron far out whose charge, 3.38 elementary
+        charges, lies between two counts as well."""
         with open(EXAMPLE) as file:
             session = file.read() + "263,20\n"
         warnings = parsed(run(["--json"], session.encode()).stdout)["warnings"]
-        self.assertEqual([(16, "outlier", False)],
+        self.assertEqual([(16, "outlier", False), (16, "between_counts", False)],
                          [(each["line"], each["kind"], each["from_timings"]) for each in warnings])
         self.assertGreater(warnings[0]["measure"], 3.5)
+        charge, _, _ = reference_values.record(263.0, 20.0)
+        self.assertEqual(charge / 1.602e-19, warnings[1]["measure"])
 
 
 class JsonExcluded(unittest.TestCase):

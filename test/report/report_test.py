@@ -7,6 +7,7 @@ The environment names the build, as harness.py says; the example session
 and its figure come from the source tree.
 """
 import math
+import re
 import os
 import resource
 import select
@@ -633,15 +634,20 @@ class FigureHazards(unittest.TestCase):
                     made.append(file.read())
                 os.remove(alone)
             for _ in range(3):
+                # Their warnings go to files: a pipe that nobody reads
+                # while the programs run would fill and hold them.
+                errors = [tempfile.TemporaryFile() for _ in sessions]
                 programs = [subprocess.Popen(COMMAND + ["--svg", figure], stdin=subprocess.PIPE,
-                                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-                            for _ in sessions]
+                                             stdout=subprocess.DEVNULL, stderr=error)
+                            for error in errors]
                 for program, session in zip(programs, sessions):
                     program.stdin.write(session)
                     program.stdin.close()
-                for program in programs:
-                    self.assertEqual(0, program.wait(timeout=120), program.stderr.read())
-                    program.stderr.close()
+                for program, error in zip(programs, errors):
+                    status = program.wait(timeout=120)
+                    error.seek(0)
+                    self.assertEqual(0, status, error.read())
+                    error.close()
                 with open(figure, "rb") as file:
                     self.assertIn(file.read(), made)
                 self.assertEqual(["figure.svg"], os.listdir(directory))
@@ -674,9 +680,18 @@ class ApparatusConstants(unittest.TestCase):
     CONSTANTS = (1.022e-14, 0.02139)
     OPTIONS = ["--charge-constant", "1.022e-14", "--correction-coefficient", "0.02139"]
 
+    def check_warnings(self, result):
+        """Status 0, and a warning for each of the three drops that these
+        constants put between two counts, and nothing else."""
+        self.assertEqual(0, result.returncode)
+        warned = re.findall(rb":(\d+): warning: the charge is [0-9.]+ elementary charges, between "
+                            rb"the counts", result.stderr)
+        self.assertEqual([b"4", b"11", b"14"], warned)
+        self.assertEqual(3, result.stderr.count(b"\n"))
+
     def test_every_charge_with_the_constants_given(self):
         result = run(self.OPTIONS + ["--csv", EXAMPLE])
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        self.check_warnings(result)
         drops = ExampleSession.numbered_drops()
         records = result.stdout.split(b"\r\n")[1:-1]
         self.assertEqual(len(drops), len(records))
@@ -688,7 +703,7 @@ class ApparatusConstants(unittest.TestCase):
 
     def test_report_names_them(self):
         result = run(self.OPTIONS + [EXAMPLE])
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        self.check_warnings(result)
         self.assertTrue(lines_of(result.stdout.rstrip())[-1].endswith(
             b" apparatus constants: charge_constant = 1.022e-14, correction_coefficient = 0.02139"))
         self.assertNotIn(b"apparatus constants", run([EXAMPLE]).stdout)
@@ -699,8 +714,8 @@ class ApparatusConstants(unittest.TestCase):
         self.assertNotEqual(self.OPTIONS, plus)
         unsigned = run(self.OPTIONS + ["--json", EXAMPLE])
         signed = run(plus + ["--json", EXAMPLE])
-        self.assertEqual((0, b""), (unsigned.returncode, unsigned.stderr))
-        self.assertEqual((0, unsigned.stdout, b""),
+        self.check_warnings(unsigned)
+        self.assertEqual((0, unsigned.stdout, unsigned.stderr),
                          (signed.returncode, signed.stdout, signed.stderr))
 
     def test_values_that_are_no_constant(self):

@@ -8,6 +8,7 @@ statistics of summary_values.py, and the spread of identical drops.
 
 The environment names the build, as harness.py says.
 """
+import json
 import os
 import subprocess
 import sys
@@ -120,7 +121,7 @@ class Results(unittest.TestCase):
     def test_other_sessions(self):
         sessions = {
             # Counts from 2 to 16: the fit and the mean part.
-            "wide counts": [(200, 20), (120, 9.5), (300, 4), (180, 14), (100, 30)],
+            "wide counts": [(200, 20), (120, 9.2), (300, 4), (180, 14), (100, 30)],
             "two drops": [(200, 20), (151, 18.4)],
         }
         for name, drops in sessions.items():
@@ -221,16 +222,23 @@ class Warnings(unittest.TestCase):
                          result.stderr.decode().splitlines())
 
     def test_from_the_spread_of_the_timings(self):
-        """Ten elementary charges timed loosely cannot be counted; forty
-        timed closely can, where one timing of 1 % could not."""
+        """Ten elementary charges timed loosely cannot be counted, from the
+        spread of their timings; fifty-one timed closely cannot either: a
+        stopwatch worked by hand is good to 1 % at best, however closely a
+        few timings agree."""
         session = b"40 20 21.5 18.4\n50 6.0 6.02 6.01 5.99\n"
         result = subprocess.run(COMMAND, input=session, capture_output=True, timeout=120)
         self.assertEqual(0, result.returncode)
         warnings = result.stderr.decode().splitlines()
-        self.assertEqual(1, len(warnings), warnings)
+        self.assertEqual(2, len(warnings), warnings)
         self.assertTrue(warnings[0].startswith(
             "oildrop-report: -:1: warning: a count this large cannot be decided: from the spread "
             "of its timings the charge is uncertain by "), warnings)
+        self.assertEqual(
+            "oildrop-report: -:2: warning: a count this large cannot be decided: at 1 % in the "
+            "fall time the charge is uncertain by 0.765 elementary charges -- a smaller drop (a "
+            "higher balancing voltage) gives a count that can be; --exclude 2 leaves it out",
+            warnings[1])
 
 
 class Exclude(unittest.TestCase):
@@ -285,6 +293,73 @@ class Exclude(unittest.TestCase):
                      "are needed, such as 7 or 4,9-11",
                      "Try 'oildrop-report --help' for more information."],
                     result.stderr.decode().splitlines())
+
+
+class WithheldResult(unittest.TestCase):
+    """Where most counted drops are doubtful there is no result line and no
+    recommendation, but how many are doubtful and the cause the charges
+    show: the example typed in kV or ms, or computed with a charge
+    constant 10 % low. The JSON keeps its numbers and says the same."""
+
+    def run_typed(self, volts, seconds, options=()):
+        lines = []
+        with open(EXAMPLE) as file:
+            for line in file:
+                fields = line.strip().split(",")
+                if len(fields) == 2 and fields[0][:1].isdigit():
+                    line = f"{float(fields[0]) * volts:g},{float(fields[1]) * seconds:g}\n"
+                lines.append(line)
+        session = "".join(lines).encode()
+        text = subprocess.run(COMMAND + list(options), input=session, capture_output=True,
+                              timeout=120)
+        document = subprocess.run(COMMAND + list(options) + ["--json"], input=session,
+                                  capture_output=True, timeout=120)
+        self.assertEqual((0, 0), (text.returncode, document.returncode))
+        return (plain_exponents(text.stdout).replace(b"\r\n", b"\n").decode(ENCODING),
+                json.loads(document.stdout))
+
+    def check_withheld(self, text, document, cause_words, cause):
+        for label in ["结果(平均值) result", "结果(拟合,按n^2加权) result", "推荐平均值 recommended"]:
+            self.assertNotIn(label, text)
+        self.assertIn("平均值 mean electron: ", text)
+        self.assertIn("\n不给出结果 no result for the lab report: 存疑的计入油滴过半 more than half "
+                      "of the counted drops are doubtful", text)
+        self.assertIn("\n可能原因 likely cause: " + cause_words, text)
+        summary = document["summary"]
+        self.assertEqual((True, cause, None),
+                         (summary["result_guard"]["withheld"], summary["result_guard"]["cause"],
+                          summary["recommended"]))
+        self.assertIsNotNone(summary["mean_result"])
+
+    def test_voltages_in_kilovolts(self):
+        text, document = self.run_typed(0.001, 1)
+        self.check_withheld(text, document, "电压单位 the voltages look typed in kV: times 1000 "
+                            "they give counts that can be decided; write the voltages in V\n",
+                            "voltage_in_kilovolts")
+        self.assertIn(": 12 / 12\n", text)
+        self.assertGreater(document["summary"]["result_guard"]["median_quotient"], 1000)
+
+    def test_another_charge_constant(self):
+        text, document = self.run_typed(1, 1, ["--charge-constant", "6e-15"])
+        self.check_withheld(text, document, "仪器常数 the apparatus constants: ",
+                            "apparatus_constants")
+        self.assertIn(": 8 / 12\n", text)
+
+    def test_times_in_milliseconds(self):
+        text, document = self.run_typed(1, 1000)
+        self.assertIn("没有计入的测量 no measurement is counted, so there is no elementary charge "
+                      "to give\n可能原因 likely cause: 时间单位 the times look typed in ms: over "
+                      "1000 they give counts that can be decided; write the times in s\n", text)
+        guard = document["summary"]["result_guard"]
+        self.assertEqual((False, 0, "time_in_milliseconds"),
+                         (guard["withheld"], guard["counted"], guard["cause"]))
+        self.assertLess(guard["median_quotient"], 0.001)
+
+    def test_given_on_the_example(self):
+        text, document = self.run_typed(1, 1)
+        self.assertNotIn("可能原因 likely cause", text)
+        self.assertIn("推荐平均值 recommended", text)
+        self.assertEqual("none", document["summary"]["result_guard"]["cause"])
 
 
 class OneDrop(unittest.TestCase):

@@ -6,6 +6,7 @@ bytes) a drop, however the session is written.
 
 The environment names the build, as harness.py says.
 """
+import math
 import os
 import re
 import shutil
@@ -90,8 +91,13 @@ class MillionDropFigure(unittest.TestCase):
 
     def test_most_marks_with_error_bars(self):
         """Nearly 5000 places, each of 200 drops timed twice: still a mark
-        and an error bar each."""
-        block = [f"{100 + i * 0.1:.1f} 20 20.4" for i in range(4999)]
+        and an error bar each. Each count from 6 to 28 has 200 charges
+        within 0.2 elementary charges of it, so that no drop is flagged
+        (a flag would make a place of its own)."""
+        time = 20.2  # the mean of 20 and 20.4
+        factor = (time * (1 + 0.0253 * math.sqrt(time))) ** 1.5
+        block = [f"{6.636e-15 / ((6 + i // 200 - 0.2 + 0.4 * (i % 200) / 199) * 1.602e-19 * factor):.6f}"
+                 " 20 20.4" for i in range(4600)]
         root = self.figure(session(block, 200))
         self.assertEqual([], self.groups(root, "density"))
         marks = self.marks(root)

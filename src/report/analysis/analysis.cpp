@@ -7,7 +7,8 @@
 namespace oildrop::report {
 
 analysis analyze(const std::vector<row>& rows, const apparatus& constants,
-                 const line_ranges& excluded, bool with_quantum) {
+                 const line_ranges& excluded, bool with_quantum,
+                 const std::vector<own_results>& own) {
   analysis result;
   result.constants = constants;
   result.excluded_as_given = excluded;
@@ -15,6 +16,8 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
   const line_ranges& left_out = result.excluded;
   result.statistics = summarize(rows, left_out);
   result.doubtful = doubtful_rows(rows, left_out, constants.correction_coefficient);
+  result.guard = guard_result(rows, result.doubtful, left_out, constants);
+  result.own_differences = check_own_results(rows, own, constants);
   if (with_quantum) {
     std::vector<double> charges;
     charges.reserve(result.statistics.counted);

@@ -12,6 +12,8 @@
 #include "apparatus.hpp"
 #include "counted.hpp"
 #include "doubts.hpp"
+#include "measurements.hpp"
+#include "own_check.hpp"
 #include "quantum.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -24,6 +26,10 @@ struct analysis {
   line_ranges excluded_as_given;       // the lines left out by the user (--exclude)
   summary statistics;                  // summarize(rows, excluded)
   std::vector<doubtful_row> doubtful;  // doubtful_rows(rows, excluded, ...)
+  result_guard guard;                  // guard_result(rows, doubtful, excluded, constants)
+  // check_own_results(rows, own, constants): the student's own results
+  // that differ from the report's.
+  std::vector<own_difference> own_differences;
   // estimate_quantum of the charges of the rows that is_counted takes, in
   // their order: the quantum's counts are theirs.
   quantum_estimate quantum;
@@ -37,9 +43,11 @@ struct analysis {
 // any order) left out of all but the rows.
 // Without `with_quantum` the quantum is left "cannot decide" with no
 // reason, for a writer that does not show it (the CSV): the estimate is
-// the analysis's dearest part.
+// the analysis's dearest part. `own` holds the student's own results, as
+// read_result has them, for their check.
 [[nodiscard]] analysis analyze(const std::vector<row>& rows, const apparatus& constants = {},
-                               const line_ranges& excluded = {}, bool with_quantum = true);
+                               const line_ranges& excluded = {}, bool with_quantum = true,
+                               const std::vector<own_results>& own = {});
 
 }  // namespace oildrop::report
 

@@ -22,8 +22,8 @@ std::vector<row> compute_rows(const std::vector<measurement>& measurements,
 
 row_table read_rows(std::istream& input, const apparatus& constants) {
   read_result session = read_measurements(input);
-  return {compute_rows(session.measurements, constants), std::move(session.error),
-          session.error_line};
+  return {compute_rows(session.measurements, constants), std::move(session.own),
+          std::move(session.error), session.error_line};
 }
 
 }  // namespace oildrop::report

@@ -31,7 +31,8 @@ struct row {
 // reading it, `error` and `error_line` as read_result (measurements.hpp)
 // has them.
 struct row_table {
-  std::vector<row> rows;  // empty on a fault
+  std::vector<row> rows;         // empty on a fault
+  std::vector<own_results> own;  // read_result's, naming the rows by their index
   std::string error;
   std::size_t error_line = 0;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -158,9 +159,15 @@ void warn(std::ostream& standard_error, const std::string& place, const doubtful
             << " the charge is uncertain by " << doubt.measure
             << " elementary charges -- a smaller drop (a higher balancing voltage) gives a "
                "count that can be";
-  } else {
+  } else if (doubt.why == doubtful_row::kind::outlier) {
     warning << "electron lies " << doubt.measure
             << " median absolute deviations from the median -- check the line for a typo";
+  } else {
+    const double below = std::floor(doubt.measure);
+    warning << "the charge is " << doubt.measure << " elementary charges, between the counts "
+            << below << " and " << below + 1.0
+            << ", so that neither is sure -- check the line for a typo, and the apparatus "
+               "constants";
   }
   warning << "; --exclude " << doubt.line << " leaves it out\n";
   standard_error << text.str();
@@ -210,13 +217,16 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   }
   const bool csv_alone =
       report != nullptr && report->format == output_format::csv && figure_file == nullptr;
-  const analysis found = analyze(rows, constants, options.excluded, !csv_alone);
+  const analysis found = analyze(rows, constants, options.excluded, !csv_alone, session.own);
   // Warnings, not faults: the report is still written, and the status is
   // still 0, but a reader of the terminal learns which drops to recheck.
   for (const doubtful_row& doubt : found.doubtful) {
     warn(standard_error, quote_if_needed(options.session) + ':' + std::to_string(doubt.line),
          doubt);
   }
+  write_own_warnings(standard_error,
+                     std::string(program_name) + ": " + quote_if_needed(options.session),
+                     found.own_differences);
   if (report == nullptr) {
     write_svg(standard_output, rows, found);
     return flush_standard_output(standard_output, standard_error);

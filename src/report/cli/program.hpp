@@ -44,10 +44,12 @@ inline constexpr char program_name[] = "oildrop-report";
 // format, or the figure in place of it, to `standard_output`, flushed.
 // Returns finished, input_failed or output_failed; a fault is one line on
 // `standard_error`, "oildrop-report: FILE:LINE: what" or
-// "oildrop-report: FILE: what". Each drop that doubtful_rows (summary.hpp)
-// names is one line there too, "oildrop-report: FILE:LINE: warning: what",
-// written before the figure and the report, which it changes in nothing,
-// nor the status. A line of `excluded` that holds no drop, or a range that
+// "oildrop-report: FILE: what". Each drop that doubtful_rows (doubts.hpp)
+// names, and each of the student's own results that check_own_results
+// (own_check.hpp) finds to differ, is one line there too,
+// "oildrop-report: FILE:LINE: warning: what", written before the figure
+// and the report, which it changes in nothing (but the guard of the
+// result lines), nor the status. A line of `excluded` that holds no drop, or a range that
 // holds none, is a fault too, found before anything is written: the user
 // meant a drop that the table does not have.
 [[nodiscard]] exit_status run_report(const report_options& options, std::istream& standard_input,

@@ -2,6 +2,7 @@
 #include "json.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -52,6 +53,14 @@ json number_or_null(const std::optional<double>& value) {
   return nullptr;
 }
 
+// `value`, or null where it is not a number.
+json number_or_null(double value) {
+  if (std::isnan(value)) {
+    return nullptr;
+  }
+  return value;
+}
+
 // `value` and `uncertainty` as a result line gives them, or null where
 // round_to_uncertainty gives none.
 json result_line(double value, double uncertainty) {
@@ -91,7 +100,19 @@ void set_row(json& object, const row& each, const analysis& session) {
   object["counted"] = is_counted(each, session.excluded);
 }
 
-json summary_object(const summary& statistics) {
+// Whether the result is given, and if not why not: the text report's
+// result lines or the line that withholds them.
+json guard_object(const result_guard& guard) {
+  json object;
+  object["withheld"] = guard.withheld;
+  object["doubtful_drops"] = guard.doubtful_drops;
+  object["counted"] = guard.counted;
+  object["cause"] = word_of(guard.cause);
+  object["median_quotient"] = number_or_null(guard.median_quotient);
+  return object;
+}
+
+json summary_object(const summary& statistics, const result_guard& guard) {
   json object;
   object["read"] = statistics.read;
   object["counted"] = statistics.counted;
@@ -114,8 +135,14 @@ json summary_object(const summary& statistics) {
   object["mean_result"] =
       summary_result(statistics.mean_electron, statistics.standard_error_of_mean);
   object["fit_result"] = summary_result(statistics.fitted_charge, statistics.fitted_charge_error);
-  // The text report's recommendation, which never changes: see text.cpp.
-  object["recommended"] = "mean";
+  // The text report's recommendation, which never changes (see text.cpp),
+  // unless the result is withheld.
+  if (guard.withheld) {
+    object["recommended"] = nullptr;
+  } else {
+    object["recommended"] = "mean";
+  }
+  object["result_guard"] = guard_object(guard);
   return object;
 }
 
@@ -131,6 +158,29 @@ void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubt
     entry["kind"] = word_of(doubt.why);
     entry["measure"] = doubt.measure;
     entry["from_timings"] = doubt.from_timings;
+    output << between << entry.dump();
+    between = ",";
+  }
+  output << ']';
+}
+
+// Writes the differences of the student's own results from the report's
+// as the next member.
+void write_own_differences(std::ostream& output, const std::vector<own_difference>& differences) {
+  output << ",\n  \"own_results\": [";
+  const char* between = "";
+  json entry;
+  for (const own_difference& difference : differences) {
+    entry["line"] = difference.line;
+    entry["quantity"] = word_of(difference.what);
+    entry["own"] = difference.own;
+    entry["computed"] = difference.computed;
+    entry["cause"] = word_of(difference.cause);
+    if (difference.cause == own_cause::charge_constant) {
+      entry["charge_constant"] = difference.charge_constant;
+    } else {
+      entry["charge_constant"] = nullptr;
+    }
     output << between << entry.dump();
     between = ",";
   }
@@ -240,6 +290,50 @@ std::string_view word_of(doubtful_row::kind kind) {
       return "undecidable_count";
     case doubtful_row::kind::outlier:
       return "outlier";
+    case doubtful_row::kind::between_counts:
+      return "between_counts";
+  }
+  return unknown_word;
+}
+
+std::string_view word_of(doubt_cause cause) {
+  switch (cause) {
+    case doubt_cause::none:
+      return "none";
+    case doubt_cause::voltage_in_kilovolts:
+      return "voltage_in_kilovolts";
+    case doubt_cause::time_in_milliseconds:
+      return "time_in_milliseconds";
+    case doubt_cause::apparatus_constants:
+      return "apparatus_constants";
+    case doubt_cause::counts_too_large:
+      return "counts_too_large";
+    case doubt_cause::unclear:
+      return "unclear";
+  }
+  return unknown_word;
+}
+
+std::string_view word_of(own_difference::quantity what) {
+  switch (what) {
+    case own_difference::quantity::count:
+      return "count";
+    case own_difference::quantity::charge:
+      return "charge";
+    case own_difference::quantity::per_count:
+      return "per_count";
+  }
+  return unknown_word;
+}
+
+std::string_view word_of(own_cause cause) {
+  switch (cause) {
+    case own_cause::charge_constant:
+      return "charge_constant";
+    case own_cause::missing_exponent:
+      return "missing_exponent";
+    case own_cause::formula:
+      return "formula";
   }
   return unknown_word;
 }
@@ -282,8 +376,9 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   }
   output << text;
   output << "\n  ]";
-  write_member(output, "summary", summary_object(session.statistics));
+  write_member(output, "summary", summary_object(session.statistics, session.guard));
   write_warnings(output, session.doubtful);
+  write_own_differences(output, session.own_differences);
   write_quantum(output, session);
   output << "\n}\n";
 }

@@ -11,6 +11,7 @@
 
 #include "analysis.hpp"
 #include "doubts.hpp"
+#include "own_check.hpp"
 #include "quantum.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -25,6 +26,9 @@ namespace oildrop::report {
 // "unknown".
 [[nodiscard]] std::string_view word_of(left_out_reason reason);
 [[nodiscard]] std::string_view word_of(doubtful_row::kind kind);
+[[nodiscard]] std::string_view word_of(doubt_cause cause);
+[[nodiscard]] std::string_view word_of(own_difference::quantity what);
+[[nodiscard]] std::string_view word_of(own_cause cause);
 [[nodiscard]] std::string_view word_of(quantum_status status);
 [[nodiscard]] std::string_view word_of(quantum_reason reason);
 
@@ -33,7 +37,8 @@ namespace oildrop::report {
 // (RFC 8259, ASCII, '\n' after each member of the object and each row, the
 // last line ending in '\n'): the name of the `program` and its `version`, the
 // apparatus's constants, the excluded lines, every row, the summary with
-// its result lines, the warnings and the estimate from the charges alone,
+// its result lines and their guard, the warnings, the student's own
+// results that differ from the report's, and the estimate from the charges alone,
 // with the keys and words that the manual page lists. Numbers are written
 // by nlohmann/json, each in a form that reads back to the same bits (its
 // Grisu2 gives the shortest such form for all but about one double in

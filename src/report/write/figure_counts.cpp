@@ -174,6 +174,9 @@ void append_title(std::string& out, const mark& each) {
   if ((each.flags & undecidable_flag) != 0) {
     out += ": 电子数无法确定 count cannot be decided";
   }
+  if ((each.flags & between_flag) != 0) {
+    out += ": 介于两个电子数之间 between two counts";
+  }
 }
 
 // The kinds of marks, each a group of its own, drawn in this order so that

@@ -33,6 +33,15 @@ struct axes {
 inline constexpr unsigned outlier_flag = 1U;
 inline constexpr unsigned undecidable_flag = 2U;
 inline constexpr unsigned excluded_flag = 4U;
+inline constexpr unsigned between_flag = 8U;
+
+// The flag of a warning of `kind`.
+[[nodiscard]] constexpr unsigned flag_of(doubtful_row::kind kind) {
+  if (kind == doubtful_row::kind::outlier) {
+    return outlier_flag;
+  }
+  return kind == doubtful_row::kind::between_counts ? between_flag : undecidable_flag;
+}
 
 // The flags of each row, asked for row by row in input order: the warnings,
 // in the same order, are found in one pass.
@@ -44,7 +53,7 @@ class row_flags {
     unsigned flags = contains(session_.excluded, each.drop.line) ? excluded_flag : 0U;
     const std::vector<doubtful_row>& doubtful = session_.doubtful;
     while (next_ < doubtful.size() && doubtful[next_].line == each.drop.line) {
-      flags |= doubtful[next_].why == doubtful_row::kind::outlier ? outlier_flag : undecidable_flag;
+      flags |= flag_of(doubtful[next_].why);
       ++next_;
     }
     return flags;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iomanip>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -185,6 +186,35 @@ void write_result(std::ostream& output, const char* label, const std::optional<d
   output << " %\n";
 }
 
+// The likely cause of `guard`, and the charges' median quotient, where the
+// charges show a cause.
+void write_cause(std::ostream& output, const result_guard& guard) {
+  if (guard.cause == doubt_cause::none) {
+    return;
+  }
+  output << texts::likely_cause_label << ": ";
+  switch (guard.cause) {
+    case doubt_cause::voltage_in_kilovolts:
+      output << texts::kilovolts_before_text << unit_slip << texts::kilovolts_after_text;
+      break;
+    case doubt_cause::time_in_milliseconds:
+      output << texts::milliseconds_before_text << unit_slip << texts::milliseconds_after_text;
+      break;
+    case doubt_cause::apparatus_constants:
+      output << texts::apparatus_cause_text;
+      break;
+    case doubt_cause::counts_too_large:
+      output << texts::heavy_drops_cause_text;
+      break;
+    default:
+      output << texts::unclear_cause_text;
+      break;
+  }
+  output << '\n'
+         << texts::median_quotient_label << " q / " << elementary_charge << ": "
+         << guard.median_quotient << '\n';
+}
+
 void write_quantum(std::ostream& output, const analysis& session) {
   const quantum_estimate& estimate = session.quantum;
   output << '\n' << texts::quantum_heading << '\n';
@@ -281,6 +311,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   }
   if (statistics.counted == 0) {
     output << texts::none_counted_text << '\n';
+    write_cause(output, session.guard);
     return;
   }
   write_statistic(output, texts::mean_label, statistics.mean_electron, " C");
@@ -291,17 +322,60 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   output << texts::elementary_charge_label << ": " << elementary_charge << " C\n";
   write_statistic(output, texts::mean_deviation_label, statistics.mean_deviation_percent, " %");
   write_statistic(output, texts::fit_deviation_label, statistics.fit_deviation_percent, " %");
-  write_result(output, texts::mean_result_label, statistics.mean_electron,
-               statistics.standard_error_of_mean, statistics.mean_deviation_percent);
-  write_result(output, texts::fit_result_label, statistics.fitted_charge,
-               statistics.fitted_charge_error, statistics.fit_deviation_percent);
-  // The fit's n^2 weights follow from its model, not from how well each
-  // drop is measured; a timing error of the same few percent on every drop
-  // makes the per-drop values about equally sure, so equal weights suit
-  // them, and the largest drops, whose counts are the least sure, cannot
-  // pull the mean as they pull the fit.
-  output << texts::recommendation_text << '\n';
+  if (session.guard.withheld) {
+    output << texts::result_withheld_label << ": " << texts::result_withheld_text << ": "
+           << session.guard.doubtful_drops << " / " << session.guard.counted << '\n';
+    write_cause(output, session.guard);
+  } else {
+    write_result(output, texts::mean_result_label, statistics.mean_electron,
+                 statistics.standard_error_of_mean, statistics.mean_deviation_percent);
+    write_result(output, texts::fit_result_label, statistics.fitted_charge,
+                 statistics.fitted_charge_error, statistics.fit_deviation_percent);
+    // The fit's n^2 weights follow from its model, not from how well each
+    // drop is measured; a timing error of the same few percent on every
+    // drop makes the per-drop values about equally sure, so equal weights
+    // suit them, and the largest drops, whose counts are the least sure,
+    // cannot pull the mean as they pull the fit.
+    output << texts::recommendation_text << '\n';
+  }
   write_quantum(output, session);
+}
+
+void write_own_difference(std::ostream& output, const own_difference& difference) {
+  const bool count = difference.what == own_difference::quantity::count;
+  const char* const unit = count ? "" : " C";
+  output << "your ";
+  if (count) {
+    output << "count";
+  } else if (difference.what == own_difference::quantity::charge) {
+    output << "charge";
+  } else {
+    output << "charge per count (e)";
+  }
+  output << ' ' << difference.own << unit << " is not the report's " << difference.computed << unit
+         << " -- likely ";
+  if (difference.cause == own_cause::charge_constant) {
+    std::string constant;
+    text::append_shortest(constant, difference.charge_constant);
+    output << "another apparatus constant: with --charge-constant " << constant << " the two agree";
+  } else if (difference.cause == own_cause::missing_exponent) {
+    output << "a missing 10^-19: write a charge in C with its 10^-19, or caption its column "
+              "in 10^-19 C";
+  } else {
+    output << "a slip in the formula or in working it out: check the line";
+  }
+}
+
+void write_own_warnings(std::ostream& output, const std::string& place,
+                        const std::vector<own_difference>& differences) {
+  std::ostringstream text;
+  for (const own_difference& difference : differences) {
+    text.str("");
+    text << place << ':' << difference.line << ": warning: ";
+    write_own_difference(text, difference);
+    text << '\n';
+    output << text.str();
+  }
 }
 
 }  // namespace oildrop::report

@@ -5,6 +5,7 @@
 #define OILDROP_REPORT_TEXT_HPP
 
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "analysis.hpp"
@@ -17,9 +18,25 @@ namespace oildrop::report {
 // repeated timings where a drop has them, within 80 columns); the summary's
 // statistics, each row left out and why; the result lines rounded to their
 // uncertainty (round_to_uncertainty), e in 10^-19 C and the relative error
-// in two digits; last, the estimate from the charges alone, in label_of's
-// words. Lines end with '\n'; nothing is flushed.
+// in two digits, or, where session.guard withholds them, how many counted
+// drops are doubtful; the likely cause where the guard has one, with the
+// median quotient q / elementary_charge; last, the estimate from the
+// charges alone, in label_of's words. Lines end with '\n'; nothing is
+// flushed.
 void write_text_report(std::ostream& output, const std::vector<row>& rows, const analysis& session);
+
+// Writes, for a warning in ASCII, how the student's own value `difference`
+// stands beside the report's and its likely cause: "your charge 5.1e-19 C
+// is not the report's 4.8e-19 C -- likely ...", with the charge constant
+// that would make them agree where that is the cause. No line end.
+void write_own_difference(std::ostream& output, const own_difference& difference);
+
+// Writes a line for each of `differences` in turn, "PLACE:LINE: warning: "
+// and write_own_difference's words, each line in one write, as standard
+// error is unbuffered. `place` is the message's start, such as
+// "oildrop-report: session.csv".
+void write_own_warnings(std::ostream& output, const std::string& place,
+                        const std::vector<own_difference>& differences);
 
 }  // namespace oildrop::report
 

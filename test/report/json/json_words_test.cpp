@@ -19,8 +19,11 @@
 
 namespace {
 
+using oildrop::report::doubt_cause;
 using oildrop::report::doubtful_row;
 using oildrop::report::left_out_reason;
+using oildrop::report::own_cause;
+using oildrop::report::own_difference;
 using oildrop::report::quantum_reason;
 using oildrop::report::quantum_status;
 using oildrop::report::word_of;
@@ -44,6 +47,19 @@ const std::vector<word_case> words = {
     {"Excluded", word_of(left_out_reason::excluded), "excluded"},
     {"UndecidableCount", word_of(doubtful_row::kind::undecidable_count), "undecidable_count"},
     {"Outlier", word_of(doubtful_row::kind::outlier), "outlier"},
+    {"BetweenCounts", word_of(doubtful_row::kind::between_counts), "between_counts"},
+    {"NoCause", word_of(doubt_cause::none), "none"},
+    {"VoltageInKilovolts", word_of(doubt_cause::voltage_in_kilovolts), "voltage_in_kilovolts"},
+    {"TimeInMilliseconds", word_of(doubt_cause::time_in_milliseconds), "time_in_milliseconds"},
+    {"ApparatusConstants", word_of(doubt_cause::apparatus_constants), "apparatus_constants"},
+    {"HeavyDrops", word_of(doubt_cause::counts_too_large), "counts_too_large"},
+    {"Unclear", word_of(doubt_cause::unclear), "unclear"},
+    {"OwnCount", word_of(own_difference::quantity::count), "count"},
+    {"OwnCharge", word_of(own_difference::quantity::charge), "charge"},
+    {"OwnPerCount", word_of(own_difference::quantity::per_count), "per_count"},
+    {"AnotherChargeConstant", word_of(own_cause::charge_constant), "charge_constant"},
+    {"MissingExponent", word_of(own_cause::missing_exponent), "missing_exponent"},
+    {"FormulaSlip", word_of(own_cause::formula), "formula"},
     {"Determined", word_of(quantum_status::determined), "determined"},
     {"Tentative", word_of(quantum_status::tentative), "tentative"},
     {"CannotDecide", word_of(quantum_status::cannot_decide), "cannot_decide"},
@@ -58,7 +74,10 @@ const std::vector<word_case> words = {
     {"ProbabilityTooLow", word_of(quantum_reason::probability_too_low), "probability_too_low"},
     // Only an analysis made elsewhere than analyze can hold these.
     {"ReasonOutsideItsEnum", word_of(static_cast<left_out_reason>(5)), "unknown"},
-    {"KindOutsideItsEnum", word_of(static_cast<doubtful_row::kind>(2)), "unknown"},
+    {"KindOutsideItsEnum", word_of(static_cast<doubtful_row::kind>(3)), "unknown"},
+    {"CauseOutsideItsEnum", word_of(static_cast<doubt_cause>(6)), "unknown"},
+    {"QuantityOutsideItsEnum", word_of(static_cast<own_difference::quantity>(3)), "unknown"},
+    {"OwnCauseOutsideItsEnum", word_of(static_cast<own_cause>(3)), "unknown"},
     {"StatusOutsideItsEnum", word_of(static_cast<quantum_status>(3)), "unknown"},
     {"QuantumReasonOutsideItsEnum", word_of(static_cast<quantum_reason>(9)), "unknown"},
 };
@@ -86,6 +105,42 @@ TEST(JsonReport, HasNoResultLineWhereTheErrorIsNotFinite) {
             written.find(R"("fit_result":{"value":"1.600","uncertainty":"0.010",)"
                          R"("unit_exponent":-19})"))
       << written;
+}
+
+// The student's own results that differ, each with its cause, and a
+// result withheld: the JSON's members for them, with null for a charge
+// constant that is not the cause and for a recommendation withheld.
+TEST(JsonReport, NamesTheOwnResultsThatDifferAndTheResultWithheld) {
+  oildrop::report::analysis session;
+  session.statistics.read = 3;
+  session.statistics.counted = 3;
+  session.guard = {true, 2, 3, doubt_cause::voltage_in_kilovolts, 4000.5};
+  session.own_differences = {
+      {4, own_difference::quantity::charge, 5.5e-19, 5e-19, own_cause::charge_constant, 7.3e-15},
+      {4, own_difference::quantity::count, 4.0, 3.0, own_cause::formula, 6.636e-15}};
+  std::ostringstream output;
+  oildrop::report::write_json(output, {}, session, "oildrop-report", "1");
+  const std::string written = output.str();
+  EXPECT_NE(std::string::npos,
+            written.find(R"("recommended":null,"result_guard":{"withheld":true,)"
+                         R"("doubtful_drops":2,"counted":3,"cause":"voltage_in_kilovolts",)"
+                         R"("median_quotient":4000.5}})"))
+      << written;
+  EXPECT_NE(std::string::npos,
+            written.find("\"own_results\": ["
+                         R"({"line":4,"quantity":"charge","own":5.5e-19,"computed":5e-19,)"
+                         R"("cause":"charge_constant","charge_constant":7.3e-15},)"
+                         R"({"line":4,"quantity":"count","own":4.0,"computed":3.0,)"
+                         R"("cause":"formula","charge_constant":null}])"))
+      << written;
+  session.guard = {};
+  std::ostringstream given;
+  oildrop::report::write_json(given, {}, session, "oildrop-report", "1");
+  EXPECT_NE(std::string::npos,
+            given.str().find(R"("recommended":"mean","result_guard":{"withheld":false,)"
+                             R"("doubtful_drops":0,"counted":0,"cause":"none",)"
+                             R"("median_quotient":null}})"))
+      << given.str();
 }
 
 }  // namespace

@@ -70,6 +70,25 @@ TEST(Figure, IsOneDocumentWithAMarkForEachPlace) {
   EXPECT_EQ(std::string::npos, figure.find("left-out-note"));
 }
 
+// Each warning flags its mark in the mark's title: 7.5 elementary charges
+// lie between two counts, a count of 40 cannot be decided, and 1.25 of one
+// is far from the others' electron.
+TEST(Figure, NamesEachWarningInTheTitleOfItsMark) {
+  const std::vector<row> rows = {counted_row(1, 1.602e-19, 1), counted_row(2, 3.204e-19, 2),
+                                 counted_row(3, 7.5 * 1.602e-19, 8),
+                                 counted_row(4, 40 * 1.602e-19, 40),
+                                 counted_row(5, 1.25 * 1.602e-19, 1)};
+  const std::string figure = figure_of(rows, oildrop::report::analyze(rows));
+  EXPECT_NE(
+      std::string::npos,
+      figure.find("<title>line 3: 离群 outlier: 介于两个电子数之间 between two counts</title>"))
+      << figure;
+  EXPECT_NE(std::string::npos,
+            figure.find("<title>line 4: 电子数无法确定 count cannot be decided</title>"));
+  EXPECT_NE(std::string::npos, figure.find("<title>line 5: 离群 outlier</title>")) << figure;
+  EXPECT_NE(std::string::npos, figure.find("<title>line 2</title>"));
+}
+
 // The drops that cannot be placed are named, three of them and how many
 // more, each with why; the note pushes the panels below it down a line.
 TEST(Figure, NamesTheDropsItCannotPlace) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis.hpp"
@@ -314,5 +315,145 @@ const std::vector<quantum_words_case> quantum_words = {
 };
 INSTANTIATE_TEST_SUITE_P(Estimates, QuantumWords, testing::ValuesIn(quantum_words),
                          oildrop::test::case_name<quantum_words_case>);
+
+}  // namespace
+
+namespace {
+
+using oildrop::report::doubt_cause;
+using oildrop::report::own_cause;
+using oildrop::report::own_difference;
+
+// The example session's drops with each voltage in kV: every count some
+// thousands and undecided, so no result line, no recommendation, and the
+// cause the charges show; the statistics stay.
+TEST(TextReport, WithholdsTheResultWhereMostDropsAreDoubtful) {
+  std::vector<oildrop::report::measurement> drops;
+  for (const auto& [voltage, time] : std::vector<std::pair<double, double>>{
+           {0.151, 18.4}, {0.161, 12.6}, {0.148, 24.1}, {0.153, 15.2}, {0.189, 10.3}}) {
+    drops.push_back({drops.size() + 1, voltage, time});
+  }
+  const std::vector<row> rows = oildrop::report::compute_rows(drops);
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, oildrop::report::analyze(rows));
+  const std::string text = report.str();
+  EXPECT_EQ(std::string::npos, text.find(oildrop::texts::mean_result_label)) << text;
+  EXPECT_EQ(std::string::npos, text.find(oildrop::texts::fit_result_label)) << text;
+  EXPECT_EQ(std::string::npos, text.find(oildrop::texts::recommendation_text)) << text;
+  EXPECT_NE(std::string::npos, text.find(oildrop::texts::mean_label)) << text;
+  EXPECT_NE(
+      std::string::npos,
+      text.find(std::string(oildrop::texts::result_withheld_label) + ": " +
+                oildrop::texts::result_withheld_text + ": 5 / 5\n" +
+                oildrop::texts::likely_cause_label + ": " + oildrop::texts::kilovolts_before_text +
+                "1000" + oildrop::texts::kilovolts_after_text + "\n" +
+                oildrop::texts::median_quotient_label + " q / 1.602e-19: "))
+      << text;
+}
+
+// Each cause in its words, after the line that withholds the result or,
+// where no drop is counted, after the line that says so.
+struct cause_case {
+  std::string name;
+  doubt_cause cause;
+  std::string words;
+};
+
+class CauseWords : public testing::TestWithParam<cause_case> {};
+
+TEST_P(CauseWords, FollowTheWithheldResult) {
+  const std::vector<row> rows = {counted_row(1, 3.2e-19, 2), counted_row(2, 4.8e-19, 3)};
+  oildrop::report::analysis session = oildrop::report::analyze(rows);
+  session.guard = {true, 2, 2, GetParam().cause, 2.5};
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, session);
+  EXPECT_NE(std::string::npos,
+            report.str().find(std::string(oildrop::texts::result_withheld_text) + ": 2 / 2\n" +
+                              oildrop::texts::likely_cause_label + ": " + GetParam().words + "\n" +
+                              oildrop::texts::median_quotient_label + " q / 1.602e-19: 2.5\n"))
+      << report.str();
+
+  const std::vector<row> none = {{{7, 1000, 40}, oildrop::compute_charge(1000, 40)}};
+  session = oildrop::report::analyze(none);
+  session.guard.cause = GetParam().cause;
+  session.guard.median_quotient = 0.5;
+  std::ostringstream none_report;
+  oildrop::report::write_text_report(none_report, none, session);
+  EXPECT_NE(
+      std::string::npos,
+      none_report.str().find(std::string(oildrop::texts::none_counted_text) + "\n" +
+                             oildrop::texts::likely_cause_label + ": " + GetParam().words + "\n"))
+      << none_report.str();
+}
+
+const std::vector<cause_case> cause_words = {
+    {"Kilovolts", doubt_cause::voltage_in_kilovolts,
+     std::string(oildrop::texts::kilovolts_before_text) + "1000" +
+         oildrop::texts::kilovolts_after_text},
+    {"Milliseconds", doubt_cause::time_in_milliseconds,
+     std::string(oildrop::texts::milliseconds_before_text) + "1000" +
+         oildrop::texts::milliseconds_after_text},
+    {"ApparatusConstants", doubt_cause::apparatus_constants, oildrop::texts::apparatus_cause_text},
+    {"HeavyDrops", doubt_cause::counts_too_large, oildrop::texts::heavy_drops_cause_text},
+    {"Unclear", doubt_cause::unclear, oildrop::texts::unclear_cause_text},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, CauseWords, testing::ValuesIn(cause_words),
+                         oildrop::test::case_name<cause_case>);
+
+// Where no drop is counted and no cause shows, nothing follows.
+TEST(TextReport, NamesNoCauseWhereNoneShows) {
+  const std::vector<row> none = {{{7, 1000, 40}, oildrop::compute_charge(1000, 40)}};
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, none, oildrop::report::analyze(none));
+  EXPECT_EQ(std::string::npos, report.str().find(oildrop::texts::likely_cause_label));
+}
+
+// How a warning words each difference of the student's own results.
+struct own_words_case {
+  std::string name;
+  own_difference difference;
+  std::string words;
+};
+
+class OwnDifferenceWords : public testing::TestWithParam<own_words_case> {};
+
+TEST_P(OwnDifferenceWords, NameBothValuesAndTheCause) {
+  std::ostringstream words;
+  oildrop::report::write_own_difference(words, GetParam().difference);
+  EXPECT_EQ(GetParam().words, words.str());
+}
+
+const std::vector<own_words_case> own_words = {
+    {"ChargeConstant",
+     {4, own_difference::quantity::charge, 5.28e-19, 4.8e-19, own_cause::charge_constant,
+      7.2996e-15},
+     "your charge 5.28e-19 C is not the report's 4.8e-19 C -- likely another apparatus "
+     "constant: with --charge-constant 7.2996e-15 the two agree"},
+    {"MissingExponent",
+     {4, own_difference::quantity::per_count, 1.6, 1.6e-19, own_cause::missing_exponent, 6.636e-15},
+     "your charge per count (e) 1.6 C is not the report's 1.6e-19 C -- likely a missing "
+     "10^-19: write a charge in C with its 10^-19, or caption its column in 10^-19 C"},
+    {"Formula",
+     {4, own_difference::quantity::count, 4, 3, own_cause::formula, 6.636e-15},
+     "your count 4 is not the report's 3 -- likely a slip in the formula or in working it out: "
+     "check the line"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Causes, OwnDifferenceWords, testing::ValuesIn(own_words),
+                         oildrop::test::case_name<own_words_case>);
+
+// The warnings, a line each, place and line first; none for none.
+TEST(OwnWarnings, AreALineForEachDifference) {
+  std::ostringstream output;
+  oildrop::report::write_own_warnings(output, "oildrop-report: s.csv",
+                                      {own_words[2].difference, own_words[0].difference});
+  EXPECT_EQ("oildrop-report: s.csv:4: warning: " + own_words[2].words +
+                "\noildrop-report: s.csv:4: warning: " + own_words[0].words + "\n",
+            output.str());
+  std::ostringstream none;
+  oildrop::report::write_own_warnings(none, "oildrop-report: s.csv", {});
+  EXPECT_EQ("", none.str());
+}
 
 }  // namespace
