@@ -113,21 +113,25 @@ std::string to_utf8(const std::u32string& text) {
   return out;
 }
 
-// The words of the vocabulary, as normalised captions hold them.
-const std::vector<std::pair<column, std::u32string>>& vocabulary() {
-  static const std::vector<std::pair<column, std::u32string>> words = [] {
-    std::vector<std::pair<column, std::u32string>> all;
-    for (const column_word& word : column_words) {
-      all.emplace_back(word.meaning, without_blanks(to_u32(word.utf8)));
+// The length of `word` at `at` of `name`, the spaces of `word` passed
+// over (a normalised caption has none), or 0 where it is not there.
+std::size_t word_at(std::string_view name, std::size_t at, std::string_view word) {
+  const std::size_t start = at;
+  for (const char c : word) {
+    if (c == ' ') {
+      continue;
     }
-    return all;
-  }();
-  return words;
+    if (at == name.size() || name[at] != c) {
+      return 0;
+    }
+    ++at;
+  }
+  return at - start;
 }
 
-// A caption split into its name and its units.
+// A caption split into its name, in UTF-8, and its units.
 struct caption_parts {
-  std::u32string name;
+  std::string name;
   std::vector<std::u32string> units;
 };
 
@@ -144,6 +148,7 @@ caption_parts split_caption(std::string_view caption) {
     }
   }
   caption_parts parts;
+  std::u32string name;
   for (std::size_t at = 0; at < text.size();) {
     const char32_t c = text[at];
     if (c == U'/') {
@@ -155,12 +160,11 @@ caption_parts split_caption(std::string_view caption) {
       parts.units.push_back(text.substr(at + 1, end - at - 1));
       at = std::min(end + 1, text.size());
     } else {
-      parts.name += c;
+      name += c;
       ++at;
     }
   }
   // A unit word after a space: "time s", "U V".
-  std::u32string& name = parts.name;
   while (!name.empty() && is_blank(name.back())) {
     name.pop_back();
   }
@@ -182,11 +186,13 @@ caption_parts split_caption(std::string_view caption) {
   if (name.size() > 1 && name.back() == U'_') {
     name.pop_back();
   }
+  parts.name = to_utf8(name);
   // A mean word among the units still says what the column is.
   for (const std::u32string& unit : parts.units) {
-    for (const auto& [meaning, word] : vocabulary()) {
-      if (meaning == column::mean_time && without_blanks(unit).find(word) != std::u32string::npos) {
-        name += word;
+    const std::string text = to_utf8(without_blanks(unit));
+    for (const column_word& word : column_words) {
+      if (word.meaning == column::mean_time && text.find(word.utf8) != std::string::npos) {
+        parts.name += word.utf8;
         break;
       }
     }
@@ -199,15 +205,16 @@ constexpr unsigned bit(column role) { return 1U << static_cast<unsigned>(role); 
 // The role that the words of `name` agree on, found by taking the longest
 // word of the vocabulary at each place; none where a place holds no word or
 // the words disagree.
-std::optional<column> role_of(const std::u32string& name) {
+std::optional<column> role_of(std::string_view name) {
   unsigned roles = 0;
   for (std::size_t at = 0; at < name.size();) {
     std::size_t longest = 0;
     column meaning = column::ignored;
-    for (const auto& [role, word] : vocabulary()) {
-      if (word.size() > longest && name.compare(at, word.size(), word) == 0) {
-        longest = word.size();
-        meaning = role;
+    for (const column_word& word : column_words) {
+      const std::size_t length = word_at(name, at, word.utf8);
+      if (length > longest) {
+        longest = length;
+        meaning = word.meaning;
       }
     }
     if (longest == 0) {
@@ -241,11 +248,11 @@ double coulombs_of(const std::u32string& unit) {
     const char32_t* const digit = std::char_traits<char32_t>::find(superscripts, 10, c);
     if (digit != nullptr) {
       ascii += static_cast<char>('0' + (digit - superscripts));
-    } else if (c == U'⁻' || c == U'\u2212' || c == U'-') {
+    } else if (c == U'⁻' || c == U'\u2212') {
       ascii += '-';
-    } else if (c < 0x80 && c != U' ' && c != U'\t' && c != U'x' && c != U'*' && c != U'(' &&
-               c != U')' && c != U'^') {
-      ascii += static_cast<char>(c);
+    } else if (c < 0x80 && std::string_view("0123456789-ec").find(static_cast<char>(c)) !=
+                               std::string_view::npos) {
+      ascii += static_cast<char>(c);  // the rest (×, x, ^, brackets, spaces) says nothing
     }
   }
   if (!ascii.empty() && ascii.back() == 'c') {
@@ -269,9 +276,7 @@ double coulombs_of(const std::u32string& unit) {
 
 }  // namespace
 
-std::string normalised_caption(std::string_view caption) {
-  return to_utf8(split_caption(caption).name);
-}
+std::string normalised_caption(std::string_view caption) { return split_caption(caption).name; }
 
 caption_meaning read_caption(std::string_view caption) {
   const caption_parts parts = split_caption(caption);
@@ -290,14 +295,14 @@ caption_meaning read_caption(std::string_view caption) {
 std::optional<column> column_named(std::string_view caption) { return read_caption(caption).role; }
 
 bool is_summary_row_word(std::string_view field) {
-  const std::u32string name = split_caption(field).name;
+  const std::string name = split_caption(field).name;
   return std::any_of(summary_row_words.begin(), summary_row_words.end(),
-                     [&name](std::string_view word) { return to_u32(word) == name; });
+                     [&name](std::string_view word) { return word == name; });
 }
 
 std::string roles_text() {
   constexpr std::array<std::string_view, 9> names = {
-      "drop",   "trial", "voltage",          "time",  "mean time",
+      "drop",   "trial", "voltage",          "time", "mean time",
       "charge", "count", "charge per count", "notes"};
   std::string out;
   for (std::size_t role = 0; role < names.size(); ++role) {

@@ -16,13 +16,6 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-  while (at < text.size() && is_blank(text[at])) {
-    ++at;
-  }
-  return at;
-}
-
 // How the cells of `line` are separated (see split).
 separator separator_of(std::string_view line) {
   bool quoted = false;
@@ -42,9 +35,10 @@ separator separator_of(std::string_view line) {
       bar = bar || c == '|';
       if (c == ',') {
         comma = true;
+        // split() has taken the separators off the line's end: a comma is
+        // never its last character.
         comma_between_digits_alone = comma_between_digits_alone && at > 0 &&
-                                     is_digit(line[at - 1]) && at + 1 < line.size() &&
-                                     is_digit(line[at + 1]);
+                                     is_digit(line[at - 1]) && is_digit(line[at + 1]);
       }
     }
   }
@@ -157,8 +151,8 @@ parsed parse_number(std::string_view field, std::string_view units, bool decimal
     std::replace(with_point.begin(), with_point.end(), ',', '.');
     field = with_point;
   }
-  std::string_view digits = field;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+  std::string_view digits = field;  // not empty: a cell's part
+  if (digits.front() == '+' || digits.front() == '-') {
     digits.remove_prefix(1);
   }
   // from_chars would take "inf", "nan" and a second sign; a number starts
@@ -197,13 +191,6 @@ std::string& field_list::add() {
   return field;
 }
 
-void field_list::erase(std::size_t at) {
-  std::rotate(fields_.begin() + static_cast<std::ptrdiff_t>(at),
-              fields_.begin() + static_cast<std::ptrdiff_t>(at) + 1,
-              fields_.begin() + static_cast<std::ptrdiff_t>(count_));
-  --count_;
-}
-
 std::string split(std::string_view line, field_list& fields) {
   fields.clear();
   // Separators at the end of a line (Excel's empty cells) separate nothing.
@@ -214,14 +201,17 @@ std::string split(std::string_view line, field_list& fields) {
   fields.set_kind(kind);
   const char only = kind == separator::blanks ? '\0' : character_of(kind);
   // Where tabs separate the cells, only spaces are white space around them.
-  const auto skip_blanks = [only](std::string_view text, std::size_t at) {
-    while (at < text.size() && (text[at] == ' ' || (text[at] == '\t' && only != '\t'))) {
+  const char other_blank = only == '\t' ? ' ' : '\t';
+  const auto is_space = [other_blank](char c) { return c == ' ' || c == other_blank; };
+  const auto skip_blanks = [&is_space](std::string_view text, std::size_t at) {
+    while (at < text.size() && is_space(text[at])) {
       ++at;
     }
     return at;
   };
   std::size_t at = skip_blanks(line, 0);
-  if (kind == separator::bars && at < line.size() && line[at] == '|') {
+  // A line split by '|' has one, and ends in something else.
+  if (kind == separator::bars && line[at] == '|') {
     at = skip_blanks(line, at + 1);
   }
   while (at < line.size()) {
@@ -243,7 +233,7 @@ std::string split(std::string_view line, field_list& fields) {
         ++at;
       }
       std::size_t end = at;
-      while (end > start && (line[end - 1] == ' ' || (line[end - 1] == '\t' && only != '\t'))) {
+      while (end > start && is_space(line[end - 1])) {
         --end;
       }
       field.assign(line.substr(start, end - start));
@@ -309,9 +299,6 @@ std::string read_number(std::string_view field, std::string_view units, bool dec
   const parsed kind = parse_number(field, units, decimal_comma, value);
   if (kind == parsed::number) {
     return {};
-  }
-  if (field.empty()) {
-    return "empty field in " + quoted(line) + " -- write the number there";
   }
   if (kind == parsed::out_of_range) {
     return quoted(field) + " is beyond the range of a double in " + quoted(line) +

@@ -24,7 +24,6 @@ class field_list {
   // A cell more, empty, to be read into.
   std::string& add();
   void drop_last() { --count_; }
-  void erase(std::size_t at);
   void set_kind(separator kind) { kind_ = kind; }
   [[nodiscard]] separator kind() const { return kind_; }
 
@@ -85,10 +84,12 @@ class cell_numbers {
 // end; with `decimal_comma`, one comma in place of the point. One too small
 // for a double reads as 0 (with its sign); "inf", "nan", hexadecimal and
 // numbers beyond the largest double are not numbers. Empty where it read.
+// `field` is not empty.
 [[nodiscard]] std::string read_number(std::string_view field, std::string_view units,
                                       bool decimal_comma, std::string_view line, double& value);
 
-// Whether `field` reads as read_number reads it, with no message made.
+// Whether `field` (not empty) reads as read_number reads it, with no
+// message made.
 [[nodiscard]] bool is_number(std::string_view field, std::string_view units, bool decimal_comma);
 
 // Whether every part of `cell` (cell_numbers) is a number, and it has one.

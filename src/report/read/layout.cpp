@@ -13,9 +13,17 @@ namespace {
 
 constexpr std::string_view voltage_units = "Vv";
 constexpr std::string_view time_units = "s";
-const std::string decimal_comma_hint =
+constexpr char decimal_comma_hint[] =
     " -- a decimal comma? Where commas separate the fields, a comma cannot be a decimal point: "
     "write fractions with a point, as 21.60, or separate the fields with ';'";
+constexpr char one_value_hint[] =
+    " -- one value goes in this column: give each a column of its own";
+constexpr char extra_cells_comma_hint[] =
+    " -- a decimal comma? Where commas separate the fields, a comma cannot be a decimal point: "
+    "write fractions with a point, as 21.60, or separate the fields with ';'; else give each "
+    "column a caption in the header";
+constexpr char extra_cells_hint[] =
+    " -- give each column a name in the header, or remove the extra fields";
 
 // The key that a drop label is kept as (see text_label).
 std::uint64_t key_of(std::string_view label) {
@@ -44,9 +52,7 @@ std::string read_cell(std::string_view cell, std::string_view units, bool one,
     }
     if (one && count == 1) {
       return quoted(cell) + " holds more than one number in " + quoted(line) +
-             (fields.kind() == separator::commas
-                  ? decimal_comma_hint
-                  : " -- one value goes in this column: give each a column of its own");
+             (fields.kind() == separator::commas ? decimal_comma_hint : one_value_hint);
     }
     values.push_back(0.0);
     std::string fault =
@@ -156,9 +162,7 @@ std::string read_named(const field_list& fields, const layout& columns, std::str
   if (fields.size() > columns.columns.size()) {
     return std::to_string(fields.size()) + " fields in " + quoted(line) + " under a header of " +
            std::to_string(columns.columns.size()) +
-           (fields.kind() == separator::commas
-                ? decimal_comma_hint + "; else give each column a caption in the header"
-                : " -- give each column a name in the header, or remove the extra fields");
+           (fields.kind() == separator::commas ? extra_cells_comma_hint : extra_cells_hint);
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const column_spec& spec = columns.columns[i];

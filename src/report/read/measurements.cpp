@@ -23,6 +23,9 @@ namespace oildrop::report {
 
 namespace {
 
+constexpr char after_across_text[] =
+    "a row of values after a table whose drops run across its columns -- give the session as "
+    "one table";
 // The notes named one by one; more would only bury the report.
 constexpr std::size_t notes_named = 100;
 // Whether the line whose first character but white space is at `first` is
@@ -109,6 +112,9 @@ class session {
 
   // The session read, once every line was taken: `error` its fault if any.
   read_result finish(bool read_error) {
+    if (!read_error && result_.error.empty() && !flush_across()) {
+      return std::move(result_);
+    }
     if (read_error) {
       fault(0,
             "read error -- the session could not be read to its end: is it a folder, or on a "
@@ -133,7 +139,14 @@ class session {
 
  private:
   bool caption_line(std::size_t line);
+  bool take_fields(std::size_t line, std::string_view text);
   bool take_row(std::size_t line, std::string_view text);
+  bool add_row(std::size_t line);
+  bool is_across_row() const;
+  void hold_across(std::size_t line, std::string_view text);
+  void note_words(std::size_t line);
+  bool more_words_than_numbers() const;
+  bool flush_across();
 
   void note(std::size_t line, std::string what) {
     if (notes_ < notes_named) {
@@ -183,12 +196,14 @@ class session {
     }
     const std::uint64_t label = numbers_[*drop];
     const std::uint64_t before = numbers_[*drop - 1];
-    keep(line_of(*drop), label < text_label && before < text_label
-                             ? "drop " + std::to_string(label) + " again after drop " +
-                                   std::to_string(before) + " -- keep the rows of one drop together"
-                             : "the label of an earlier drop again, after the drop on line " +
-                                   std::to_string(line_of(*drop - 1)) +
-                                   " -- keep the rows of one drop together");
+    std::string what;
+    if (label < text_label && before < text_label) {
+      what = "drop " + std::to_string(label) + " again after drop " + std::to_string(before);
+    } else {
+      what = "the label of an earlier drop again, after the drop on line " +
+             std::to_string(line_of(*drop - 1));
+    }
+    keep(line_of(*drop), what + " -- keep the rows of one drop together");
     return true;
   }
 
@@ -225,6 +240,17 @@ class session {
   layout columns_;
   bool from_option_ = false;
   std::optional<unfinished_header> header_;
+  // The rows of a table across (rows captioned U and t, a drop a column),
+  // held until it ends: a few lines, each within the bound of a line.
+  struct across_row {
+    std::size_t line = 0;
+    std::string text;
+    column_spec spec;
+    std::vector<std::string> cells;
+  };
+  std::vector<across_row> across_;
+  separator across_kind_ = separator::blanks;
+  bool after_across_ = false;
   // Whether a first column has counted 1 (1) and 2 (2) so far; -1 once it
   // has not.
   int counting_ = 0;
@@ -246,40 +272,139 @@ bool session::take(std::size_t line, std::string_view text) {
   if (first == text.size() || is_comment(text, first)) {
     return true;
   }
-  std::string what = split(text, fields_);
-  if (!what.empty()) {
+  if (std::string what = split(text, fields_); !what.empty()) {
     return fault(line, std::move(what));
   }
   if (fields_.empty()) {
     return true;  // separators alone, or a table's rule
   }
+  return take_fields(line, text);
+}
+
+// Takes the line `line`, whose fields are read into fields_.
+bool session::take_fields(std::size_t line, std::string_view text) {
   const auto filled = std::find_if(fields_.begin(), fields_.end(),
                                    [](const std::string& field) { return !field.empty(); });
   if (!begins_like_number(*filled) && is_summary_row_word(*filled)) {
     note(line, texts::summary_row_note_text);
     return true;
   }
-  const bool decimal_comma = decimal_comma_in(fields_.kind());
+  if (is_across_row()) {
+    hold_across(line, text);
+    return true;
+  }
+  if (!flush_across()) {
+    return false;
+  }
   if (!drop_) {
-    std::size_t numbers = 0;
-    std::size_t words = 0;
-    for (const std::string& field : fields_) {
-      numbers += is_number_cell(field, decimal_comma) ? 1 : 0;
-      words += !field.empty() && !is_number_cell(field, decimal_comma) ? 1 : 0;
-    }
-    if (numbers < words) {
+    if (more_words_than_numbers()) {
       return caption_line(line);
     }
     if (header_) {
-      return fault(header_->line, header_->what);
+      return fault(header_->line, std::move(header_->what));
     }
   } else if (std::none_of(fields_.begin(), fields_.end(),
                           [](const std::string& field) { return begins_like_number(field); })) {
-    note(line,
-         layout_of(fields_).knows_any() ? texts::header_again_note_text : texts::title_note_text);
+    note_words(line);
     return true;
   }
+  if (after_across_) {
+    return fault(line, after_across_text);
+  }
   return take_row(line, text);
+}
+
+// Whether fields_ holds more fields of words than of numbers: a line of
+// captions or a title, before the first drop.
+bool session::more_words_than_numbers() const {
+  const bool decimal_comma = decimal_comma_in(fields_.kind());
+  std::size_t numbers = 0;
+  std::size_t words = 0;
+  for (const std::string& field : fields_) {
+    const bool number = is_number_cell(field, decimal_comma);
+    numbers += number ? 1 : 0;
+    words += !field.empty() && !number ? 1 : 0;
+  }
+  return numbers < words;
+}
+
+// Notes the line of words that fields_ holds, after the header: the header
+// again, or a title.
+void session::note_words(std::size_t line) {
+  const bool header = layout_of(fields_).knows_any();
+  note(line, header ? texts::header_again_note_text : texts::title_note_text);
+}
+
+// Holds the row of a table across that fields_ holds.
+void session::hold_across(std::size_t line, std::string_view text) {
+  across_kind_ = fields_.kind();
+  const caption_meaning meaning = read_caption(fields_[0]);
+  across_row& row = across_.emplace_back();
+  row.line = line;
+  row.text = text;
+  row.spec.role = meaning.role;
+  row.spec.coulombs = meaning.coulombs;
+  row.spec.caption = fields_[0];
+  row.cells.assign(fields_.begin() + 1, fields_.end());
+}
+
+// Whether the line before any drop is a row of a table across: a caption
+// of a role, then numbers alone.
+bool session::is_across_row() const {
+  if (drop_ || columns_.named || fields_.size() < 2 || begins_like_number(fields_[0])) {
+    return false;
+  }
+  const std::optional<column> role = column_named(fields_[0]);
+  const bool decimal_comma = decimal_comma_in(fields_.kind());
+  // The last field is never empty (split), so a number is among them.
+  return role && role != column::notes &&
+         std::all_of(fields_.begin() + 1, fields_.end(), [decimal_comma](const std::string& field) {
+           return field.empty() || is_number_cell(field, decimal_comma);
+         });
+}
+
+// Reads the table across held, a drop a column, each on the table's first
+// line; false for a fault.
+bool session::flush_across() {
+  if (across_.empty()) {
+    return true;
+  }
+  title_after_all();
+  layout table;
+  table.named = true;
+  std::size_t width = 0;
+  for (const across_row& each : across_) {
+    table.columns.push_back(each.spec);
+    width = std::max(width, each.cells.size());
+  }
+  const std::size_t line = across_.front().line;
+  if (!table.has(column::voltage) || !(table.has(column::time) || table.has(column::mean_time))) {
+    return fault(line, std::string(table.has(column::voltage) ? texts::no_time_column_text
+                                                              : texts::no_voltage_column_text) +
+                           " -- a table whose drops run across its columns needs a row of "
+                           "voltages (U) and a row of times (t)");
+  }
+  columns_ = table;
+  after_across_ = true;
+  // The line being taken keeps its cells in fields_.
+  field_list cells;
+  for (std::size_t at = 0; at < width; ++at) {
+    cells.clear();
+    cells.set_kind(across_kind_);
+    for (const across_row& each : across_) {
+      cells.add() = at < each.cells.size() ? each.cells[at] : std::string();
+    }
+    row_.clear();
+    std::string what = read_named(cells, columns_, across_.front().text, row_);
+    if (!what.empty()) {
+      return fault(line, std::move(what));
+    }
+    if (!row_.empty() && !add_row(line)) {
+      return false;
+    }
+  }
+  across_.clear();
+  return true;
 }
 
 // A line of words before any drop: the header, or a title.
@@ -327,6 +452,12 @@ bool session::take_row(std::size_t line, std::string_view text) {
       return fault(line, texts::counting_column_text);
     }
   }
+  return add_row(line);
+}
+
+// Adds the row read to its drop, the open one or a new one.
+bool session::add_row(std::size_t line) {
+  const row_values& row = row_;
   check_mean(line);
   const std::optional<std::uint64_t> label =
       row.labelled ? std::optional<std::uint64_t>(row.key) : std::nullopt;
@@ -348,7 +479,8 @@ bool session::take_row(std::size_t line, std::string_view text) {
 // A mean time beside the timings must be their mean, to its last digit.
 void session::check_mean(std::size_t line) {
   const row_values& row = row_;
-  if (std::isnan(row.mean) || row.times.empty()) {
+  // A mean alone was taken as the time (read_named).
+  if (std::isnan(row.mean)) {
     return;
   }
   compensated_sum sum;
