@@ -135,8 +135,9 @@ struct caption_parts {
   std::vector<std::u32string> units;
 };
 
-caption_parts split_caption(std::string_view caption) {
-  std::u32string text = characters_of(caption);
+// `text` with the traditional characters of the vocabulary as simplified
+// ones and ASCII letters in lower case.
+void fold(std::u32string& text) {
   for (char32_t& c : text) {
     const auto* const traditional =
         std::find_if(std::begin(simplified_forms), std::end(simplified_forms),
@@ -147,56 +148,84 @@ caption_parts split_caption(std::string_view caption) {
       c = c - U'A' + U'a';
     }
   }
-  caption_parts parts;
+}
+
+// Moves the units of `text` (after '/', in "()" or "[]") into `units`,
+// and returns the rest.
+std::u32string without_units(const std::u32string& text, std::vector<std::u32string>& units) {
   std::u32string name;
   for (std::size_t at = 0; at < text.size();) {
     const char32_t c = text[at];
     if (c == U'/') {
       const std::size_t end = std::min(text.find_first_of(U"([", at + 1), text.size());
-      parts.units.push_back(text.substr(at + 1, end - at - 1));
+      units.push_back(text.substr(at + 1, end - at - 1));
       at = end;
     } else if (c == U'(' || c == U'[') {
       const std::size_t end = std::min(text.find(c == U'(' ? U')' : U']', at + 1), text.size());
-      parts.units.push_back(text.substr(at + 1, end - at - 1));
+      units.push_back(text.substr(at + 1, end - at - 1));
       at = std::min(end + 1, text.size());
     } else {
       name += c;
       ++at;
     }
   }
-  // A unit word after a space: "time s", "U V".
+  return name;
+}
+
+// Moves a unit word after the last space of `name` ("time s", "U V") into
+// `units`.
+void drop_unit_word(std::u32string& name, std::vector<std::u32string>& units) {
   while (!name.empty() && is_blank(name.back())) {
     name.pop_back();
   }
   const std::size_t blank = name.find_last_of(U" \t");
-  if (blank != std::u32string::npos) {
-    const std::u32string last = name.substr(blank + 1);
-    for (const char32_t* unit : {U"v", U"s", U"c", U"kv", U"mv", U"ms"}) {
-      if (last == unit) {
-        parts.units.push_back(last);
-        name.erase(blank);
-        break;
-      }
+  if (blank == std::u32string::npos) {
+    return;
+  }
+  const std::u32string last = name.substr(blank + 1);
+  for (const char32_t* unit : {U"v", U"s", U"c", U"kv", U"mv", U"ms"}) {
+    if (last == unit) {
+      units.push_back(last);
+      name.erase(blank);
+      return;
     }
   }
-  name = without_blanks(name);
+}
+
+// `name` without a timing's number at its end ("t1", "t_3").
+void drop_number(std::u32string& name) {
   while (!name.empty() && name.back() >= U'0' && name.back() <= U'9') {
     name.pop_back();
   }
   if (name.size() > 1 && name.back() == U'_') {
     name.pop_back();
   }
-  parts.name = to_utf8(name);
-  // A mean word among the units still says what the column is.
-  for (const std::u32string& unit : parts.units) {
+}
+
+// The first mean word among `units`, or nothing.
+std::string_view mean_word_in(const std::vector<std::u32string>& units) {
+  for (const std::u32string& unit : units) {
     const std::string text = to_utf8(without_blanks(unit));
     for (const column_word& word : column_words) {
       if (word.meaning == column::mean_time && text.find(word.utf8) != std::string::npos) {
-        parts.name += word.utf8;
-        break;
+        return word.utf8;
       }
     }
   }
+  return {};
+}
+
+caption_parts split_caption(std::string_view caption) {
+  std::u32string text = characters_of(caption);
+  fold(text);
+  caption_parts parts;
+  std::u32string name = without_units(text, parts.units);
+  drop_unit_word(name, parts.units);
+  name = without_blanks(name);
+  drop_number(name);
+  parts.name = to_utf8(name);
+  // A mean word among the units still says what the column is.
+  parts.name += mean_word_in(parts.units);
   return parts;
 }
 
@@ -274,6 +303,27 @@ double coulombs_of(const std::u32string& unit) {
   return error == std::errc() && stop == power.data() + power.size() ? value : 1.0;
 }
 
+// `word` in the texts' encoding; empty where GBK cannot write it.
+std::string in_texts_encoding(std::string_view word) {
+  if constexpr (texts::in_utf8) {
+    return std::string(word);
+  }
+  std::string shown;
+  for (const char32_t c : to_u32(word)) {
+    const auto* const pair =
+        std::find_if(std::begin(texts::gbk_characters), std::end(texts::gbk_characters),
+                     [c](const texts::gbk_character& each) { return each.code_point == c; });
+    if (c < 0x80U) {
+      shown += static_cast<char>(c);
+    } else if (pair != std::end(texts::gbk_characters)) {
+      shown += std::string_view(pair->gbk, 2);
+    } else {
+      return {};
+    }
+  }
+  return shown;
+}
+
 }  // namespace
 
 std::string normalised_caption(std::string_view caption) { return split_caption(caption).name; }
@@ -310,28 +360,8 @@ std::string roles_text() {
     out += names[role];
     const char* between = ": ";
     for (const column_word& word : column_words) {
-      if (static_cast<std::size_t>(word.meaning) != role) {
-        continue;
-      }
-      std::string shown;
-      if constexpr (texts::in_utf8) {
-        shown = word.utf8;
-      } else {
-        for (const char32_t c : to_u32(word.utf8)) {
-          const auto* const pair =
-              std::find_if(std::begin(texts::gbk_characters), std::end(texts::gbk_characters),
-                           [c](const texts::gbk_character& each) { return each.code_point == c; });
-          if (c < 0x80U) {
-            shown += static_cast<char>(c);
-          } else if (pair != std::end(texts::gbk_characters)) {
-            shown += std::string_view(pair->gbk, 2);
-          } else {
-            shown.clear();
-            break;
-          }
-        }
-      }
-      if (!shown.empty()) {
+      const std::string shown = in_texts_encoding(word.utf8);
+      if (static_cast<std::size_t>(word.meaning) == role && !shown.empty()) {
         out += between;
         out += shown;
         between = ", ";

@@ -191,6 +191,89 @@ std::string& field_list::add() {
   return field;
 }
 
+namespace {
+
+// A line being split into the cells of `fields`, separated by `only`, or by
+// white space where `only` is '\0'.
+class splitter {
+ public:
+  splitter(std::string_view line, char only) : line_(line), only_(only) {}
+
+  // Splits the line; returns what is wrong with its quotes, if anything.
+  std::string cells(field_list& fields) {
+    std::size_t at = skip(0);
+    // A line split by '|' has one, and ends in something else.
+    if (only_ == '|' && line_[at] == '|') {
+      at = skip(at + 1);
+    }
+    while (at < line_.size()) {
+      std::string& field = fields.add();
+      if (line_[at] == '"') {
+        std::string fault = quoted_cell(at, field);
+        if (!fault.empty()) {
+          return fault;
+        }
+      } else {
+        plain_cell(at, field);
+        if (only_ == '\0' && is_unit_alone(field) && fields.size() > 1 &&
+            begins_like_number(fields[fields.size() - 2])) {
+          fields.drop_last();
+        }
+      }
+      at = skip(at);
+      if (only_ != '\0' && at < line_.size()) {
+        at = skip(at + 1);  // past the separator
+      }
+    }
+    return {};
+  }
+
+ private:
+  // Where tabs separate the cells, only spaces are white space around them.
+  [[nodiscard]] bool is_space(char c) const { return c == ' ' || (c == '\t' && only_ != '\t'); }
+  [[nodiscard]] std::size_t skip(std::size_t at) const {
+    while (at < line_.size() && is_space(line_[at])) {
+      ++at;
+    }
+    return at;
+  }
+  [[nodiscard]] bool ends_cell(char c) const { return only_ == '\0' ? is_blank(c) : c == only_; }
+
+  // Reads the quoted cell at `at` into `field`, moving `at` past it.
+  std::string quoted_cell(std::size_t& at, std::string& field) const {
+    if (!read_quoted(line_, at, field)) {
+      return "a quote is not closed in " + quoted(line_) +
+             " -- end each quoted field on its own line with a '\"'";
+    }
+    const std::size_t next = skip(at);
+    if (next < line_.size() && (only_ == '\0' ? next == at : line_[next] != only_)) {
+      return "text after a closing quote in " + quoted(line_) +
+             " -- put a separator after the quoted field";
+    }
+    at = next;
+    return {};
+  }
+
+  // Reads the cell at `at` into `field` without the white space after it,
+  // moving `at` to its end.
+  void plain_cell(std::size_t& at, std::string& field) const {
+    const std::size_t start = at;
+    while (at < line_.size() && !ends_cell(line_[at])) {
+      ++at;
+    }
+    std::size_t end = at;
+    while (end > start && is_space(line_[end - 1])) {
+      --end;
+    }
+    field.assign(line_.substr(start, end - start));
+  }
+
+  std::string_view line_;
+  char only_;
+};
+
+}  // namespace
+
 std::string split(std::string_view line, field_list& fields) {
   fields.clear();
   // Separators at the end of a line (Excel's empty cells) separate nothing.
@@ -199,53 +282,10 @@ std::string split(std::string_view line, field_list& fields) {
   }
   const separator kind = separator_of(line);
   fields.set_kind(kind);
-  const char only = kind == separator::blanks ? '\0' : character_of(kind);
-  // Where tabs separate the cells, only spaces are white space around them.
-  const char other_blank = only == '\t' ? ' ' : '\t';
-  const auto is_space = [other_blank](char c) { return c == ' ' || c == other_blank; };
-  const auto skip_blanks = [&is_space](std::string_view text, std::size_t at) {
-    while (at < text.size() && is_space(text[at])) {
-      ++at;
-    }
-    return at;
-  };
-  std::size_t at = skip_blanks(line, 0);
-  // A line split by '|' has one, and ends in something else.
-  if (kind == separator::bars && line[at] == '|') {
-    at = skip_blanks(line, at + 1);
-  }
-  while (at < line.size()) {
-    std::string& field = fields.add();
-    if (line[at] == '"') {
-      if (!read_quoted(line, at, field)) {
-        return "a quote is not closed in " + quoted(line) +
-               " -- end each quoted field on its own line with a '\"'";
-      }
-      const std::size_t next = skip_blanks(line, at);
-      if (next < line.size() && (only == '\0' ? next == at : line[next] != only)) {
-        return "text after a closing quote in " + quoted(line) +
-               " -- put a separator after the quoted field";
-      }
-      at = next;
-    } else {
-      const std::size_t start = at;
-      while (at < line.size() && (only == '\0' ? !is_blank(line[at]) : line[at] != only)) {
-        ++at;
-      }
-      std::size_t end = at;
-      while (end > start && is_space(line[end - 1])) {
-        --end;
-      }
-      field.assign(line.substr(start, end - start));
-      if (only == '\0' && is_unit_alone(field) && fields.size() > 1 &&
-          begins_like_number(fields[fields.size() - 2])) {
-        fields.drop_last();
-      }
-    }
-    at = skip_blanks(line, at);
-    if (only != '\0' && at < line.size()) {
-      at = skip_blanks(line, at + 1);  // past the separator
-    }
+  std::string fault =
+      splitter(line, kind == separator::blanks ? '\0' : character_of(kind)).cells(fields);
+  if (!fault.empty()) {
+    return fault;
   }
   while (!fields.empty() && fields.back().empty()) {
     fields.drop_last();

@@ -69,7 +69,7 @@ std::string read_cell(std::string_view cell, std::string_view units, bool one,
 std::string unknown_caption(const column_spec& spec, std::size_t at, std::string_view cell,
                             std::string_view line) {
   return texts::unknown_caption_text + (" " + quoted(spec.caption)) + " of column " +
-         std::to_string(at + 1) + " holds the number " + quoted(cell) + " in " + quoted(line) +
+         std::to_string(at + 1) + " holds " + quoted(cell) + " in " + quoted(line) +
          ", and is not read by its place -- the captions known are " + roles_text() +
          ". Caption the column with one of them, or give each column's role with --columns, "
          "such as --columns drop,U,t,t,t,-";
@@ -168,7 +168,9 @@ std::string read_named(const field_list& fields, const layout& columns, std::str
     const column_spec& spec = columns.columns[i];
     const std::string& cell = fields[i];
     if (!spec.role) {
-      if (!cell.empty() && is_number_cell(cell, decimal_comma_in(fields.kind()))) {
+      // Anything like a number ("0.92%" too) is a value that no role takes.
+      if (!cell.empty() &&
+          (begins_like_number(cell) || is_number_cell(cell, decimal_comma_in(fields.kind())))) {
         return unknown_caption(spec, i, cell, line);
       }
       continue;  // a column of text: notes

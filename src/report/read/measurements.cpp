@@ -142,10 +142,10 @@ class session {
   bool take_fields(std::size_t line, std::string_view text);
   bool take_row(std::size_t line, std::string_view text);
   bool add_row(std::size_t line);
-  bool is_across_row() const;
+  [[nodiscard]] bool is_across_row() const;
   void hold_across(std::size_t line, std::string_view text);
   void note_words(std::size_t line);
-  bool more_words_than_numbers() const;
+  [[nodiscard]] bool more_words_than_numbers() const;
   bool flush_across();
 
   void note(std::size_t line, std::string what) {
@@ -183,7 +183,7 @@ class session {
   }
 
   // The line of the drop at `drop` (counted from 0), opened so far.
-  std::size_t line_of(std::size_t drop) const {
+  [[nodiscard]] std::size_t line_of(std::size_t drop) const {
     return drop < result_.measurements.size() ? result_.measurements[drop].line : drop_->line;
   }
 

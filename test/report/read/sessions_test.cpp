@@ -193,7 +193,7 @@ const std::vector<session_case> by_captions = {
      "U/V,t/s,x\n174,14.2,3\n",
      {},
      2,
-     "unknown caption \"x\" of column 3 holds the number \"3\" in \"174,14.2,3\", and is not read "
+     "unknown caption \"x\" of column 3 holds \"3\" in \"174,14.2,3\", and is not read "
      "by its place -- the captions known are drop: "},
     {"UnknownCaptionPointsToColumns",
      "U,t1,t2,tx\n174,21.5,21.6,21.7\n",
@@ -201,6 +201,11 @@ const std::vector<session_case> by_captions = {
      2,
      "or give each column's role with --columns, such as --columns drop,U,t,t,t,-"},
     {"TextUnderAnUnknownCaption", "U,t,Bemerkung\n174,14.2,gut\n", {{2, 174, 14.2}}},
+    {"PercentUnderAnUnknownCaption",
+     "U,t,相对误差\n174,14.2,0.92%\n",
+     {},
+     2,
+     " of column 3 holds \"0.92%\" in"},
     {"MeanColumnAfterTimings",
      "U,t1,t2,t3,t/s(平均)\n174,21.5,21.7,21.6,21.6\n",
      {{2, 174, 21.6, 3}}},
@@ -411,7 +416,7 @@ const std::vector<session_case> forms = {
      "U;t\n174 176;21.6\n",
      {},
      2,
-     "\"174 176\" holds more than one number in \"174 176;21.6\" -- one value goes in this column"},
+     R"("174 176" holds more than one number in "174 176;21.6" -- one value goes in this column)"},
     {"TabsAndCommasOfText", "U,\tt\n174,\t21.6\n", {{2, 174, 21.6}}},
     // A table across: rows captioned U and t, a drop a column, each drop on
     // the table's first line.
