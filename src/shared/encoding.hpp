@@ -44,7 +44,7 @@ struct gbk_character {
 // Every character the texts use beyond ASCII, in the order of their code
 // points.
 inline constexpr gbk_character gbk_characters[] = {
-    {U'±', "\xa1\xc0"}, {U'×', "\xa1\xc1"}, {U'、', "\xa1\xa2"}, {U'一', "\xd2\xbb"},
+    {U'±', "\xa1\xc0"},  {U'×', "\xa1\xc1"},  {U'、', "\xa1\xa2"}, {U'一', "\xd2\xbb"},
     {U'下', "\xcf\xc2"}, {U'不', "\xb2\xbb"}, {U'个', "\xb8\xf6"}, {U'为', "\xce\xaa"},
     {U'乘', "\xb3\xcb"}, {U'争', "\xd5\xf9"}, {U'二', "\xb6\xfe"}, {U'仅', "\xbd\xf6"},
     {U'仪', "\xd2\xc7"}, {U'個', "\x82\x80"}, {U'值', "\xd6\xb5"}, {U'偏', "\xc6\xab"},

@@ -54,12 +54,12 @@ constexpr std::pair<char32_t, char32_t> simplified_forms[] = {
 
 // The character of the GBK table whose pair is `lead` `trail`, or U+FFFD.
 char32_t from_gbk(char lead, char trail) {
-  for (const texts::gbk_character& character : texts::gbk_characters) {
-    if (character.gbk[0] == lead && character.gbk[1] == trail) {
-      return character.code_point;
-    }
-  }
-  return U'\ufffd';
+  const auto* const found =
+      std::find_if(std::begin(texts::gbk_characters), std::end(texts::gbk_characters),
+                   [lead, trail](const texts::gbk_character& character) {
+                     return character.gbk[0] == lead && character.gbk[1] == trail;
+                   });
+  return found != std::end(texts::gbk_characters) ? found->code_point : U'\ufffd';
 }
 
 // `caption`'s characters: as UTF-8 where it is valid UTF-8, else as GBK.
@@ -183,12 +183,10 @@ void drop_unit_word(std::u32string& name, std::vector<std::u32string>& units) {
     return;
   }
   const std::u32string last = name.substr(blank + 1);
-  for (const char32_t* unit : {U"v", U"s", U"c", U"kv", U"mv", U"ms"}) {
-    if (last == unit) {
-      units.push_back(last);
-      name.erase(blank);
-      return;
-    }
+  constexpr std::u32string_view unit_words[] = {U"v", U"s", U"c", U"kv", U"mv", U"ms"};
+  if (std::find(std::begin(unit_words), std::end(unit_words), last) != std::end(unit_words)) {
+    units.push_back(last);
+    name.erase(blank);
   }
 }
 
@@ -288,11 +286,12 @@ double coulombs_of(const std::u32string& unit) {
     ascii.pop_back();
   }
   std::string_view exponent = ascii;
-  for (const std::string_view base : {"10", "1e", "e"}) {
-    if (exponent.substr(0, base.size()) == base) {
-      exponent.remove_prefix(base.size());
-      break;
-    }
+  constexpr std::string_view bases[] = {"10", "1e", "e"};
+  const auto* const base = std::find_if(
+      std::begin(bases), std::end(bases),
+      [exponent](std::string_view each) { return exponent.substr(0, each.size()) == each; });
+  if (base != std::end(bases)) {
+    exponent.remove_prefix(base->size());
   }
   if (exponent.size() < 2 || exponent.front() != '-' || exponent.size() == ascii.size()) {
     return 1.0;

@@ -18,7 +18,7 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // How the cells of `line` are separated (see split).
 separator separator_of(std::string_view line) {
-  bool quoted = false;
+  bool in_quotes = false;
   bool tab = false;
   bool comma = false;
   bool comma_between_digits_alone = true;
@@ -26,8 +26,8 @@ separator separator_of(std::string_view line) {
   for (std::size_t at = 0; at < line.size(); ++at) {
     const char c = line[at];
     if (c == '"') {
-      quoted = !quoted;
-    } else if (!quoted) {
+      in_quotes = !in_quotes;
+    } else if (!in_quotes) {
       if (c == ';') {
         return separator::semicolons;
       }

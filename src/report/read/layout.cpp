@@ -2,6 +2,7 @@
 #include "layout.hpp"
 
 #include <charconv>
+#include <numeric>
 #include <system_error>
 
 #include "input_text.hpp"
@@ -32,10 +33,12 @@ std::uint64_t key_of(std::string_view label) {
   if (read.ec == std::errc() && read.ptr == label.data() + label.size() && number < text_label) {
     return number;
   }
-  std::uint64_t hash = 14695981039346656037ULL;  // FNV-1a
-  for (const char c : label) {
-    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  }
+  // FNV-1a
+  const std::uint64_t hash =
+      std::accumulate(label.begin(), label.end(), std::uint64_t{14695981039346656037ULL},
+                      [](std::uint64_t sum, char c) {
+                        return (sum ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+                      });
   return hash | text_label;
 }
 

@@ -86,13 +86,6 @@ std::string text_of(line_read got) {
   return "the UTF-16 text ends in half a character -- save the file again";
 }
 
-// A line of captions that names no time column or no voltage column, held
-// until the next line says whether it was a title.
-struct unfinished_header {
-  std::size_t line;
-  std::string what;
-};
-
 // A session being read, a line at a time.
 class session {
  public:
@@ -121,8 +114,8 @@ class session {
             "drive that failed?");
     } else if (result_.error.empty() && !repeated() && (!drop_ || close()) &&
                result_.measurements.empty()) {
-      if (header_) {
-        keep(header_->line, header_->what);
+      if (header_line_ != 0) {
+        keep(header_line_, header_what_);
       } else {
         result_.error =
             "no measurements -- write one drop a line: its balancing voltage, then its fall "
@@ -159,9 +152,9 @@ class session {
 
   // An unfinished header followed by another line of words was a title.
   void title_after_all() {
-    if (header_) {
-      note(header_->line, texts::title_note_text);
-      header_.reset();
+    if (header_line_ != 0) {
+      note(header_line_, texts::title_note_text);
+      header_line_ = 0;
     }
   }
 
@@ -239,7 +232,11 @@ class session {
   read_result result_;
   layout columns_;
   bool from_option_ = false;
-  std::optional<unfinished_header> header_;
+  // A line of captions that names no time column or no voltage column (0
+  // for none), held until the next line says whether it was a title, and
+  // the fault it is if a drop follows it.
+  std::size_t header_line_ = 0;
+  std::string header_what_;
   // The rows of a table across (rows captioned U and t, a drop a column),
   // held until it ends: a few lines, each within the bound of a line.
   struct across_row {
@@ -300,8 +297,8 @@ bool session::take_fields(std::size_t line, std::string_view text) {
     if (more_words_than_numbers()) {
       return caption_line(line);
     }
-    if (header_) {
-      return fault(header_->line, std::move(header_->what));
+    if (header_line_ != 0) {
+      return fault(header_line_, std::move(header_what_));
     }
   } else if (std::none_of(fields_.begin(), fields_.end(),
                           [](const std::string& field) { return begins_like_number(field); })) {
@@ -422,12 +419,12 @@ bool session::caption_line(std::size_t line) {
     return true;
   }
   if (!found.has(column::voltage) || !(found.has(column::time) || found.has(column::mean_time))) {
-    header_ = unfinished_header{
-        line, std::string(found.has(column::voltage) ? texts::no_time_column_text
-                                                     : texts::no_voltage_column_text) +
-                  " -- the captions known are " + roles_text() +
-                  ". Caption the columns with them, or give each column's role with --columns, "
-                  "such as --columns U,t"};
+    header_line_ = line;
+    header_what_ = std::string(found.has(column::voltage) ? texts::no_time_column_text
+                                                          : texts::no_voltage_column_text) +
+                   " -- the captions known are " + roles_text() +
+                   ". Caption the columns with them, or give each column's role with --columns, "
+                   "such as --columns U,t";
     return true;
   }
   columns_ = found;
