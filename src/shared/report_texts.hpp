@@ -192,6 +192,41 @@ inline constexpr const auto& unclear_cause_text = in_chosen_encoding<utf8::uncle
 inline constexpr const auto& median_quotient_label =
     in_chosen_encoding<utf8::median_quotient_label>;
 
+// The reader: the columns taken by their captions, and the lines left out.
+namespace utf8 {
+inline constexpr char unknown_caption_text[] = "未知的列名 unknown caption";
+inline constexpr char no_voltage_column_text[] =
+    "表头缺少电压列 these captions name no voltage column";
+inline constexpr char no_time_column_text[] = "表头缺少时间列 these captions name no time column";
+inline constexpr char counting_column_text[] =
+    "第一列是序号 the first column counts 1, 2, ... line by line: drop numbers, not voltages? -- "
+    "give the file a header, such as 序号,平衡电压U/V,下落时间t/s, or give each column's role "
+    "with --columns, such as --columns drop,U,t";
+inline constexpr char title_note_text[] =
+    "跳过标题 a title, not a drop, skipped: none of its cells is a caption known -- if it names "
+    "the columns, give each column's role with --columns";
+inline constexpr char header_again_note_text[] = "跳过表头 the header again, skipped";
+inline constexpr char summary_row_note_text[] =
+    "跳过汇总行 a row of means, totals or results, not a drop, skipped";
+inline constexpr char template_row_note_text[] = "跳过空行 a row without values, skipped";
+inline constexpr char mean_differs_text[] = "平均值不符 the mean time";
+inline constexpr char more_notes_text[] = "更多 more lines were skipped than are named here";
+}  // namespace utf8
+inline constexpr const auto& unknown_caption_text = in_chosen_encoding<utf8::unknown_caption_text>;
+inline constexpr const auto& no_voltage_column_text =
+    in_chosen_encoding<utf8::no_voltage_column_text>;
+inline constexpr const auto& no_time_column_text = in_chosen_encoding<utf8::no_time_column_text>;
+inline constexpr const auto& counting_column_text = in_chosen_encoding<utf8::counting_column_text>;
+inline constexpr const auto& title_note_text = in_chosen_encoding<utf8::title_note_text>;
+inline constexpr const auto& header_again_note_text =
+    in_chosen_encoding<utf8::header_again_note_text>;
+inline constexpr const auto& summary_row_note_text =
+    in_chosen_encoding<utf8::summary_row_note_text>;
+inline constexpr const auto& template_row_note_text =
+    in_chosen_encoding<utf8::template_row_note_text>;
+inline constexpr const auto& mean_differs_text = in_chosen_encoding<utf8::mean_differs_text>;
+inline constexpr const auto& more_notes_text = in_chosen_encoding<utf8::more_notes_text>;
+
 }  // namespace oildrop::texts
 
 #endif  // OILDROP_REPORT_TEXTS_HPP

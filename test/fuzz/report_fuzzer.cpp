@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to oildrop-report's reader and checks what must hold
 // for any input: either a fault with no measurement, or measurements on
-// rising lines of the input, finite, each of at least one timing with a
+// lines of the input that do not fall (the drops of a table across share
+// its first line), finite, each of at least one timing with a
 // finite spread; in an input of plain numbers and separators alone, a drop
 // timed once has the two fields of its line, read again by strtod, as its
 // values; their rows agree with compute_charge to the bit; and the summary
 // and all three writers run on them.
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -49,10 +51,24 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 // The line's two fields as strtod reads them, separators turned into
-// blanks, a byte order mark dropped.
+// blanks, a byte order mark dropped; where semicolons or tabs separate
+// them, a comma is a decimal point.
 bool fields_are(std::string line, double voltage, double time) {
   if (line.rfind("\xef\xbb\xbf", 0) == 0) {
     line.erase(0, 3);
+  }
+  // Separators at the end separate nothing, as the reader takes them.
+  const std::size_t kept = line.find_last_not_of(" \t,;\r");
+  line.erase(kept == std::string::npos ? 0 : kept + 1);
+  bool commas_between_digits = true;
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    commas_between_digits =
+        commas_between_digits && (line[at] != ',' || (at > 0 && std::isdigit(line[at - 1]) != 0 &&
+                                                      std::isdigit(line[at + 1]) != 0));
+  }
+  if (line.find(';') != std::string::npos ||
+      (line.find('\t') != std::string::npos && commas_between_digits)) {
+    std::replace(line.begin(), line.end(), ',', '.');
   }
   std::replace_if(
       line.begin(), line.end(), [](char c) { return c == ',' || c == ';' || c == '\r'; }, ' ');
@@ -90,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool plain = text.find_first_not_of("0123456789+-.eE ,;\t\r\n") == std::string::npos;
   std::size_t previous = 0;
   for (const oildrop::report::measurement& drop : session.measurements) {
-    if (drop.line <= previous || drop.line > lines.size()) {
+    if (drop.line < previous || drop.line > lines.size()) {
       fail("measurement on a line out of order or beyond the input");
     }
     previous = drop.line;

@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: MIT
 """oildrop-report as a process on the files students bring: spreadsheets
 saved as UTF-16 or GBK, Chinese headers, quoted CSV, repeated timings, read
-from a file and from standard input alike; and the faults on a first line,
-named with their line.
+from a file and from standard input alike; the faults on a first line,
+named with their line; the columns by their captions or by --columns, the
+refusals that name their cause, and the lines left out named on standard
+error.
 
 The environment names the build, as harness.py says. What was read is seen
 in --csv, whose first two columns are each drop's voltage and time.
@@ -105,6 +107,53 @@ class FirstLine(unittest.TestCase):
                 self.assertEqual((1, b""), (result.returncode, result.stdout))
                 self.assertTrue(result.stderr.startswith(b"oildrop-report: " + message),
                                 result.stderr)
+
+
+class Captions(unittest.TestCase):
+    """Every column by its caption or by --columns, or a refusal that names
+    its cause; lines left out are named on standard error, the report still
+    written."""
+
+    def test_lines_left_out_are_named(self):
+        result = run(["--csv"], "实验 2024-05-01\nU,t\n174,21.6\n平均,174,21.6\n".encode())
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertEqual([(174.0, 21.6)], drops_of(result.stdout))
+        lines = result.stderr.split(b"\n")
+        self.assertEqual(3, len(lines), result.stderr)
+        self.assertTrue(lines[0].startswith(b"oildrop-report: -:1: "), result.stderr)
+        self.assertIn(b"a title, not a drop, skipped", lines[0])
+        self.assertTrue(lines[1].startswith(b"oildrop-report: -:4: "), result.stderr)
+        self.assertIn(b"a row of means, totals or results, not a drop, skipped", lines[1])
+        self.assertEqual(b"", lines[2])
+
+    def test_mean_that_differs_is_a_warning(self):
+        result = run(["--csv"], b"U,t1,t2,mean\n174,21.5,21.7,21.9\n")
+        self.assertEqual(0, result.returncode, result.stderr)
+        self.assertTrue(result.stderr.startswith(b"oildrop-report: -:2: warning: "), result.stderr)
+
+    def test_columns_name_the_roles(self):
+        result = run(["--csv", "--columns", "drop,U,t,t,-"], b"1,174,21.5,21.7,x\n2,193,21.49,,y\n")
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        got = drops_of(result.stdout)
+        self.assertEqual([174.0, 193.0], [voltage for voltage, _ in got])
+        self.assertAlmostEqual(21.6, got[0][1], delta=1e-12)
+
+    def test_refusals_name_their_cause(self):
+        for session, message in [
+                (b"U,t,x\n174,21.6,3\n", b'-:2: '),
+                (b"1 174 21.87\n2 193 21.49\n", b"-:2: "),
+                (b"U,t\n174,21,60\n", b'-:2: 3 fields in "174,21,60" under a header of 2 -- '
+                                      b"a decimal comma?")]:
+            with self.subTest(session=session):
+                result = run([], session)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertTrue(result.stderr.startswith(b"oildrop-report: " + message),
+                                result.stderr)
+        result = run([], b"U,t,x\n174,21.6,3\n")
+        self.assertIn(b'unknown caption "x" of column 3', result.stderr)
+        self.assertIn(b"--columns", result.stderr)
+        result = run([], b"1 174 21.87\n2 193 21.49\n")
+        self.assertIn(b"the first column counts 1, 2", result.stderr)
 
 
 class QuotedLine(unittest.TestCase):

@@ -30,7 +30,8 @@ PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
 NAME = "oildrop-report"
 
 # The Chinese documents' names for the arguments the help names.
-CHINESE_NAMES = {"FILE": "文件", "SESSION": "数据", "LINES": "行号", "K": "K", "C": "C"}
+CHINESE_NAMES = {"FILE": "文件", "SESSION": "数据", "LINES": "行号", "ROLES": "列角色", "K": "K",
+                 "C": "C"}
 
 # Each manual page's source, the titles of its SYNOPSIS and OPTIONS
 # sections, and whether it is Chinese.

@@ -20,10 +20,11 @@ std::vector<row> compute_rows(const std::vector<measurement>& measurements,
   return rows;
 }
 
-row_table read_rows(std::istream& input, const apparatus& constants) {
-  read_result session = read_measurements(input);
+row_table read_rows(std::istream& input, const apparatus& constants,
+                    const std::vector<column>& columns) {
+  read_result session = read_measurements(input, columns);
   return {compute_rows(session.measurements, constants), std::move(session.own),
-          std::move(session.error), session.error_line};
+          std::move(session.error), session.error_line, std::move(session.notes)};
 }
 
 }  // namespace oildrop::report

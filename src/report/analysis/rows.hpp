@@ -35,13 +35,16 @@ struct row_table {
   std::vector<own_results> own;  // read_result's, naming the rows by their index
   std::string error;
   std::size_t error_line = 0;
+  std::vector<read_note> notes;  // the lines left out, as read_result has them
 };
 
-// Reads `input` with read_measurements and returns compute_rows of its
+// Reads `input` with read_measurements (by the roles `columns`, if any)
+// and returns compute_rows of its
 // measurements with `constants`. The measurements are freed once the rows
 // are made: at most a row (64 bytes) and a measurement's room in a vector
 // grown by doubling (40 to 80 bytes) a drop at once.
-[[nodiscard]] row_table read_rows(std::istream& input, const apparatus& constants = {});
+[[nodiscard]] row_table read_rows(std::istream& input, const apparatus& constants = {},
+                                  const std::vector<column>& columns = {});
 
 }  // namespace oildrop::report
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "charconv.hpp"
+#include "column_names.hpp"
 #include "program.hpp"
 #include "quote.hpp"
 
@@ -43,7 +44,8 @@ bool empty_figure_name_given(const std::vector<std::string>& arguments) {
       return argument == svg_without_name;
     }
     a_value = !a_value && (argument == "--svg" || argument == "--charge-constant" ||
-                           argument == "--correction-coefficient" || argument == "--exclude");
+                           argument == "--correction-coefficient" || argument == "--exclude" ||
+                           argument == "--columns");
   }
   return false;
 }
@@ -62,6 +64,7 @@ struct declared_options {
   const CLI::Option* charge_constant;
   const CLI::Option* correction_coefficient;
   const CLI::Option* exclude;
+  const CLI::Option* columns;
   const CLI::Option* version;
 };
 
@@ -109,6 +112,12 @@ declared_options declare(CLI::App& app, bool with_session) {
                                    "Leave the drops on LINES out of the summary: line numbers as "
                                    "the table shows them, such as 7 or 4,9-11; may be given again")
                         ->type_name("LINES")
+                        ->multi_option_policy(every_time);
+  options.columns = app.add_option("--columns",
+                                   "Give each column's role, in their order, in place of the "
+                                   "header's captions: drop, trial, U, t, mean, q, n, e, note or "
+                                   "- (ignored), such as drop,U,t,t,t,-")
+                        ->type_name("ROLES")
                         ->multi_option_policy(every_time);
   if (with_session) {
     app.add_option("SESSION", "The session; standard input if absent or -")->type_name("");
@@ -253,6 +262,35 @@ std::optional<std::string> read_excluded(const CLI::Option& exclude, report_opti
   return std::nullopt;
 }
 
+// Reads the roles given to --columns into `options`. Returns what is
+// wrong with them, or nothing.
+std::optional<std::string> read_columns(const CLI::Option& columns, report_options& options) {
+  if (columns.count() == 0) {
+    return std::nullopt;
+  }
+  const std::string& text = columns.results().front();
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find(',', at), text.size());
+    const std::string name = text.substr(at, end - at);
+    const std::optional<column> role = name == "-" ? column::ignored : column_named(name);
+    if (!role) {
+      return "invalid argument " + quote_always(text) + " for '--columns': " + quote_always(name) +
+             " is not a role; give one for each column, such as drop,U,t,t,t,- (drop, trial, U, "
+             "t, mean, q, n, e, note, - to ignore)";
+    }
+    options.columns.push_back(*role);
+    at = end + 1;
+  }
+  const auto has = [&options](column role) {
+    return std::find(options.columns.begin(), options.columns.end(), role) != options.columns.end();
+  };
+  if (!has(column::voltage) || !(has(column::time) || has(column::mean_time))) {
+    return "invalid argument " + quote_always(text) +
+           " for '--columns': a voltage (U) and a time (t) column are needed";
+  }
+  return std::nullopt;
+}
+
 // The options given once each, with what they were given, flags that read
 // and the operand if any, to report_options, or what is wrong with them.
 command_line read_options(const declared_options& declared, bool csv, bool json,
@@ -283,6 +321,9 @@ command_line read_options(const declared_options& declared, bool csv, bool json,
     return usage_error{*wrong};
   }
   if (std::optional<std::string> wrong = read_excluded(*declared.exclude, options)) {
+    return usage_error{*wrong};
+  }
+  if (std::optional<std::string> wrong = read_columns(*declared.columns, options)) {
     return usage_error{*wrong};
   }
   if (figure_alone) {
@@ -329,7 +370,7 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
   const std::optional<bool> json = flag_value(*declared.json);
   const std::optional<bool> version_asked = flag_value(*declared.version);
   const std::initializer_list<const CLI::Option*> taking_one = {
-      declared.svg, declared.charge_constant, declared.correction_coefficient};
+      declared.svg, declared.charge_constant, declared.correction_coefficient, declared.columns};
   std::optional<std::string> misused;
   if (lacking_argument) {
     misused = repeated_or_empty_figure(taking_one, arguments);

@@ -47,6 +47,9 @@ struct report_options {
   // The lines to leave out of the summary (--exclude), each a drop's line
   // as the table shows it, in the order given.
   line_ranges excluded;
+  // Each column's role (--columns), in the order of the columns; empty to
+  // take them by the session's header, or by position without one.
+  std::vector<column> columns;
   // Not an option: the program's version, which the JSON names.
   std::string version;
 };
@@ -83,7 +86,9 @@ using command_line = std::variant<report_options, printout, usage_error>;
 //   too many; --svg with an empty name; two outputs that would both go to
 //   standard output; a constant that is not a positive finite number, one
 //   '+' before it allowed; --exclude with what is not a list of lines such
-//   as "7" or "4,9-11";
+//   as "7" or "4,9-11"; --columns with what is not a list of roles (a
+//   word of column_names.hpp's vocabulary, or - to ignore a column) naming
+//   a voltage and a time;
 // - else the report_options.
 [[nodiscard]] command_line parse_options(const std::vector<std::string>& arguments,
                                          const std::string& version);

@@ -189,7 +189,15 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   }
   const apparatus constants = options.constants.value_or(apparatus{});
   // The rows are made as the session is read, so that no drop is held twice.
-  const row_table session = read_rows(from_standard_input ? standard_input : file, constants);
+  const row_table session =
+      read_rows(from_standard_input ? standard_input : file, constants, options.columns);
+  // The lines left out, in one write: standard error is unbuffered.
+  std::string notes;
+  for (const read_note& note : session.notes) {
+    notes += std::string(program_name) + ": " + quote_if_needed(options.session) + ':' +
+             std::to_string(note.line) + ": " + note.what + '\n';
+  }
+  standard_error << notes;
   if (!session.error.empty()) {
     std::string where = quote_if_needed(options.session);
     if (session.error_line > 0) {

@@ -2,6 +2,7 @@
 #include "measurements.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,377 +11,32 @@
 #include <system_error>
 #include <utility>
 
-#include "charconv.hpp"
-#include "column_names.hpp"
 #include "compensated_sum.hpp"
 #include "drop_numbers.hpp"
+#include "fields.hpp"
 #include "input_text.hpp"
+#include "layout.hpp"
+#include "number_format.hpp"
+#include "report_texts.hpp"
 
 namespace oildrop::report {
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t skip_blanks(std::string_view text, std::size_t at) {
-  while (at < text.size() && is_blank(text[at])) {
-    ++at;
+constexpr char after_across_text[] =
+    "a row of values after a table whose drops run across its columns -- give the session as "
+    "one table";
+// The notes named one by one; more would only bury the report.
+constexpr std::size_t notes_named = 100;
+// Whether the line whose first character but white space is at `first` is
+// a comment: '#' (but "#" as a cell of its own: a drop's caption), "//" or
+// '%'.
+bool is_comment(std::string_view text, std::size_t first) {
+  const std::string_view rest = text.substr(first);
+  if (rest.front() == '#') {
+    return rest.size() == 1 || std::string_view(",;\t|").find(rest[1]) == std::string_view::npos;
   }
-  return at;
-}
-
-// Whether `field` begins like a number: a digit, or a sign or a point (or
-// both) before a digit. A line none of whose fields does is a title.
-bool begins_like_number(std::string_view field) {
-  std::size_t at = 0;
-  if (at < field.size() && (field[at] == '+' || field[at] == '-')) {
-    ++at;
-  }
-  if (at < field.size() && field[at] == '.') {
-    ++at;
-  }
-  return at < field.size() && is_digit(field[at]);
-}
-
-// What follows a field: the end of the line, a separator, or (after a
-// closing quote) text right away.
-enum class separator { end, blanks, commas, semicolons, missing };
-
-const char* name_of(separator kind) {
-  switch (kind) {
-    case separator::blanks:
-      return "blanks";
-    case separator::commas:
-      return "commas";
-    default:
-      return "semicolons";
-  }
-}
-
-// Reads the field at `at` into `field`, moving `at` past it: a quoted
-// field without its quotes, "" in it as one quote. An unquoted field ends at
-// white space or a separator, or, where `only` is a separator, at that one
-// alone (without the white space before it). False for a quote not closed
-// on the line.
-bool read_field(std::string_view line, char only, std::size_t& at, std::string& field) {
-  if (line[at] != '"') {
-    const auto ends = [only](char c) {
-      return only != '\0' ? c == only : is_blank(c) || c == ',' || c == ';';
-    };
-    const std::size_t start = at;
-    while (at < line.size() && !ends(line[at])) {
-      ++at;
-    }
-    std::size_t end = at;
-    while (end > start && is_blank(line[end - 1])) {
-      --end;
-    }
-    field.assign(line.substr(start, end - start));
-    return true;
-  }
-  for (++at; at < line.size(); ++at) {
-    if (line[at] == '"') {
-      if (at + 1 == line.size() || line[at + 1] != '"') {
-        ++at;
-        return true;
-      }
-      ++at;  // the first of a doubled quote
-    }
-    field += line[at];
-  }
-  return false;
-}
-
-// The separator at `at`, just after a field, moving `at` to the next field.
-separator next_separator(std::string_view line, char only, std::size_t& at) {
-  const std::size_t next = skip_blanks(line, at);
-  const bool blanks = next != at;
-  at = next;
-  if (at == line.size()) {
-    return separator::end;
-  }
-  if (line[at] == ',' || line[at] == ';') {
-    const separator kind = line[at] == ',' ? separator::commas : separator::semicolons;
-    at = skip_blanks(line, at + 1);
-    return kind;
-  }
-  return blanks && only == '\0' ? separator::blanks : separator::missing;
-}
-
-// The fields of a line, with what separates them: kept from line to line,
-// so that once the first lines are read, a line allocates nothing.
-class field_list {
- public:
-  void clear() {
-    count_ = 0;
-    kinds_.clear();
-  }
-  // A field more, empty, to be read into.
-  std::string& add() {
-    if (count_ == fields_.size()) {
-      fields_.emplace_back();
-    }
-    std::string& field = fields_[count_++];
-    field.clear();
-    return field;
-  }
-  void drop_last() { --count_; }
-  void add_kind(separator kind) { kinds_.push_back(kind); }
-  [[nodiscard]] separator kind(std::size_t at) const { return kinds_[at]; }
-  [[nodiscard]] separator last_kind() const { return kinds_.back(); }
-
-  [[nodiscard]] std::size_t size() const { return count_; }
-  [[nodiscard]] bool empty() const { return count_ == 0; }
-  [[nodiscard]] const std::string& operator[](std::size_t at) const { return fields_[at]; }
-  [[nodiscard]] const std::string& back() const { return fields_[count_ - 1]; }
-  [[nodiscard]] auto begin() const { return fields_.begin(); }
-  [[nodiscard]] auto end() const { return fields_.begin() + static_cast<std::ptrdiff_t>(count_); }
-
- private:
-  std::vector<std::string> fields_;  // the first count_ are the line's
-  std::size_t count_ = 0;
-  std::vector<separator> kinds_;  // the separator after each field
-};
-
-// Makes `fields` those of `line`, its empty fields at the end dropped;
-// returns what is wrong with its quotes or its separators, if anything.
-// Where `only` is ',' or ';', that alone separates fields, as in a header
-// ("U (V), t (s)"); else white space, commas or semicolons do, but only one
-// kind between the fields of a line, so that a decimal comma is not taken
-// for a separator.
-std::string split(std::string_view line, char only, field_list& fields) {
-  fields.clear();
-  std::size_t at = skip_blanks(line, 0);
-  while (at < line.size()) {
-    if (!read_field(line, only, at, fields.add())) {
-      return "a quote is not closed in " + quoted(line) +
-             " -- end each quoted field on its own line with a '\"'";
-    }
-    fields.add_kind(next_separator(line, only, at));
-    if (fields.last_kind() == separator::missing) {
-      return "text after a closing quote in " + quoted(line) +
-             " -- put a separator after the quoted field";
-    }
-  }
-  while (!fields.empty() && fields.back().empty()) {
-    fields.drop_last();
-  }
-  for (std::size_t i = 1; i + 1 < fields.size(); ++i) {
-    if (fields.kind(i) != fields.kind(0)) {
-      return std::string("both ") + name_of(fields.kind(0)) + " and " + name_of(fields.kind(i)) +
-             " separate the fields of " + quoted(line) +
-             " -- a decimal comma? Write fractions with a point (21.60) and separate "
-             "the fields of a line in one way";
-    }
-  }
-  return {};
-}
-
-// The separator of a header: the first comma or semicolon, if any.
-char header_separator(std::string_view line) {
-  const std::size_t at = line.find_first_of(",;");
-  return at == std::string_view::npos ? '\0' : line[at];
-}
-
-// Whether a decimal number that from_chars finds out of range is below the
-// smallest double rather than beyond the largest: whether the decimal
-// exponent of its first significant digit is negative. `number` has no sign
-// and a significant digit, or it would have read as 0.
-bool below_smallest(std::string_view number) {
-  const std::size_t e = number.find_first_of("eE");
-  const std::string_view mantissa = number.substr(0, e);
-  long long exponent = 0;
-  if (e != std::string_view::npos) {
-    std::string_view digits = number.substr(e + 1);
-    const bool negative = digits.front() == '-';
-    if (negative || digits.front() == '+') {
-      digits.remove_prefix(1);
-    }
-    const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
-    // Beyond any mantissa that a line can hold, the exponent's sign decides.
-    constexpr long long decisive = 1000000;
-    if (read.ec != std::errc() || exponent > decisive) {
-      return negative;
-    }
-    exponent = negative ? -exponent : exponent;
-  }
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t first = mantissa.find_first_of("123456789");
-  const long long place = first < point ? static_cast<long long>(point - first) - 1
-                                        : -static_cast<long long>(first - point);
-  return exponent + place < 0;
-}
-
-enum class parsed { number, not_a_number, out_of_range };
-
-// Reads `field` into `value` if it is wholly a decimal number in range,
-// after one of the letters of `units` at its end, if any.
-parsed parse_number(std::string_view field, std::string_view units, double& value) {
-  if (field.size() > 1 && units.find(field.back()) != std::string_view::npos) {
-    field.remove_suffix(1);
-  }
-  std::string_view digits = field;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
-    digits.remove_prefix(1);
-  }
-  // from_chars would take "inf", "nan" and a second sign; a number starts
-  // with a digit or a point.
-  if (digits.empty() || !(is_digit(digits.front()) || digits.front() == '.')) {
-    return parsed::not_a_number;
-  }
-  const char* const end = digits.data() + digits.size();
-  const auto [stop, error] =
-      charconv::from_chars(digits.data(), end, value, std::chars_format::general);
-  // A field that does not parse stops at its start; one that parses out of
-  // range stops at its end.
-  if (stop != end) {
-    return parsed::not_a_number;
-  }
-  if (error != std::errc()) {
-    if (!below_smallest(digits)) {
-      return parsed::out_of_range;
-    }
-    value = 0.0;  // as the dialogue reads it
-  }
-  if (field.front() == '-') {
-    value = -value;
-  }
-  return parsed::number;
-}
-
-constexpr std::string_view voltage_units = "Vv";
-constexpr std::string_view time_units = "s";
-
-// Reads `field` of `line` into `value`, or says why it is not a number.
-std::string read_number(std::string_view field, std::string_view units, std::string_view line,
-                        double& value) {
-  const parsed kind = parse_number(field, units, value);
-  if (kind == parsed::number) {
-    return {};
-  }
-  if (field.empty()) {
-    return "empty field in " + quoted(line) + " -- write the number there";
-  }
-  if (kind == parsed::out_of_range) {
-    return quoted(field) + " is beyond the range of a double in " + quoted(line) +
-           " -- check its exponent";
-  }
-  std::string fault = quoted(field) + " is not a number in " + quoted(line);
-  std::string zeros(field);
-  std::replace(zeros.begin(), zeros.end(), 'O', '0');
-  std::replace(zeros.begin(), zeros.end(), 'o', '0');
-  double ignored = 0.0;
-  if (field.find(',') != std::string_view::npos) {
-    fault += " -- a decimal comma? Write fractions with a point, as 21.60";
-  } else if (zeros != field && parse_number(zeros, units, ignored) == parsed::number) {
-    fault += " -- a letter O for a zero?";
-  } else {
-    fault += " -- write it as a decimal number, such as 21.60";
-  }
-  return fault;
-}
-
-// Where a session's values are: by name, after a header that names them,
-// else "voltage time [time ...]".
-struct layout {
-  bool named = false;
-  std::size_t voltage = 0;
-  std::vector<std::size_t> times;
-  std::optional<std::size_t> drop;
-  std::size_t titles = 0;  // how many columns the header names
-};
-
-layout layout_of(const field_list& titles) {
-  layout named;
-  std::optional<std::size_t> voltage;
-  for (std::size_t i = 0; i < titles.size(); ++i) {
-    const std::optional<column> meaning = column_named(titles[i]);
-    if (meaning == column::voltage && !voltage) {
-      voltage = i;
-    } else if (meaning == column::time) {
-      named.times.push_back(i);
-    } else if (meaning == column::drop && !named.drop) {
-      named.drop = i;
-    }
-  }
-  if (!voltage || named.times.empty()) {
-    return {};
-  }
-  named.named = true;
-  named.voltage = *voltage;
-  named.titles = titles.size();
-  return named;
-}
-
-// One row's values: its drop number, if the session numbers its drops.
-struct row_values {
-  std::optional<std::uint64_t> drop;
-  double voltage = 0.0;
-  std::vector<double> times;
-};
-
-std::string read_positional(const field_list& fields, std::string_view line, row_values& row) {
-  if (fields.size() < 2) {
-    return "expected two numbers, voltage and time; found 1 number in " + quoted(line) +
-           " -- a drop needs both its balancing voltage and its fall time";
-  }
-  row.times.resize(fields.size() - 1);
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    std::string fault = read_number(fields[i], i == 0 ? voltage_units : time_units, line,
-                                    i == 0 ? row.voltage : row.times[i - 1]);
-    if (!fault.empty()) {
-      return fault;
-    }
-  }
-  return {};
-}
-
-std::string read_drop_number(std::string_view number, std::string_view line, row_values& row) {
-  std::uint64_t drop = 0;
-  const auto read = std::from_chars(number.data(), number.data() + number.size(), drop);
-  if (number.empty() || read.ptr != number.data() + number.size() || read.ec != std::errc()) {
-    return quoted(number) + " is not a drop number in " + quoted(line) +
-           " -- number the drops 1, 2, 3 and so on";
-  }
-  row.drop = drop;
-  return {};
-}
-
-// Reads a row by the columns named in the header: an empty time cell is a
-// timing not made.
-std::string read_named(const field_list& fields, const layout& columns, std::string_view line,
-                       row_values& row) {
-  const auto field = [&fields](std::size_t at) {
-    return at < fields.size() ? std::string_view(fields[at]) : std::string_view();
-  };
-  // A field past the header's could be a timing: it is not left out unread.
-  if (fields.size() > columns.titles) {
-    return std::to_string(fields.size()) + " fields in " + quoted(line) + " under a header of " +
-           std::to_string(columns.titles) +
-           " -- give each column a name in the header, or remove the extra fields";
-  }
-  std::string fault;
-  if (columns.drop) {
-    fault = read_drop_number(field(*columns.drop), line, row);
-  }
-  if (fault.empty() && field(columns.voltage).empty()) {
-    fault = "no voltage in " + quoted(line) + " -- each row needs its balancing voltage";
-  }
-  if (fault.empty()) {
-    fault = read_number(field(columns.voltage), voltage_units, line, row.voltage);
-  }
-  for (const std::size_t at : columns.times) {
-    if (!fault.empty() || field(at).empty()) {
-      continue;
-    }
-    row.times.push_back(0.0);
-    fault = read_number(field(at), time_units, line, row.times.back());
-  }
-  if (fault.empty() && row.times.empty()) {
-    fault = "no time in " + quoted(line) + " -- each row needs a fall time";
-  }
-  return fault;
+  return rest.front() == '%' || rest.substr(0, 2) == "//";
 }
 
 // A drop being read: its rows so far.
@@ -394,7 +50,9 @@ struct open_drop {
   double squares = 0.0;
 
   void add(const row_values& row) {
-    voltages.add(row.voltage);
+    for (const double voltage : row.voltages) {
+      voltages.add(voltage);
+    }
     for (const double time : row.times) {
       times.add(time);
       const double delta = time - running_mean;
@@ -431,50 +89,38 @@ std::string text_of(line_read got) {
 // A session being read, a line at a time.
 class session {
  public:
+  explicit session(const std::vector<column>& roles) {
+    if (!roles.empty()) {
+      columns_.named = true;
+      from_option_ = true;
+      for (const column role : roles) {
+        columns_.columns.push_back({role, 1.0, {}});
+      }
+    }
+  }
+
   // Takes the line `line`, with full-width forms as ASCII; false once a
   // fault is found.
-  bool take(std::size_t line, std::string_view text) {
-    const std::size_t first = skip_blanks(text, 0);
-    if (first == text.size() || text[first] == '#') {
-      return true;
-    }
-    if (!drop_ && is_header(text)) {
-      return true;
-    }
-    std::string what = split(text, '\0', fields_);
-    if (!what.empty()) {
-      return fault(line, std::move(what));
-    }
-    if (fields_.empty()) {
-      return true;  // separators alone
-    }
-    row_values& row = row_;
-    row.drop.reset();
-    row.voltage = 0.0;
-    row.times.clear();
-    what = columns_.named ? read_named(fields_, columns_, text, row)
-                          : read_positional(fields_, text, row);
-    if (!what.empty()) {
-      return fault(line, std::move(what));
-    }
-    if ((!drop_ || !row.drop || row.drop != drop_->number) && !start(line, row.drop)) {
-      return false;
-    }
-    drop_->add(row);
-    return true;
-  }
+  bool take(std::size_t line, std::string_view text);
 
   // The session read, once every line was taken: `error` its fault if any.
   read_result finish(bool read_error) {
+    if (!read_error && result_.error.empty() && !flush_across()) {
+      return std::move(result_);
+    }
     if (read_error) {
       fault(0,
             "read error -- the session could not be read to its end: is it a folder, or on a "
             "drive that failed?");
     } else if (result_.error.empty() && !repeated() && (!drop_ || close()) &&
                result_.measurements.empty()) {
-      result_.error =
-          "no measurements -- write one drop a line: its balancing voltage, then its fall time, "
-          "such as 174 21.60";
+      if (header_line_ != 0) {
+        keep(header_line_, header_what_);
+      } else {
+        result_.error =
+            "no measurements -- write one drop a line: its balancing voltage, then its fall "
+            "time, such as 174 21.60";
+      }
     }
     return std::move(result_);
   }
@@ -485,18 +131,31 @@ class session {
   }
 
  private:
-  // Whether `text`, before the first measurement, is a title or a header:
-  // if it names the columns, they are taken by name from then on.
-  bool is_header(std::string_view text) {
-    const std::string fault_in_fields = split(text, header_separator(text), fields_);
-    if (!fault_in_fields.empty() || fields_.empty() ||
-        std::any_of(fields_.begin(), fields_.end(),
-                    [](const std::string& title) { return begins_like_number(title); })) {
-      return false;
+  bool caption_line(std::size_t line);
+  bool take_fields(std::size_t line, std::string_view text);
+  bool take_row(std::size_t line, std::string_view text);
+  bool add_row(std::size_t line);
+  [[nodiscard]] bool is_across_row() const;
+  void hold_across(std::size_t line, std::string_view text);
+  void note_words(std::size_t line);
+  [[nodiscard]] bool more_words_than_numbers() const;
+  bool flush_across();
+
+  void note(std::size_t line, std::string what) {
+    if (notes_ < notes_named) {
+      result_.notes.push_back({line, std::move(what)});
+    } else if (notes_ == notes_named) {
+      result_.notes.push_back({line, texts::more_notes_text});
     }
-    const layout named = layout_of(fields_);
-    columns_ = named.named ? named : columns_;
-    return true;
+    ++notes_;
+  }
+
+  // An unfinished header followed by another line of words was a title.
+  void title_after_all() {
+    if (header_line_ != 0) {
+      note(header_line_, texts::title_note_text);
+      header_line_ = 0;
+    }
   }
 
   // Keeps the fault and none of the measurements; but a drop number seen
@@ -511,21 +170,33 @@ class session {
 
   void keep(std::size_t line, std::string what) {
     result_.measurements = {};
+    result_.own = {};
     result_.error = std::move(what);
     result_.error_line = line;
   }
 
-  // Whether a drop opened so far has the number of one before it; if so,
+  // The line of the drop at `drop` (counted from 0), opened so far.
+  [[nodiscard]] std::size_t line_of(std::size_t drop) const {
+    return drop < result_.measurements.size() ? result_.measurements[drop].line : drop_->line;
+  }
+
+  // Whether a drop opened so far has the label of one before it; if so,
   // keeps that fault for the first such drop.
   bool repeated() {
     const std::optional<std::size_t> drop = numbers_.first_repeat();
     if (!drop) {
       return false;
     }
-    // The drops before the open one are the measurements, in order.
-    keep(*drop < result_.measurements.size() ? result_.measurements[*drop].line : drop_->line,
-         "drop " + std::to_string(numbers_[*drop]) + " again after drop " +
-             std::to_string(numbers_[*drop - 1]) + " -- keep the rows of one drop together");
+    const std::uint64_t label = numbers_[*drop];
+    const std::uint64_t before = numbers_[*drop - 1];
+    std::string what;
+    if (label < text_label && before < text_label) {
+      what = "drop " + std::to_string(label) + " again after drop " + std::to_string(before);
+    } else {
+      what = "the label of an earlier drop again, after the drop on line " +
+             std::to_string(line_of(*drop - 1));
+    }
+    keep(line_of(*drop), what + " -- keep the rows of one drop together");
     return true;
   }
 
@@ -550,24 +221,284 @@ class session {
       numbers_.add(*number);
     }
     drop_ = open_drop{line, number, {}, {}, 0.0, 0.0};
+    if (columns_.has_own()) {
+      result_.own.push_back({result_.measurements.size(), line});
+    }
     return true;
   }
 
+  void check_mean(std::size_t line);
+
   read_result result_;
   layout columns_;
+  bool from_option_ = false;
+  // A line of captions that names no time column or no voltage column (0
+  // for none), held until the next line says whether it was a title, and
+  // the fault it is if a drop follows it.
+  std::size_t header_line_ = 0;
+  std::string header_what_;
+  // The rows of a table across (rows captioned U and t, a drop a column),
+  // held until it ends: a few lines, each within the bound of a line.
+  struct across_row {
+    std::size_t line = 0;
+    std::string text;
+    column_spec spec;
+    std::vector<std::string> cells;
+  };
+  std::vector<across_row> across_;
+  separator across_kind_ = separator::blanks;
+  bool after_across_ = false;
+  // Whether a first column has counted 1 (1) and 2 (2) so far; -1 once it
+  // has not.
+  int counting_ = 0;
+  std::size_t notes_ = 0;
   // The fields and the values of the line being read, kept from line to
   // line for their room.
   field_list fields_;
   row_values row_;
   std::optional<open_drop> drop_;
-  // The numbers of the drops opened, to find one seen again.
+  // The labels of the drops opened, to find one seen again.
   drop_numbers numbers_;
 };
 
+bool session::take(std::size_t line, std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) {
+    ++first;
+  }
+  if (first == text.size() || is_comment(text, first)) {
+    return true;
+  }
+  if (std::string what = split(text, fields_); !what.empty()) {
+    return fault(line, std::move(what));
+  }
+  if (fields_.empty()) {
+    return true;  // separators alone, or a table's rule
+  }
+  return take_fields(line, text);
+}
+
+// Takes the line `line`, whose fields are read into fields_.
+bool session::take_fields(std::size_t line, std::string_view text) {
+  const auto filled = std::find_if(fields_.begin(), fields_.end(),
+                                   [](const std::string& field) { return !field.empty(); });
+  if (!begins_like_number(*filled) && is_summary_row_word(*filled)) {
+    note(line, texts::summary_row_note_text);
+    return true;
+  }
+  if (is_across_row()) {
+    hold_across(line, text);
+    return true;
+  }
+  if (!flush_across()) {
+    return false;
+  }
+  if (!drop_) {
+    if (more_words_than_numbers()) {
+      return caption_line(line);
+    }
+    if (header_line_ != 0) {
+      return fault(header_line_, std::move(header_what_));
+    }
+  } else if (std::none_of(fields_.begin(), fields_.end(),
+                          [](const std::string& field) { return begins_like_number(field); })) {
+    note_words(line);
+    return true;
+  }
+  if (after_across_) {
+    return fault(line, after_across_text);
+  }
+  return take_row(line, text);
+}
+
+// Whether fields_ holds more fields of words than of numbers: a line of
+// captions or a title, before the first drop.
+bool session::more_words_than_numbers() const {
+  const bool decimal_comma = decimal_comma_in(fields_.kind());
+  std::size_t numbers = 0;
+  std::size_t words = 0;
+  for (const std::string& field : fields_) {
+    const bool number = is_number_cell(field, decimal_comma);
+    numbers += number ? 1 : 0;
+    words += !field.empty() && !number ? 1 : 0;
+  }
+  return numbers < words;
+}
+
+// Notes the line of words that fields_ holds, after the header: the header
+// again, or a title.
+void session::note_words(std::size_t line) {
+  const bool header = layout_of(fields_).knows_any();
+  note(line, header ? texts::header_again_note_text : texts::title_note_text);
+}
+
+// Holds the row of a table across that fields_ holds.
+void session::hold_across(std::size_t line, std::string_view text) {
+  across_kind_ = fields_.kind();
+  const caption_meaning meaning = read_caption(fields_[0]);
+  across_row& row = across_.emplace_back();
+  row.line = line;
+  row.text = text;
+  row.spec.role = meaning.role;
+  row.spec.coulombs = meaning.coulombs;
+  row.spec.caption = fields_[0];
+  row.cells.assign(fields_.begin() + 1, fields_.end());
+}
+
+// Whether the line before any drop is a row of a table across: a caption
+// of a role, then numbers alone.
+bool session::is_across_row() const {
+  if (drop_ || columns_.named || fields_.size() < 2 || begins_like_number(fields_[0])) {
+    return false;
+  }
+  const std::optional<column> role = column_named(fields_[0]);
+  const bool decimal_comma = decimal_comma_in(fields_.kind());
+  // The last field is never empty (split), so a number is among them.
+  return role && role != column::notes &&
+         std::all_of(fields_.begin() + 1, fields_.end(), [decimal_comma](const std::string& field) {
+           return field.empty() || is_number_cell(field, decimal_comma);
+         });
+}
+
+// Reads the table across held, a drop a column, each on the table's first
+// line; false for a fault.
+bool session::flush_across() {
+  if (across_.empty()) {
+    return true;
+  }
+  title_after_all();
+  layout table;
+  table.named = true;
+  std::size_t width = 0;
+  for (const across_row& each : across_) {
+    table.columns.push_back(each.spec);
+    width = std::max(width, each.cells.size());
+  }
+  const std::size_t line = across_.front().line;
+  if (!table.has(column::voltage) || !(table.has(column::time) || table.has(column::mean_time))) {
+    return fault(line, std::string(table.has(column::voltage) ? texts::no_time_column_text
+                                                              : texts::no_voltage_column_text) +
+                           " -- a table whose drops run across its columns needs a row of "
+                           "voltages (U) and a row of times (t)");
+  }
+  columns_ = table;
+  after_across_ = true;
+  // The line being taken keeps its cells in fields_.
+  field_list cells;
+  for (std::size_t at = 0; at < width; ++at) {
+    cells.clear();
+    cells.set_kind(across_kind_);
+    for (const across_row& each : across_) {
+      cells.add() = at < each.cells.size() ? each.cells[at] : std::string();
+    }
+    row_.clear();
+    std::string what = read_named(cells, columns_, across_.front().text, row_);
+    if (!what.empty()) {
+      return fault(line, std::move(what));
+    }
+    if (!row_.empty() && !add_row(line)) {
+      return false;
+    }
+  }
+  across_.clear();
+  return true;
+}
+
+// A line of words before any drop: the header, or a title.
+bool session::caption_line(std::size_t line) {
+  const layout found = layout_of(fields_);
+  if (columns_.named) {
+    if (!from_option_ || !found.knows_any()) {
+      note(line, found.knows_any() ? texts::header_again_note_text : texts::title_note_text);
+    }
+    return true;
+  }
+  title_after_all();
+  if (!found.knows_any() || fields_.size() == 1) {
+    note(line, texts::title_note_text);
+    return true;
+  }
+  if (!found.has(column::voltage) || !(found.has(column::time) || found.has(column::mean_time))) {
+    header_line_ = line;
+    header_what_ = std::string(found.has(column::voltage) ? texts::no_time_column_text
+                                                          : texts::no_voltage_column_text) +
+                   " -- the captions known are " + roles_text() +
+                   ". Caption the columns with them, or give each column's role with --columns, "
+                   "such as --columns U,t";
+    return true;
+  }
+  columns_ = found;
+  return true;
+}
+
+bool session::take_row(std::size_t line, std::string_view text) {
+  row_values& row = row_;
+  row.clear();
+  std::string what = columns_.named ? read_named(fields_, columns_, text, row)
+                                    : read_positional(fields_, text, row);
+  if (!what.empty()) {
+    return fault(line, std::move(what));
+  }
+  if (row.empty()) {
+    note(line, texts::template_row_note_text);
+    return true;
+  }
+  if (!columns_.named && counting_ >= 0) {
+    counting_ = fields_[0] == std::to_string(counting_ + 1) ? counting_ + 1 : -1;
+    if (counting_ == 2) {
+      return fault(line, texts::counting_column_text);
+    }
+  }
+  return add_row(line);
+}
+
+// Adds the row read to its drop, the open one or a new one.
+bool session::add_row(std::size_t line) {
+  const row_values& row = row_;
+  check_mean(line);
+  const std::optional<std::uint64_t> label =
+      row.labelled ? std::optional<std::uint64_t>(row.key) : std::nullopt;
+  if ((!drop_ || !label || label != drop_->number) && !start(line, label)) {
+    return false;
+  }
+  drop_->add(row);
+  if (!result_.own.empty()) {
+    own_results& own = result_.own.back();
+    for (auto [kept, value] :
+         {std::pair{&own.charge, row.own[0]}, std::pair{&own.count, row.own[1]},
+          std::pair{&own.per_count, row.own[2]}}) {
+      *kept = std::isnan(*kept) ? value : *kept;
+    }
+  }
+  return true;
+}
+
+// A mean time beside the timings must be their mean, to its last digit.
+void session::check_mean(std::size_t line) {
+  const row_values& row = row_;
+  // A mean alone was taken as the time (read_named).
+  if (std::isnan(row.mean)) {
+    return;
+  }
+  compensated_sum sum;
+  for (const double time : row.times) {
+    sum.add(time);
+  }
+  const double mean = sum.total() / static_cast<double>(sum.count());
+  if (std::fabs(mean - row.mean) > last_place(row.mean_text) * (1.0 + 1e-9)) {
+    std::string what = "warning: ";
+    what += texts::mean_differs_text;
+    what += ' ' + quoted(row.mean_text) + ", but the mean of its timings is ";
+    text::append_general(what, mean, 6);
+    what += " -- check the timings and the mean; the report takes the timings";
+    note(line, std::move(what));
+  }
+}
+
 }  // namespace
 
-read_result read_measurements(std::istream& input) {
-  session reading;
+read_result read_measurements(std::istream& input, const std::vector<column>& columns) {
+  session reading(columns);
   line_reader reader(input);
   std::string raw;
   std::string ascii;

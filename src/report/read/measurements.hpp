@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "column_names.hpp"
+
 namespace oildrop::report {
 
 // One drop as it was measured, with the first line of the input that held
@@ -60,32 +62,44 @@ struct read_result {
 
 // Reads every line of `input` (opened in binary mode) before anything is
 // used, so that a fault anywhere is found before any output is written, and
-// drops no measurement: a line that does not read is a fault.
+// drops no measurement in silence: a line that does not read is a fault,
+// and a line left out is a note.
 // - The text is UTF-8 (a byte order mark at the start ignored), UTF-16LE or
 //   UTF-16BE with a byte order mark, or GBK. Full-width forms of ASCII
 //   (U+FF01 to U+FF5E, GBK A3A1 to A3FE) and the ideographic space read as
 //   their ASCII forms. A CR before each line break is ignored.
-// - Fields are separated by white space (spaces, tabs), or by commas, or by
-//   semicolons, with optional white space around each; one line uses one
-//   kind (so that "200 20,5" is a fault: a decimal comma). A field may be
-//   quoted as in CSV ("174", with "" for a quote inside); empty fields at
-//   the end of a line are ignored, so a line of separators alone is blank.
-// - Blank lines, and lines whose first character but white space is '#',
-//   are skipped. So are the lines before the first measurement none of
-//   whose fields begins like a number (a digit, or a sign or a point before
-//   a digit): titles and headers. A header that names a voltage and a time
-//   column (column_names.hpp) makes the columns be taken by name; else a
-//   line is "voltage time [time ...]". A row with more fields than the
-//   header has titles is a fault: the field past them could be a timing.
+// - A line's cells are split as split() in fields.hpp has it: by ';', tabs,
+//   commas, '|' or white space. Where ';', tabs or '|' separate them, a
+//   comma in a number is its decimal point; where commas do, a comma in a
+//   quoted number is a fault that names the ambiguity. A cell may hold
+//   several timings (spaces or 、) and a unit after its number.
+// - Blank lines, comments ('#', "//", '%') and a table's rules are skipped.
+//   Before the first drop, a line with more cells of words than of numbers
+//   is a title or the header: the header when its captions (column_names.hpp)
+//   name a voltage and a time column; a title, with a note, when they name
+//   nothing known. A line of captions that lacks the voltage or the time is
+//   a fault if a drop follows it. Where `columns` is not empty (--columns),
+//   it names each column's role in place of any header.
+// - Under a header, each column is read by its role: several voltage or
+//   time columns are averaged, a mean time is checked against the timings
+//   (a difference is a note beginning "warning: "), the student's own
+//   charge, count and charge per count go to `own`, and a number under a
+//   caption not known is a fault that names it. A row with more cells than
+//   the header has captions is a fault: the cell past them could be a
+//   timing. Rows whose first cell is a summary word (平均, mean, 合计, ...),
+//   rows of a label alone, and, after the first drop, lines of words (a
+//   header again, a title) are skipped with a note.
+// - Without a header, a line is "voltage time [time ...]"; a first column
+//   that counts 1, 2 on the first two lines is refused as drop numbers.
 // - A number is a decimal: an optional sign, digits with an optional point
 //   and fraction, an optional exponent, read without any locale
 //   (std::from_chars), the whole field; a voltage may end in V or v, a time
 //   in s. One too small for a double reads as 0 (with its sign); "inf",
 //   "nan", hexadecimal and numbers beyond the largest double are faults.
-// - The rows of a drop number column that has the same number one after
-//   another are one drop; a number seen again after another drop is a
-//   fault, which keeps a drop's rows together and the memory bounded (a
-//   measurement and a number per drop, and one line).
+// - The rows of a drop column that have one label one after another are
+//   one drop; a label seen again after another drop is a fault, which keeps
+//   a drop's rows together and the memory bounded (a measurement and a
+//   number per drop, and one line).
 // - A line longer than 4096 bytes (its line break, and a CR right before
 //   it, not counted) is a fault, found as soon as the bound is passed.
 // A fault's `error` quotes what was found there (as quoted() in
@@ -93,8 +107,10 @@ struct read_result {
 // the line. A read error on `input` is a fault with `error_line` 0; so is
 // input with no measurement at all. The mean of a drop's voltages and of its
 // times is a compensated_sum's (compensated_sum.hpp), so that one value is
-// its own mean to the bit.
-[[nodiscard]] read_result read_measurements(std::istream& input);
+// its own mean to the bit. At most 100 notes are kept, and one more that
+// says there were more.
+[[nodiscard]] read_result read_measurements(std::istream& input,
+                                            const std::vector<column>& columns = {});
 
 }  // namespace oildrop::report
 

@@ -58,6 +58,10 @@ std::string describe(const command_line& given) {
     for (const oildrop::report::line_range& range : options->excluded) {
       out << " " << range.first << "-" << range.last;
     }
+    out << ", columns";
+    for (const oildrop::report::column role : options->columns) {
+      out << " " << static_cast<int>(role);
+    }
     out << ", version " << options->version;
   } else if (const auto* const asked = std::get_if<printout>(&given)) {
     out << "printout:\n" << asked->text;
@@ -117,6 +121,9 @@ const std::string help =
     "given)\n"
     "  --exclude LINES             Leave the drops on LINES out of the summary: line numbers as "
     "the table shows them, such as 7 or 4,9-11; may be given again\n"
+    "  --columns ROLES             Give each column's role, in their order, in place of the "
+    "header's captions: drop, trial, U, t, mean, q, n, e, note or - (ignored), such as "
+    "drop,U,t,t,t,-\n"
     "  --version                   Display program version information and exit\n"
     "\n";
 
@@ -206,6 +213,27 @@ const std::vector<options_case> reports = {
        made.excluded = {{7, 7}, {4, 4}, {9, 11}};
      })},
     {"VersionFalse", {"--version=0", "a.csv"}, from("a.csv")},
+    // Each role by a word of the vocabulary, in any case, - for a column
+    // ignored.
+    {"ColumnsByRole",
+     {"--columns", "drop,U,t,T1,-,mean,q,n,e,note,trial", "a.csv"},
+     options([](report_options& made) {
+       using oildrop::report::column;
+       made.session = "a.csv";
+       made.columns = {column::drop,      column::voltage,   column::time,   column::time,
+                       column::ignored,   column::mean_time, column::charge, column::count,
+                       column::per_count, column::notes,     column::trial};
+     })},
+    {"ColumnsByChineseWords",
+     {"--columns=\xe5\xba\x8f\xe5\x8f\xb7,\xe7\x94\xb5\xe5\x8e\x8b,\xe6\x97\xb6\xe9\x97\xb4"},
+     options([](report_options& made) {
+       using oildrop::report::column;
+       made.columns = {column::drop, column::voltage, column::time};
+     })},
+    {"ColumnsWithAMeanForTime", {"--columns", "U,mean"}, options([](report_options& made) {
+       using oildrop::report::column;
+       made.columns = {column::voltage, column::mean_time};
+     })},
 };
 INSTANTIATE_TEST_SUITE_P(Reports, ParseOptions, testing::ValuesIn(reports),
                          oildrop::test::case_name<options_case>);
@@ -438,6 +466,28 @@ const std::vector<options_case> usage_errors = {
      {"--exclude", "y", "--charge-constant", "x"},
      wrong("invalid argument 'x' for '--charge-constant" + not_a_constant)},
     {"ExcludeEmpty", {"--exclude", ""}, wrong("invalid argument ''" + not_lines)},
+    {"ColumnsUnknownRole",
+     {"--columns", "drop,U,x,t"},
+     wrong("invalid argument 'drop,U,x,t' for '--columns': 'x' is not a role; give one for each "
+           "column, such as drop,U,t,t,t,- (drop, trial, U, t, mean, q, n, e, note, - to "
+           "ignore)")},
+    {"ColumnsEmptyRole",
+     {"--columns", "U,,t"},
+     wrong("invalid argument 'U,,t' for '--columns': '' is not a role; give one for each "
+           "column, such as drop,U,t,t,t,- (drop, trial, U, t, mean, q, n, e, note, - to "
+           "ignore)")},
+    {"ColumnsWithoutATime",
+     {"--columns", "drop,U,-"},
+     wrong("invalid argument 'drop,U,-' for '--columns': a voltage (U) and a time (t) column are "
+           "needed")},
+    {"ColumnsWithoutAVoltage",
+     {"--columns=t,t"},
+     wrong("invalid argument 't,t' for '--columns': a voltage (U) and a time (t) column are "
+           "needed")},
+    {"ColumnsTwice",
+     {"--columns", "U,t", "--columns", "U,t"},
+     wrong("option '--columns' given more than once")},
+    {"ColumnsLacking", {"a.csv", "--columns"}, wrong("option '--columns' requires an argument")},
     {"ExcludeZero", {"--exclude", "0"}, wrong("invalid argument '0'" + not_lines)},
     {"ExcludeWord", {"--exclude", "bad"}, wrong("invalid argument 'bad'" + not_lines)},
     {"ExcludeOpenRange", {"--exclude", "3-"}, wrong("invalid argument '3-'" + not_lines)},

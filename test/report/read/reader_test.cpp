@@ -221,13 +221,12 @@ const std::vector<reading_case> input_forms = {
      "174,21.6,3.2e-19,2,1.6e-19\r\n193,21.49,4.8e-19,3,1.6e-19\r\n",
      {{2, 174, 21.6}, {3, 193, 21.49}}},
     {"NamedColumnsInAnyOrder", "t/s,U/V\n21.60,174\n", {{2, 174, 21.60}}},
-    // A header must name both a voltage and a time for its names to count.
-    {"VoltageNamedAlone", "notes,U/V\n20,200\n", {{2, 20, 200}}},
-    // The first of two voltage or drop columns counts; a name in quotes may
-    // have white space around it; a unit alone names nothing.
-    {"FirstOfTwoColumns",
+    // Two voltage columns are averaged, two drop columns are one label; a
+    // name in quotes may have white space around it; a unit alone names
+    // nothing, and a column of text under it is read past.
+    {"TwoColumnsOfOneRole",
      ",,,\n\" voltage \",\"\ttime\",U,drop,No.,(notes)\n200,20,100,1,2,x\n",
-     {{3, 200, 20}}},
+     {{3, 150, 20}}},
     {"TitleAboveTheHeader",
      "Millikan oil drop, group 3\nvoltage (V);time (s);notes\n200;20;ok\n",
      {{3, 200, 20}}},
@@ -243,7 +242,18 @@ const std::vector<reading_case> input_forms = {
     {"DropNumbersInAnyOrder",
      "Drop,Voltage,Time,Trial\n4,200,20,1\n4,200,20,2\n2,100,25,1\n",
      {{2, 200, 20, 2, 0.0}, {4, 100, 25}}},
-    {"UnknownNamesReadInOrder", "a b c\n200 20 21\n", {{2, 200, 20.5, 2, deviation_of({20, 21})}}},
+    // A line of words that names nothing known is a title (with a note).
+    {"TitleOfUnknownWords", "a b c\n200 20 21\n", {{2, 200, 20.5, 2, deviation_of({20, 21})}}},
+    // Where ';' or tabs separate the fields, a comma is a decimal point.
+    {"DecimalCommaAfterSemicolons", "200;20,5\n", {{1, 200, 20.5}}},
+    {"DecimalCommasBetweenSemicolons", "200,5;20\n", {{1, 200.5, 20}}},
+    {"QuotedDecimalCommaAfterSemicolons", "\"174\";\"21,60\"\n", {{1, 174, 21.60}}},
+    {"DecimalCommaAfterTab", "U\tt\n174\t21,60\n", {{2, 174, 21.60}}},
+    {"HeaderAgain", "voltage time\n200 20\nvoltage time\n", {{2, 200, 20}}},
+    // Drop labels are any text.
+    {"DropLabelsOfText",
+     "drop,U,t\n1.5,200,20\nA,100,25\nA,100,27\n99999999999999999999,200,20\n",
+     {{2, 200, 20}, {3, 100, 26, 2, deviation_of({25, 27})}, {5, 200, 20}}},
     {"Utf16LittleEndian", utf16(unicode_text, false), unicode_text_drops},
     {"Utf16BigEndian", utf16(unicode_text, true), unicode_text_drops},
     {"Utf16LongestLine",
@@ -282,18 +292,25 @@ const std::vector<reading_case> faults = {
      {},
      2,
      "\"1e9999999\" is beyond the range"},
-    {"DecimalComma", "200 20\n200 20,5\n", {}, 2, "both blanks and commas separate the fields"},
-    {"DecimalCommaAfterSemicolons", "200;20,5\n", {}, 1, "both semicolons and commas"},
-    {"DecimalCommaAfterCommas", "200,20;5\n", {}, 1, "both commas and semicolons"},
+    {"DecimalComma",
+     "200 20\n200 20,5\n",
+     {},
+     2,
+     R"("200 20" holds more than one number in "200 20,5" -- a decimal comma? Where commas )"
+     "separate the fields, a comma cannot be a decimal point"},
     {"QuotedDecimalComma",
-     "\"174\";\"21,60\"\n",
+     "\"174\",\"21,60\"\n",
      {},
      1,
-     R"("21,60" is not a number in "\"174\";\"21,60\"" -- a decimal comma?)"},
+     R"("21,60" is not a number in "\"174\",\"21,60\"" -- a decimal comma? Where commas )"
+     "separate the fields"},
     {"QuoteNotClosed", "200 20\n\"200\",\"20\n", {}, 2, "a quote is not closed"},
     {"TextAfterAClosingQuote", "\"200\"20\n", {}, 1, "text after a closing quote"},
-    {"QuotedTitlesWithBlanksAndComma", "\"U\" \"V\",t\n", {}, 1, "both blanks and commas"},
-    {"SecondHeader", "voltage time\n200 20\nvoltage time\n", {}, 3, "\"voltage\" is not"},
+    {"QuotedTitlesWithBlanksAndComma",
+     "\"U\" \"V\",t\n",
+     {},
+     1,
+     R"(text after a closing quote in "\"U\" \"V\",t")"},
     {"TitleThenHeaderAlone", "voltage time\nabc def\n", {}, 0, "no measurements"},
     // On the first line, what is not a header reads or is a fault.
     {"LetterO", "200 2O\n", {}, 1, R"("2O" is not a number in "200 2O" -- a letter O for a zero?)"},
@@ -312,14 +329,12 @@ const std::vector<reading_case> faults = {
      {},
      2,
      "\"" + std::string(60, 'x') + "\"..."},
-    // By name: a drop number, a voltage and a time on every row.
-    {"DropNumberNotWhole", "drop,U,t\n1.5,200,20\n", {}, 2, "\"1.5\" is not a drop number"},
-    {"DropNumberMissing", "drop,U,t\n,200,20\n", {}, 2, "\"\" is not a drop number"},
-    {"DropNumberTooLarge",
-     "drop,U,t\n99999999999999999999,200,20\n",
+    // By name: a drop label, a voltage and a time on every row.
+    {"DropLabelMissing",
+     "drop,U,t\n1,200,20\n,200,20\n",
      {},
-     2,
-     "is not a drop number"},
+     3,
+     "no drop label in \",200,20\" -- give every row its drop's label"},
     {"VoltageMissing", "drop,U,t\n1,,20\n", {}, 2, "no voltage in \"1,,20\""},
     {"VoltageNotANumber", "U,t1,t2\n2OO,20,21\n", {}, 2, "\"2OO\" is not a number"},
     {"TimeMissing", "U;t1;t2\n200\n", {}, 2, "no time in \"200\""},

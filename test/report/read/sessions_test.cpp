@@ -1,0 +1,469 @@
+// SPDX-License-Identifier: MIT
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "column_names.hpp"
+#include "encoding.hpp"
+#include "measurements.hpp"
+#include "test_support.hpp"
+#include "utf8.hpp"
+
+namespace {
+
+using oildrop::report::column;
+using oildrop::test::operator<<;
+
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+// `utf8` in GBK, by the table of encoding.hpp, as a GBK user saves it.
+std::string gbk(const std::string& utf8) {
+  std::string out;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const oildrop::text::utf8_character character = oildrop::text::decode_utf8(utf8, at);
+    if (character.length == 0 || character.code < 0x80) {
+      out += utf8[at];
+      at += 1;
+      continue;
+    }
+    {
+      for (const oildrop::texts::gbk_character& each : oildrop::texts::gbk_characters) {
+        if (each.code_point == character.code) {
+          out += std::string(each.gbk, 2);
+        }
+      }
+    }
+    at += character.length;
+  }
+  return out;
+}
+
+struct drop {
+  std::size_t line;
+  double voltage;
+  double time;
+  std::size_t timings = 1;
+};
+
+struct note_part {
+  std::size_t line;
+  std::string part;  // a part of the note's text
+};
+
+struct own_part {
+  std::size_t measurement;
+  std::size_t line;
+  double charge;
+  double count;
+  double per_count;
+};
+
+struct session_case {
+  std::string name;
+  std::string input;
+  std::vector<drop> drops;         // what is read, if it is
+  std::size_t error_line = 0;      // else where the fault is
+  std::string error{};             // and a part of its message
+  std::vector<note_part> notes{};  // the lines left out
+  std::vector<column> columns{};   // --columns
+  std::vector<own_part> own{};     // the student's own results
+};
+
+// NaN where NaN is expected, else the value to a few units in the last
+// place.
+void expect_value(double expected, double got) {
+  if (std::isnan(expected)) {
+    EXPECT_TRUE(std::isnan(got)) << got;
+  } else {
+    EXPECT_DOUBLE_EQ(expected, got);
+  }
+}
+
+class ReadSessions : public testing::TestWithParam<session_case> {};
+
+// Each file as students make them gives its drops, notes and own results,
+// or the fault that names its cause.
+TEST_P(ReadSessions, GiveTheirDropsOrNameTheCause) {
+  const session_case& each = GetParam();
+  std::istringstream input(each.input);
+  const oildrop::report::read_result result =
+      oildrop::report::read_measurements(input, each.columns);
+  if (each.error.empty()) {
+    EXPECT_EQ("", result.error);
+  } else {
+    EXPECT_NE(std::string::npos, result.error.find(each.error)) << result.error;
+  }
+  EXPECT_EQ(each.error_line, result.error_line);
+  ASSERT_EQ(each.drops.size(), result.measurements.size());
+  for (std::size_t i = 0; i < each.drops.size(); ++i) {
+    EXPECT_EQ(each.drops[i].line, result.measurements[i].line);
+    EXPECT_EQ(each.drops[i].timings, result.measurements[i].timings);
+    EXPECT_DOUBLE_EQ(each.drops[i].voltage, result.measurements[i].voltage);
+    EXPECT_DOUBLE_EQ(each.drops[i].time, result.measurements[i].time);
+  }
+  ASSERT_EQ(each.notes.size(), result.notes.size());
+  for (std::size_t i = 0; i < each.notes.size(); ++i) {
+    EXPECT_EQ(each.notes[i].line, result.notes[i].line);
+    EXPECT_NE(std::string::npos, result.notes[i].what.find(each.notes[i].part))
+        << result.notes[i].what;
+  }
+  ASSERT_EQ(each.own.size(), result.own.size());
+  for (std::size_t i = 0; i < each.own.size(); ++i) {
+    EXPECT_EQ(each.own[i].measurement, result.own[i].measurement);
+    EXPECT_EQ(each.own[i].line, result.own[i].line);
+    expect_value(each.own[i].charge, result.own[i].charge);
+    expect_value(each.own[i].count, result.own[i].count);
+    expect_value(each.own[i].per_count, result.own[i].per_count);
+  }
+}
+
+const std::string handout = "序号,平衡电压U/V,下落时间t/s\n1,174,21.87\n2,193,21.49\n";
+const std::vector<drop> handout_drops = {{2, 174, 21.87}, {3, 193, 21.49}};
+const std::string title = "a title";
+const std::string summary = "a row of means";
+
+// Many lines of words before the drops: a note for each of the first 100,
+// and one that says there were more.
+std::string many_titles() {
+  std::string text;
+  for (int i = 0; i < 150; ++i) {
+    text += "words\n";
+  }
+  return text + "174 21.6\n";
+}
+std::vector<note_part> many_title_notes() {
+  std::vector<note_part> notes;
+  for (std::size_t line = 1; line <= 100; ++line) {
+    notes.push_back({line, title});
+  }
+  notes.push_back({101, "more lines were skipped"});
+  return notes;
+}
+
+const std::vector<session_case> by_captions = {
+    {"HandoutInEnglish", "Drop,Voltage (V),Fall time (s)\n1,174,21.87\n2,193,21.49\n",
+     handout_drops},
+    {"PublishedHandout", handout, handout_drops},
+    {"PublishedHandoutInGbk", gbk(handout), handout_drops},
+    {"CaptionsWithSpacesAndBrackets", "平衡电压 U/V,下落时间t(s)\n174,21.87\n", {{2, 174, 21.87}}},
+    {"FullWidthBrackets", "U（V）,t（s）\n174,21.87\n", {{2, 174, 21.87}}},
+    {"TraditionalCaptions", "電壓,時間\n174,21.87\n", {{2, 174, 21.87}}},
+    {"TraditionalCaptionsInGbk", gbk("電壓,時間\n174,21.87\n"), {{2, 174, 21.87}}},
+    {"EnglishCaptions", "Balancing voltage,Fall time\n174,21.87\n", {{2, 174, 21.87}}},
+    {"OtherWordsForTime", "V/V,tg/s,t_g/s,下降时间/s\n174,21.5,21.6,21.7\n", {{2, 174, 21.6, 3}}},
+    {"TimeBeforeVoltage", "下落时间t/s,平衡电压U/V\n21.87,174\n", {{2, 174, 21.87}}},
+    {"OwnResultsAfterTimings",
+     "U/V,t/s,电荷q/C,电子数n,e/C\n174,14.2,4.8e-19,3,1.6e-19\n",
+     {{2, 174, 14.2}},
+     0,
+     "",
+     {},
+     {},
+     {{0, 2, 4.8e-19, 3, 1.6e-19}}},
+    {"OwnResultsInTenToTheMinus19",
+     "U/V,t/s,q/(10^-19 C),n,e/(×10^-19C)\n174,14.2,4.8,3,1.6\n193,21.49,,,\n",
+     {{2, 174, 14.2}, {3, 193, 21.49}},
+     0,
+     "",
+     {},
+     {},
+     {{0, 2, 4.8 * 1e-19, 3, 1.6 * 1e-19}, {1, 3, none, none, none}}},
+    {"OwnResultsOnTheFirstRowOfADrop",
+     "序号,U,t,q/C\n1,174,21.5,4.8e-19\n1,174,21.7,5e-19\n2,193,21.49,\n2,193,21.49,3.2e-19\n",
+     {{2, 174, 21.6, 2}, {4, 193, 21.49, 2}},
+     0,
+     "",
+     {},
+     {},
+     {{0, 2, 4.8e-19, none, none}, {1, 4, 3.2e-19, none, none}}},
+    {"OwnCsvOutput",
+     "voltage,time,electric_charge,number,electron\n174,21.6,3.2e-19,2,1.6e-19\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {},
+     {},
+     {{0, 2, 3.2e-19, 2, 1.6e-19}}},
+    {"UnknownNumericCaption",
+     "U/V,t/s,x\n174,14.2,3\n",
+     {},
+     2,
+     "unknown caption \"x\" of column 3 holds \"3\" in \"174,14.2,3\", and is not read "
+     "by its place -- the captions known are drop: "},
+    {"UnknownCaptionPointsToColumns",
+     "U,t1,t2,tx\n174,21.5,21.6,21.7\n",
+     {},
+     2,
+     "or give each column's role with --columns, such as --columns drop,U,t,t,t,-"},
+    {"TextUnderAnUnknownCaption", "U,t,Bemerkung\n174,14.2,gut\n", {{2, 174, 14.2}}},
+    {"PauseBeforeANumberUnderAnUnknownCaption",
+     "U,t,x\n174,14.2,、3\n",
+     {},
+     2,
+     "unknown caption \"x\" of column 3 holds"},
+    {"PercentUnderAnUnknownCaption",
+     "U,t,相对误差\n174,14.2,0.92%\n",
+     {},
+     2,
+     " of column 3 holds \"0.92%\" in"},
+    {"MeanColumnAfterTimings",
+     "U,t1,t2,t3,t/s(平均)\n174,21.5,21.7,21.6,21.6\n",
+     {{2, 174, 21.6, 3}}},
+    {"MeanColumnThatDiffers",
+     "U,t1,t2,t/s(平均)\n174,21.5,21.7,21.9\n193,21.5,21.5,21.5\n",
+     {{2, 174, 21.6, 2}, {3, 193, 21.5, 2}},
+     0,
+     "",
+     {{2, "warning: "}}},
+    {"MeanColumnAlone", "U,平均时间\n174,21.6\n", {{2, 174, 21.6}}},
+    {"MeanColumnWithoutItsTimings", "U,t,mean\n174,,21.6\n", {}, 2, "no time in \"174,,21.6\""},
+    {"RepeatedVoltageAndTimeColumns", "U1,t1,U2,t2\n174,21.5,176,21.7\n", {{2, 175, 21.6, 2}}},
+    {"TwoVoltagesOneTime", "U1,U2,t\n174,176,21.6\n", {{2, 175, 21.6}}},
+    {"DropLabelsOfText",
+     "油滴,U,t\n油滴1,174,21.5\n油滴1,174,21.7\n油滴2,193,21.49\n9223372036854775808,1,1\n",
+     {{2, 174, 21.6, 2}, {4, 193, 21.49}, {5, 1, 1}}},
+    {"DropNumberAgainAfterALabel",
+     "drop,U,t\n1,174,21\nA,174,21\n1,174,21\n",
+     {},
+     4,
+     "the label of an earlier drop again, after the drop on line 3"},
+    {"OwnCellNotANumber", "U,t,q\n174,21.6,abc\n", {}, 2, "\"abc\" is not a number"},
+    {"MeanCellNotANumber", "U,t,mean\n174,21.6,abc\n", {}, 2, "\"abc\" is not a number"},
+    {"MeanCellEmpty", "U,mean,t1\n174,,21.6\n", {{2, 174, 21.6}}},
+    {"MeanWithAUnitApart", "U,t1,t2,mean\n174,21.5,21.7,21.6 s\n", {{2, 174, 21.6, 2}}},
+    {"MeanWithoutAPoint", "U,t1,t2,mean\n174,21.5,21.7,22\n", {{2, 174, 21.6, 2}}},
+    {"MeanWithAUnit", "U,t1,t2,mean\n174,21.5,21.7,21.6s\n", {{2, 174, 21.6, 2}}},
+    {"MeanWithoutAVoltage", "U,t,mean\n,,21.6\n", {}, 2, "no voltage in \",,21.6\""},
+    {"TwoChargeColumns",
+     "U,t,q,q\n174,21.6,1,2\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {},
+     {},
+     {{0, 2, 1, none, none}}},
+    {"CountAlone", "U,t,n\n174,21.6,3\n", {{2, 174, 21.6}}, 0, "", {}, {}, {{0, 2, none, 3, none}}},
+    {"PerCountAlone",
+     "U,t,e\n174,21.6,1.6e-19\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {},
+     {},
+     {{0, 2, none, none, 1.6e-19}}},
+    {"HeaderOfBlanksWithUnitsApart",
+     "U (V) t [s] n /x\n174 21.6 3\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {},
+     {},
+     {{0, 2, none, 3, none}}},
+    {"EmptyCellUnderAnUnknownCaption", "U,x,t\n174,,21.6\n", {{2, 174, 21.6}}},
+    {"CaptionsAfterTheHeader",
+     "U,t\nsome words\nU,t\n174,21.6\n",
+     {{4, 174, 21.6}},
+     0,
+     "",
+     {{2, title}, {3, "the header again"}}},
+    {"OneKnownCaptionAlone", "Time\nU,t\n174,21.6\n", {{3, 174, 21.6}}, 0, "", {{1, title}}},
+    {"DropLabelAgain",
+     "drop,U,t\nA,174,21\nB,174,21\nA,174,21\n",
+     {},
+     4,
+     "the label of an earlier drop again, after the drop on line 3 -- keep the rows of one drop "
+     "together"},
+    {"HashAsDropCaption", "#,U,t\n1,174,21.6\n1,174,21.8\n", {{2, 174, 21.7, 2}}},
+    {"IncompleteHeaderBeforeADrop",
+     "notes,U/V\n20,200\n",
+     {},
+     1,
+     "these captions name no time column -- the captions known are"},
+    {"NoVoltageColumn", "t,drop\n21,1\n", {}, 1, "these captions name no voltage column"},
+    {"IncompleteHeaderAlone", "U,drop\n", {}, 1, "these captions name no time column"},
+    {"IncompleteHeaderWasATitle", "time, drop\nU,t\n174,21\n", {{3, 174, 21}}, 0, "", {{1, title}}},
+};
+INSTANTIATE_TEST_SUITE_P(ByCaptions, ReadSessions, testing::ValuesIn(by_captions),
+                         oildrop::test::case_name<session_case>);
+
+const std::vector<session_case> without_captions = {
+    {"Pairs", "174 21.87\n193 21.49\n", {{1, 174, 21.87}, {2, 193, 21.49}}},
+    {"NumberedList",
+     "1 174 21.87\n2 193 21.49\n",
+     {},
+     2,
+     "the first column counts 1, 2, ... line by line: drop numbers, not voltages?"},
+    {"NumberedPairs", "1 21.87\n2 22.1\n", {}, 2, "give the file a header"},
+    {"FirstColumnNotCounting", "1 174\n3 193\n", {{1, 1, 174}, {2, 3, 193}}},
+    {"FirstColumnNotStartingAtOne", "2 174\n3 193\n", {{1, 2, 174}, {2, 3, 193}}},
+    {"ColumnsOption",
+     "1,174,21.5,21.7,21.6,ok\n2,193,21.49,,,\n",
+     {{1, 174, 21.6, 3}, {2, 193, 21.49}},
+     0,
+     "",
+     {},
+     {column::drop, column::voltage, column::time, column::time, column::time, column::ignored}},
+    {"ColumnsOptionOverATitle",
+     "a,b,c\n174,21.6,9\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {{1, title}},
+     {column::voltage, column::time, column::ignored}},
+    {"ColumnsOptionOverTheHeader",
+     "U,t\n174,21.6\n",
+     {{2, 21.6, 174}},
+     0,
+     "",
+     {},
+     {column::time, column::voltage}},
+    {"MoreCellsThanTheColumnsOption",
+     "174;21.6;3\n",
+     {},
+     1,
+     "3 fields in \"174;21.6;3\" under a header of 2",
+     {},
+     {column::voltage, column::time}},
+};
+INSTANTIATE_TEST_SUITE_P(WithoutCaptions, ReadSessions, testing::ValuesIn(without_captions),
+                         oildrop::test::case_name<session_case>);
+
+const std::vector<session_case> rows_that_are_not_drops = {
+    {"TitleWithADate",
+     "油滴实验 2024-05-01\nU,t\n174,21.6\n",
+     {{3, 174, 21.6}},
+     0,
+     "",
+     {{1, title}}},
+    {"WordsBeforeTheDrops", "Group 3 results\n174 21.6\n", {{2, 174, 21.6}}, 0, "", {{1, title}}},
+    {"CommentsOfEveryKind",
+     "// exported\n% matlab\n  # note\n#\nU,t\n174,21.6\n",
+     {{6, 174, 21.6}}},
+    {"QuotedEmptyFields", "\"\"\n174,21.6,\"\"\n", {{2, 174, 21.6}}},
+    {"UnitAloneFirst", "V 174 21\n", {}, 1, "these captions name no time column"},
+    {"UnitAfterAWord", "200 20\nabc V 20\n", {}, 2, "\"abc\" is not a number"},
+    {"LetterOThatIsNotAZero", "200 20\n200 Ox\n", {}, 2, "-- write it as a decimal number"},
+    {"HeaderForASecondBlock",
+     "U,t\n174,21.6\nU,t\n193,21.49\n",
+     {{2, 174, 21.6}, {4, 193, 21.49}},
+     0,
+     "",
+     {{3, "the header again"}}},
+    {"TitleOfASecondBlock",
+     "174 21.6\nGroup B\n193 21.49\n",
+     {{1, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{2, title}}},
+    {"AverageAndResultRows",
+     "序号,U,t\n1,174,21.6\n2,193,21.49\n平均,183.5,21.5\n结果,1.6,\nmean,1,2\n合计,1,2\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{4, summary}, {5, summary}, {6, summary}, {7, summary}}},
+    {"AverageRowWithoutHeader",
+     "174 21.6\naverage 174 21.6\n",
+     {{1, 174, 21.6}},
+     0,
+     "",
+     {{2, summary}}},
+    {"TemplateRows",
+     "序号,U,t\n1,174,21.6\n2,,\n3,,\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {{3, "a row without values"}, {4, "a row without values"}}},
+    {"VoltageWithoutTime", "U,t\n174,\n", {}, 2, "no time in \"174,\""},
+    {"ManyTitles", many_titles(), {{151, 174, 21.6}}, 0, "", many_title_notes()},
+};
+INSTANTIATE_TEST_SUITE_P(RowsThatAreNotDrops, ReadSessions,
+                         testing::ValuesIn(rows_that_are_not_drops),
+                         oildrop::test::case_name<session_case>);
+
+const std::vector<session_case> forms = {
+    {"SemicolonsWithDecimalCommas",
+     "U/V;t/s\n174;21,60\n193;21,49\n",
+     {{2, 174, 21.60}, {3, 193, 21.49}}},
+    {"TabsWithDecimalCommas", "U/V\tt/s\n174\t21,60\n", {{2, 174, 21.60}}},
+    {"MarkdownTable",
+     "| x-y | z |\n| U/V | t/s |\n|---||:---:|\n|\"\"|\n| 174 | 21.60 |\n| 193 | 21.49 |\n",
+     {{5, 174, 21.60}, {6, 193, 21.49}},
+     0,
+     "",
+     {{1, title}}},
+    {"WordTableWithBars", "U/V|t/s\n174|21,60\n", {{2, 174, 21.60}}},
+    {"TimingsInOneCell", "U/V,t/s\n174,21.5、21.7、21.6\n", {{2, 174, 21.6, 3}}},
+    {"TimingsInOneCellInGbk", gbk("U/V,t/s\n174,21.5、21.7\n"), {{2, 174, 21.6, 2}}},
+    {"TimingsSpacedInOneCell", "U/V;t/s\n174;21.5 21.7 21.6\n", {{2, 174, 21.6, 3}}},
+    {"TimingsInOneFieldWithoutHeader", "174 21.5、21.7\n", {{1, 174, 21.6, 2}}},
+    {"UnitsAfterASpace", "U,t\n226 V,14.2 s\n226 v,14.2\n", {{2, 226, 14.2}, {3, 226, 14.2}}},
+    {"PauseAtTheStartOfACell", gbk("U,t\n174,、21.5\n"), {{2, 174, 21.5}}},
+    {"GbkPairBeforeWhatLooksLikeAPause",
+     "U,t\n174,21.5\xb0\xa1\xa2\xb1\n",
+     {},
+     2,
+     "is not a number"},
+    {"PointAndCommaInOneNumber", "U;t\n174;1.234,5\n", {}, 2, "\"1.234,5\" is not a number"},
+    {"TabBeforeAComma", "U\t,t\n174\t,21.6\n", {{2, 174, 21.6}}},
+    {"UnitsAfterASpaceWithoutHeader", "226 V 14.2 s\n", {{1, 226, 14.2}}},
+    {"DecimalCommaInACommaFile",
+     "U,t\n174,21,60\n",
+     {},
+     2,
+     "3 fields in \"174,21,60\" under a header of 2 -- a decimal comma? Where commas separate the "
+     "fields, a comma cannot be a decimal point"},
+    {"VoltageCellWithTwoNumbers",
+     "U;t\n174 176;21.6\n",
+     {},
+     2,
+     R"("174 176" holds more than one number in "174 176;21.6" -- one value goes in this column)"},
+    {"TabsAndCommasOfText", "U,\tt\n174,\t21.6\n", {{2, 174, 21.6}}},
+    // A table across: rows captioned U and t, a drop a column, each drop on
+    // the table's first line.
+    {"TableAcross", "U/V,174,193\nt/s,21.6,21.49\n", {{1, 174, 21.6}, {1, 193, 21.49}}},
+    {"TableAcrossWithLabelsAndTimings",
+     "# group 3\n序号,1,,2\nU,174,,193\nt1,21.5,,21.49\nt2,21.7,,\n",
+     {{2, 174, 21.6, 2}, {2, 193, 21.49}}},
+    {"TableAcrossThenTitle",
+     "U;174;193\nt;21,6;21,5\nend of table\n",
+     {{1, 174, 21.6}, {1, 193, 21.5}},
+     0,
+     "",
+     {{3, title}}},
+    {"TableAcrossWithoutTimes",
+     "U,174,193\n",
+     {},
+     1,
+     "these captions name no time column -- a table whose drops run across its columns needs"},
+    {"TableAcrossWithoutVoltages", "t,21.6,21.5\n", {}, 1, "these captions name no voltage"},
+    {"TableAcrossWithoutTimesThenWords",
+     "U,174,193\nend of table\n",
+     {},
+     1,
+     "these captions name no time column"},
+    {"TableAcrossWithAMean", "U,174\n平均时间,21.6\n", {{1, 174, 21.6}}},
+    {"TableAcrossTooLargeToAverage",
+     "U,174,174\nt1,1.7e308,20\nt2,1.7e308,20\n",
+     {},
+     1,
+     "too large to average"},
+    {"TableAcrossWithTwoVoltagesInACell",
+     "U;174 175;193\nt;21.6;21.5\n",
+     {},
+     1,
+     "\"174 175\" holds more than one number"},
+    {"RowAfterTableAcross",
+     "U,174\nt,21.6\n200 20\n",
+     {},
+     3,
+     "a row of values after a table whose drops run across its columns"},
+};
+INSTANTIATE_TEST_SUITE_P(Forms, ReadSessions, testing::ValuesIn(forms),
+                         oildrop::test::case_name<session_case>);
+
+}  // namespace
