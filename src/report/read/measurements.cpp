@@ -404,6 +404,21 @@ bool session::flush_across() {
   return true;
 }
 
+// The captions of `found` that name nothing known, for the refusal of a
+// header that lacks a voltage or a time: one of them is likely the column
+// missed. Empty where every caption is known.
+std::string unknown_captions(const layout& found) {
+  std::string named;
+  for (std::size_t at = 0; at < found.columns.size(); ++at) {
+    const column_spec& spec = found.columns[at];
+    if (!spec.role && !spec.caption.empty()) {
+      named += (named.empty() ? "; not known: " : ", ") + quoted(spec.caption) + " (column " +
+               std::to_string(at + 1) + ")";
+    }
+  }
+  return named;
+}
+
 // A line of words before any drop: the header, or a title.
 bool session::caption_line(std::size_t line) {
   const layout found = layout_of(fields_);
@@ -422,7 +437,7 @@ bool session::caption_line(std::size_t line) {
     header_line_ = line;
     header_what_ = std::string(found.has(column::voltage) ? texts::no_time_column_text
                                                           : texts::no_voltage_column_text) +
-                   " -- the captions known are " + roles_text() +
+                   unknown_captions(found) + " -- the captions known are " + roles_text() +
                    ". Caption the columns with them, or give each column's role with --columns, "
                    "such as --columns U,t";
     return true;

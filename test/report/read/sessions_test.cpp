@@ -285,6 +285,12 @@ const std::vector<session_case> by_captions = {
      1,
      "these captions name no time column -- the captions known are"},
     {"NoVoltageColumn", "t,drop\n21,1\n", {}, 1, "these captions name no voltage column"},
+    {"UnknownCaptionWhereTheVoltageIsMissed",
+     "Drop,Volts,Fall time (s)\n1,151,18.4\n",
+     {},
+     1,
+     "these captions name no voltage column; not known: \"Volts\" (column 2) -- the captions "
+     "known are"},
     {"IncompleteHeaderAlone", "U,drop\n", {}, 1, "these captions name no time column"},
     {"IncompleteHeaderWasATitle", "time, drop\nU,t\n174,21\n", {{3, 174, 21}}, 0, "", {{1, title}}},
 };
