@@ -84,7 +84,7 @@ struct scaled_form {
 };
 
 scaled_form scaled(const binary_form& binary, std::size_t scale) {
-  uint128 exact = uint128{binary.mantissa} * powers_of_five.at(scale);
+  uint128 exact = uint128{binary.mantissa} * powers_of_five[scale];
   const int binary_exponent = binary.exponent + static_cast<int>(scale);
   if (binary_exponent >= 0) {
     exact <<= static_cast<unsigned>(binary_exponent);
@@ -184,14 +184,14 @@ void write_fixed_form(char*& at, std::uint64_t digits, std::size_t count, int ex
     }
     return;
   }
-  const std::uint64_t divisor = powers_of_ten.at(count - whole);
+  const std::uint64_t divisor = powers_of_ten[count - whole];
   append_digits(at, digits / divisor, whole);
   *at++ = '.';
   append_digits(at, digits % divisor, count - whole);
 }
 
 void write_scientific_form(char*& at, std::uint64_t digits, std::size_t count, int exponent) {
-  const std::uint64_t divisor = powers_of_ten.at(count - 1);
+  const std::uint64_t divisor = powers_of_ten[count - 1];
   *at++ = static_cast<char>('0' + digits / divisor);
   if (count > 1) {
     *at++ = '.';
@@ -212,8 +212,8 @@ std::size_t without_trailing_zeros(std::uint64_t& rounded, std::size_t count) {
     count -= 8;
   }
   for (const std::size_t zeros : {4U, 2U, 1U}) {
-    if (rounded % powers_of_ten.at(zeros) == 0) {
-      rounded /= powers_of_ten.at(zeros);
+    if (rounded % powers_of_ten[zeros] == 0) {
+      rounded /= powers_of_ten[zeros];
       count -= zeros;
     }
   }
@@ -263,7 +263,7 @@ std::size_t fast_shortest(number_text& text, double value) {
   // and the values that reach here are below 10^15, never whole in binary
   // at that scale (shift > 0).
   const uint128 decimal_scaled = uint128{form.rounded} << form.shift;
-  const uint128 unit = powers_of_five.at(decimal->scale);
+  const uint128 unit = powers_of_five[decimal->scale];
   const bool reads_back =
       decimal_scaled >= form.exact
           ? 2U * (decimal_scaled - form.exact) < unit
@@ -301,7 +301,7 @@ std::size_t fast_shortest(number_text& text, double value) {
 std::size_t fast_fixed(number_text& text, double value, int decimals) {
   constexpr double bound = 1e17;
   const auto places = static_cast<std::size_t>(decimals);
-  if (!(std::fabs(value) < bound / static_cast<double>(powers_of_ten.at(places)))) {
+  if (!(std::fabs(value) < bound / static_cast<double>(powers_of_ten[places]))) {
     return 0;
   }
   const binary_form binary = binary_of(value);
@@ -310,10 +310,10 @@ std::size_t fast_fixed(number_text& text, double value, int decimals) {
   if (binary.negative) {
     *at++ = '-';
   }
-  const std::uint64_t divisor = powers_of_ten.at(places);
+  const std::uint64_t divisor = powers_of_ten[places];
   const std::uint64_t whole = rounded / divisor;
   std::size_t whole_digits = 1;
-  while (whole >= powers_of_ten.at(whole_digits)) {
+  while (whole >= powers_of_ten[whole_digits]) {
     ++whole_digits;
   }
   append_digits(at, whole, whole_digits);

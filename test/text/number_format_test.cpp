@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@ namespace {
 using oildrop::text::append_fixed;
 using oildrop::text::append_general6;
 using oildrop::text::append_integer;
+using oildrop::text::append_shortest;
 
 // What a stream with its defaults writes for `value` in a field of `width`.
 template <typename Number>
@@ -161,6 +164,17 @@ const std::vector<digits_case> digits_numbers = {
     {"NoDigits", 0.25, 0, "0.2"},
     {"SmallestSubnormalInFull", std::numeric_limits<double>::denorm_min(), 750,
      "4.9406564584124654e-324"},
+    {"Whole", 150.0, 6, "150"},
+    {"JustAboveAPowerOfTen", 10.5, 6, "10.5"},
+    {"TieToEven", 0.125, 2, "0.12"},
+    {"TieToOdd", 0.375, 2, "0.38"},
+    {"RoundsUpToAPowerOfTen", 9.96, 2, "10"},
+    {"RoundsUpIntoScientific", 999999.5, 6, "1e+06"},
+    {"NegativeScientific", -1.5e-7, 2, "-1.5e-07"},
+    {"ChargeInSix", 3.2043453e-19, 6, "3.20435e-19"},
+    {"WholeInBinary", 9007199254740993.0, 17, "9007199254740992"},
+    {"TooLargeForItsDigits", 1234567.0, 6, "1.23457e+06"},
+    {"TooSmallForTheExactForm", 1.25e-30, 3, "1.25e-30"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, General, testing::ValuesIn(digits_numbers),
                          oildrop::test::case_name<digits_case>);
@@ -186,9 +200,135 @@ const std::vector<fixed_case> fixed_numbers = {
     {"NotANumber", nan, 2, "0.00"},
     {"NegativeNotANumber", -nan, 0, "0"},
     {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), 2, "0.00"},
+    {"TieToEven", 0.125, 2, "0.12"},
+    {"TieToOdd", 0.375, 2, "0.38"},
+    {"Coordinate", 421.875, 2, "421.88"},
+    {"RoundsUpToAWhole", 99.996, 2, "100.00"},
+    {"NegativeTiny", -1e-300, 2, "-0.00"},
+    {"WholeInBinary", 9007199254740992.0, 0, "9007199254740992"},
+    {"BeyondTheExactForm", 1e17, 1, "100000000000000000.0"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, Fixed, testing::ValuesIn(fixed_numbers),
                          oildrop::test::case_name<fixed_case>);
+
+struct shortest_case {
+  std::string name;
+  double value;
+  std::string expected;
+};
+
+class Shortest : public testing::TestWithParam<shortest_case> {};
+
+// The fewest digits that read back, in fixed notation unless scientific is
+// shorter, as to_chars writes them; from the exact forms or from to_chars.
+TEST_P(Shortest, WritesTheFewestDigitsThatReadBack) {
+  const shortest_case& number = GetParam();
+  std::string text = "<";
+  append_shortest(text, number.value);
+  EXPECT_EQ("<" + number.expected, text);
+}
+
+const std::vector<shortest_case> shortest_numbers = {
+    {"Whole", 150.0, "150"},
+    {"TypedTime", 10.35, "10.35"},
+    {"Tenth", 0.1, "0.1"},
+    {"Negative", -12.5, "-12.5"},
+    {"PowerOfTwo", 1024.0, "1024"},
+    {"HalfAPowerOfTwo", 0.5, "0.5"},
+    {"ScientificIsShorter", 1e-05, "1e-05"},
+    {"ScientificShorterByOne", 0.0001, "1e-04"},
+    {"FixedAsLongAsScientific", 0.001, "0.001"},
+    {"WholeAsLongAsScientific", 10000.0, "10000"},
+    {"LargeWhole", 1e14, "1e+14"},
+    {"FifteenDigits", 123456789012345.0, "123456789012345"},
+    {"FifteenDigitsBelowOne", 0.123456789012345, "0.123456789012345"},
+    {"SixteenDigits", 0.1 + 0.7, "0.7999999999999999"},
+    {"SeventeenDigits", 0.1 + 0.2, "0.30000000000000004"},
+    {"Charge", 1.602176634e-19, "1.602176634e-19"},
+    {"Large", 6.02214076e23, "6.02214076e+23"},
+    {"Zero", 0.0, "0"},
+    {"NegativeZero", -0.0, "-0"},
+    {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), "5e-324"},
+    {"Infinity", infinity, "inf"},
+    {"NegativeInfinity", -infinity, "-inf"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, Shortest, testing::ValuesIn(shortest_numbers),
+                         oildrop::test::case_name<shortest_case>);
+
+// What std::to_chars writes for `value` in `format...`.
+template <typename... Format>
+std::string to_chars_of(double value, Format... format) {
+  std::array<char, 400> text{};
+  const std::to_chars_result written =
+      std::to_chars(text.data(), text.data() + text.size(), value, format...);
+  return {text.data(), written.ptr};
+}
+
+// A double of the kind `kind` (0 to 5) from the random bits `bits`: any bit
+// pattern; a mantissa of few bits at an exponent near 1; a decimal of up to
+// eight digits as a student types it; a lab's voltage or time in halves and
+// hundredths; a charge of the order of 10^-19; a whole number times a power
+// of two, where ties to even and the binade's lower edge are common.
+double drawn(int kind, std::uint64_t bits) {
+  switch (kind) {
+    case 0:
+      return from_bits(bits);
+    case 1:
+      return from_bits((bits & 0x800fff0000000000U) | ((940U + (bits >> 20U) % 140U) << 52U));
+    case 2:
+      return static_cast<double>((bits % 100000000U)) /
+             std::pow(10.0, static_cast<double>((bits >> 32U) % 12U)) *
+             ((bits >> 60U) % 2 == 0 ? 1 : -1);
+    case 3:
+      return static_cast<double>(bits % 1000U) * 0.5 +
+             static_cast<double>((bits >> 20U) % 100U) / 100.0;
+    case 4:
+      return static_cast<double>(bits % 100000U) * 1e-5 *
+             std::pow(10.0, static_cast<double>(static_cast<int>((bits >> 32U) % 40U) - 25));
+    default:
+      return std::ldexp(static_cast<double>(bits % 2048U),
+                        static_cast<int>((bits >> 32U) % 160U) - 90);
+  }
+}
+
+// The general, shortest and fixed forms, against to_chars's on doubles of
+// every kind that drawn() gives: the exact forms take most of them, to_chars
+// the rest, and the two must not be told apart.
+TEST(ExactFormsSweep, WriteWhatToCharsWrites) {
+  std::uint64_t state = 0x2545f4914f6cdd1dU;
+  std::size_t differences = 0;
+  const auto differ = [&](const std::string& form, double value, const std::string& written,
+                          const std::string& expected) {
+    if (written != expected && differences++ < 10) {
+      ADD_FAILURE() << form << ' ' << std::hexfloat << value << ": " << written << " against "
+                    << expected;
+    }
+  };
+  for (int i = 0; i < 300000; ++i) {
+    state ^= state << 13U;
+    state ^= state >> 7U;
+    state ^= state << 17U;
+    const double value = drawn(i % 6, state);
+    if (std::isnan(value)) {
+      continue;
+    }
+    std::string written;
+    append_shortest(written, value);
+    differ("shortest", value, written, to_chars_of(value));
+    const int digits = 1 + i % 17;
+    written.clear();
+    oildrop::text::append_general(written, value, digits);
+    differ("general " + std::to_string(digits), value, written,
+           to_chars_of(value, std::chars_format::general, digits));
+    const int decimals = i % 18;
+    if (std::fabs(value) <= 1e22) {
+      written.clear();
+      append_fixed(written, value, decimals);
+      differ("fixed " + std::to_string(decimals), value, written,
+             to_chars_of(value, std::chars_format::fixed, decimals));
+    }
+  }
+}
 
 struct integer_case {
   std::string name;
