@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -106,20 +105,20 @@ scaled_form scaled(const binary_form& binary, std::size_t scale) {
   return {exact, shift, rounded};
 }
 
-// The decimal exponent of 2^power, floor(power * log10(2)), for |power|
-// below 1650.
+// The decimal exponent of 2^power, floor(power * log10(2)): for the
+// powers of a double, no product comes near enough to a whole number for
+// its rounding to tell.
 int floor_log10_of_power_of_two(int power) {
-  constexpr int log10_of_two_scaled = 78913;  // log10(2) * 2^18, rounded down
-  constexpr unsigned scale_bits = 18;
-  // An arithmetic shift, which rounds towards minus infinity.
-  return (power * log10_of_two_scaled) >> scale_bits;  // NOLINT(hicpp-signed-bitwise)
+  constexpr double log10_of_two = 0.30102999566398120;
+  return static_cast<int>(std::floor(static_cast<double>(power) * log10_of_two));
 }
 
 // |value| rounded to `digits` significant digits: `rounded`, which has
 // exactly `digits` digits, times 10^(decimal_exponent - digits + 1), with
-// the scaled form that gave it; none where that needs a scale outside 0 to
-// most_scale (values of 10^digits and more, or below about 10^-22, which
-// takes in zero and the subnormals).
+// the scaled form that gave it, at `scale`. rounded_to_digits gives it, or
+// false where it needs a scale outside 0 to most_scale (values of
+// 10^digits and more, or below about 10^-22, which takes in zero and the
+// subnormals).
 struct decimal_form {
   scaled_form scaled;
   std::uint64_t rounded;
@@ -127,9 +126,9 @@ struct decimal_form {
   std::size_t scale;
 };
 
-std::optional<decimal_form> rounded_to_digits(const binary_form& binary, int digits) {
+bool rounded_to_digits(const binary_form& binary, int digits, decimal_form& decimal) {
   if (binary.mantissa < hidden_bit) {
-    return std::nullopt;
+    return false;
   }
   const std::uint64_t limit = powers_of_ten.at(static_cast<std::size_t>(digits));
   // The estimate is the exponent or one less.
@@ -138,16 +137,18 @@ std::optional<decimal_form> rounded_to_digits(const binary_form& binary, int dig
   for (;;) {
     const int scale = digits - 1 - decimal_exponent;
     if (scale < 0 || scale > static_cast<int>(most_scale)) {
-      return std::nullopt;
+      return false;
     }
     const auto at = static_cast<std::size_t>(scale);
     const scaled_form form = scaled(binary, at);
     if (form.rounded == limit) {
       // Rounded up to the next power of ten: the same whichever the estimate.
-      return decimal_form{form, limit / 10U, decimal_exponent + 1, at};
+      decimal = {form, limit / 10U, decimal_exponent + 1, at};
+      return true;
     }
     if (form.rounded < limit) {
-      return decimal_form{form, form.rounded, decimal_exponent, at};
+      decimal = {form, form.rounded, decimal_exponent, at};
+      return true;
     }
     ++decimal_exponent;
   }
@@ -224,17 +225,17 @@ std::size_t without_trailing_zeros(std::uint64_t& rounded, std::size_t count) {
 // rounded_to_digits has its form; else 0.
 std::size_t fast_general(number_text& text, double value, int digits) {
   const binary_form binary = binary_of(value);
-  const std::optional<decimal_form> decimal = rounded_to_digits(binary, digits);
-  if (!decimal) {
+  decimal_form decimal{};
+  if (!rounded_to_digits(binary, digits, decimal)) {
     return 0;
   }
   char* at = text.data();
   if (binary.negative) {
     *at++ = '-';
   }
-  std::uint64_t rounded = decimal->rounded;
+  std::uint64_t rounded = decimal.rounded;
   const std::size_t count = without_trailing_zeros(rounded, static_cast<std::size_t>(digits));
-  const int exponent = decimal->decimal_exponent;
+  const int exponent = decimal.decimal_exponent;
   if (exponent < -4 || exponent >= digits) {
     write_scientific_form(at, rounded, count, exponent);
   } else {
@@ -252,18 +253,17 @@ std::size_t fast_general(number_text& text, double value, int digits) {
 std::size_t fast_shortest(number_text& text, double value) {
   constexpr int most_digits = 15;
   const binary_form binary = binary_of(value);
-  const std::optional<decimal_form> decimal = rounded_to_digits(binary, most_digits);
-  if (!decimal) {
+  decimal_form decimal{};
+  if (!rounded_to_digits(binary, most_digits, decimal)) {
     return 0;
   }
-  const scaled_form& form = decimal->scaled;
+  const scaled_form& form = decimal.scaled;
   // The decimal reads back to `value` when it lies nearer to it than
   // halfway to either neighbour, a unit (5^scale / 2^shift scaled) away, or
-  // half a unit below a power of two. A tie cannot happen: 5^scale is odd,
-  // and the values that reach here are below 10^15, never whole in binary
-  // at that scale (shift > 0).
+  // half a unit below a power of two. A tie cannot happen: twice (or four
+  // times) a difference is even, and 5^scale odd.
   const uint128 decimal_scaled = uint128{form.rounded} << form.shift;
-  const uint128 unit = powers_of_five[decimal->scale];
+  const uint128 unit = powers_of_five[decimal.scale];
   const bool reads_back =
       decimal_scaled >= form.exact
           ? 2U * (decimal_scaled - form.exact) < unit
@@ -271,10 +271,11 @@ std::size_t fast_shortest(number_text& text, double value) {
   if (!reads_back) {
     return 0;
   }
-  std::uint64_t rounded = decimal->rounded;
+  std::uint64_t rounded = decimal.rounded;
   const std::size_t count = without_trailing_zeros(rounded, most_digits);
-  const int exponent = decimal->decimal_exponent;
-  // Fixed notation where it is no longer than scientific.
+  const int exponent = decimal.decimal_exponent;
+  // Fixed notation where it is no longer than scientific, whose exponent
+  // has a sign and two digits here.
   const std::size_t scientific_length = count + (count > 1 ? 1 : 0) + 4;
   std::size_t fixed_length = 0;
   if (exponent < 0) {
@@ -312,11 +313,11 @@ std::size_t fast_fixed(number_text& text, double value, int decimals) {
   }
   const std::uint64_t divisor = powers_of_ten[places];
   const std::uint64_t whole = rounded / divisor;
-  std::size_t whole_digits = 1;
-  while (whole >= powers_of_ten[whole_digits]) {
-    ++whole_digits;
+  std::size_t length = 1;
+  while (whole >= powers_of_ten[length]) {
+    ++length;
   }
-  append_digits(at, whole, whole_digits);
+  append_digits(at, whole, length);
   if (places > 0) {
     *at++ = '.';
     append_digits(at, rounded % divisor, places);

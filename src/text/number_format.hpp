@@ -2,6 +2,10 @@
 // Numbers written into a text being built, in the forms the report's
 // outputs use, without a stream's cost for each number: a table of a
 // million rows spends most of its time in `ostream << double` otherwise.
+// A value that fits 64 bits once scaled by a power of ten up to 10^27 is
+// rounded in exact integer arithmetic from its bits, at a fraction of
+// to_chars's cost, into the very bytes that to_chars writes; to_chars
+// writes the others.
 
 #ifndef OILDROP_REPORT_NUMBER_FORMAT_HPP
 #define OILDROP_REPORT_NUMBER_FORMAT_HPP
