@@ -105,12 +105,16 @@ scaled_form scaled(const binary_form& binary, std::size_t scale) {
   return {exact, shift, rounded};
 }
 
-// The decimal exponent of 2^power, floor(power * log10(2)): for the
-// powers of a double, no product comes near enough to a whole number for
-// its rounding to tell.
+// The decimal exponent of 2^power, floor(power * log10(2)), for |power|
+// up to 1100, the powers of a double: log10(2) as 78913 / 2^18, a little
+// below it, which is near enough that no power's product crosses a whole
+// number. Shifted up by 2048 so that the division, which rounds towards
+// zero, rounds down.
 int floor_log10_of_power_of_two(int power) {
-  constexpr double log10_of_two = 0.30102999566398120;
-  return static_cast<int>(std::floor(static_cast<double>(power) * log10_of_two));
+  constexpr int log10_of_two_scaled = 78913;
+  constexpr int scale = 1 << 18;
+  constexpr int offset = 2048;
+  return (power * log10_of_two_scaled + offset * scale) / scale - offset;
 }
 
 // |value| rounded to `digits` significant digits: `rounded`, which has

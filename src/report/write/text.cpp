@@ -158,8 +158,10 @@ class table {
   std::vector<column> columns_;
   std::size_t gap_;
   static constexpr std::size_t block_size = 1U << 16U;
-  std::string lines_ = std::string(block_size + block_size / 4, ' ');  // made, not yet written
-  std::size_t used_ = 0;  // the bytes of lines_ that are made
+  // The lines made and not yet written: the first used_ bytes. It grows,
+  // by doubling, to a block and a line, and keeps that size.
+  std::string lines_;
+  std::size_t used_ = 0;
   std::size_t next_ = 0;
   std::string number_;  // the cell being formatted
 };
