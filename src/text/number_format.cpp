@@ -96,13 +96,11 @@ scaled_form scaled(const binary_form& binary, std::size_t scale) {
   if (shift > widest_shift) {
     return {exact, shift, 0};
   }
-  auto rounded = static_cast<std::uint64_t>(exact >> shift);
-  const uint128 remainder = exact - (uint128{rounded} << shift);
-  const uint128 half = uint128{1} << (shift - 1U);
-  if (remainder > half || (remainder == half && (rounded & 1U) != 0)) {
-    ++rounded;
-  }
-  return {exact, shift, rounded};
+  // Up where more than half is left over, and where half is left over
+  // from an odd quotient, which rounds it to even.
+  const uint128 below_half = (uint128{1} << (shift - 1U)) - 1U;
+  const uint128 odd = (exact >> shift) & 1U;
+  return {exact, shift, static_cast<std::uint64_t>((exact + below_half + odd) >> shift)};
 }
 
 // The decimal exponent of 2^power, floor(power * log10(2)), for |power|
@@ -158,12 +156,28 @@ bool rounded_to_digits(const binary_form& binary, int digits, decimal_form& deci
   }
 }
 
+// "00" to "99", two digits written at once.
+constexpr std::array<char, 200> digit_pairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs.at(2 * i) = static_cast<char>('0' + i / 10);
+    pairs.at(2 * i + 1) = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
 // Appends `count` digits of `digits` (which has at least that many), the
 // most significant first.
 void append_digits(char*& at, std::uint64_t digits, std::size_t count) {
-  for (std::size_t i = count; i > 0; --i) {
-    at[i - 1] = static_cast<char>('0' + digits % 10U);
-    digits /= 10U;
+  std::size_t left = count;
+  for (; left >= 2; left -= 2) {
+    const std::size_t pair = 2 * static_cast<std::size_t>(digits % 100U);
+    at[left - 1] = digit_pairs[pair + 1];
+    at[left - 2] = digit_pairs[pair];
+    digits /= 100U;
+  }
+  if (left == 1) {
+    at[0] = static_cast<char>('0' + digits % 10U);
   }
   at += count;
 }
@@ -390,7 +404,7 @@ void append_shortest(std::string& out, double value) {
   }
   const std::to_chars_result written =
       charconv::to_chars(text.data(), text.data() + text.size(), value);
-  out.append(text.data(), written.ptr);
+  out.append(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
 }
 
 void append_fixed(std::string& out, double value, int decimals) {
@@ -409,7 +423,7 @@ void append_fixed(std::string& out, double value, int decimals) {
   }
   const std::to_chars_result written = charconv::to_chars(
       text.data(), text.data() + text.size(), bounded, std::chars_format::fixed, places);
-  out.append(text.data(), written.ptr);
+  out.append(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
 }
 
 }  // namespace oildrop::text
