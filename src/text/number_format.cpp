@@ -263,15 +263,35 @@ std::size_t fast_general(number_text& text, double value, int digits) {
 }
 
 // The shortest form of a finite `value` that reads back to it, as
-// to_chars without a format writes it, into `text`, where shortest_decimal
-// finds it; else 0.
+// to_chars without a format writes it, into `text`, where that form has at
+// most 15 significant digits and rounded_to_digits has its form; else 0.
+// With at most 15 digits, two decimals of that many digits are further
+// apart than a double's neighbours, so the one that reads back, if there
+// is one, is the value rounded to 15 digits, its trailing zeros dropped.
 std::size_t fast_shortest(number_text& text, double value) {
-  short_decimal decimal{};
-  if (!shortest_decimal(value, decimal)) {
+  constexpr int most_digits = 15;
+  const binary_form binary = binary_of(value);
+  decimal_form decimal{};
+  if (!rounded_to_digits(binary, most_digits, decimal)) {
     return 0;
   }
-  const std::size_t count = decimal.count;
-  const int exponent = decimal.exponent;
+  const scaled_form& form = decimal.scaled;
+  // The decimal reads back to `value` when it lies nearer to it than
+  // halfway to either neighbour, a unit (5^scale / 2^shift scaled) away, or
+  // half a unit below a power of two. A tie cannot happen: twice (or four
+  // times) a difference is even, and 5^scale odd.
+  const uint128 decimal_scaled = uint128{form.rounded} << form.shift;
+  const uint128 unit = powers_of_five[decimal.scale];
+  const bool reads_back =
+      decimal_scaled >= form.exact
+          ? 2U * (decimal_scaled - form.exact) < unit
+          : (binary.narrow_below ? 4U : 2U) * (form.exact - decimal_scaled) < unit;
+  if (!reads_back) {
+    return 0;
+  }
+  std::uint64_t rounded = decimal.rounded;
+  const std::size_t count = without_trailing_zeros(rounded, most_digits);
+  const int exponent = decimal.decimal_exponent;
   // Fixed notation where it is no longer than scientific, whose exponent
   // has a sign and two digits here.
   const std::size_t scientific_length = count + (count > 1 ? 1 : 0) + 4;
@@ -283,13 +303,13 @@ std::size_t fast_shortest(number_text& text, double value) {
     fixed_length = count > whole ? count + 1 : whole;
   }
   char* at = text.data();
-  if (std::signbit(value)) {
+  if (binary.negative) {
     *at++ = '-';
   }
   if (fixed_length <= scientific_length) {
-    write_fixed_form(at, decimal.digits, count, exponent);
+    write_fixed_form(at, rounded, count, exponent);
   } else {
-    write_scientific_form(at, decimal.digits, count, exponent);
+    write_scientific_form(at, rounded, count, exponent);
   }
   return static_cast<std::size_t>(at - text.data());
 }
@@ -353,38 +373,6 @@ std::size_t general(number_text& text, double value, int asked) {
 constexpr int stream_precision = 6;  // a stream's default
 
 }  // namespace
-
-bool shortest_decimal(double value, short_decimal& decimal, bool well_inside) {
-  // With at most 15 digits, two decimals of that many digits are further
-  // apart than a double's neighbours, so the one that reads back, if there
-  // is one, is the value rounded to 15 digits, its trailing zeros dropped.
-  constexpr int most_digits = 15;
-  const binary_form binary = binary_of(value);
-  decimal_form rounded{};
-  // Not one that rounds up to 10^15, which has 16 digits before the point.
-  if (!rounded_to_digits(binary, most_digits, rounded) || rounded.decimal_exponent >= most_digits) {
-    return false;
-  }
-  const scaled_form& form = rounded.scaled;
-  // The decimal reads back to `value` when it lies nearer to it than
-  // halfway to either neighbour, a unit (5^scale / 2^shift scaled) away, or
-  // half a unit below a power of two: where twice (four times) the
-  // difference is below a unit. A tie cannot happen: that product is even,
-  // and 5^scale odd. Well inside is 63/64 of that.
-  const uint128 decimal_scaled = uint128{form.rounded} << form.shift;
-  const uint128 unit = powers_of_five[rounded.scale];
-  const uint128 difference = decimal_scaled >= form.exact
-                                 ? 2U * (decimal_scaled - form.exact)
-                                 : (binary.narrow_below ? 4U : 2U) * (form.exact - decimal_scaled);
-  constexpr unsigned margin = 64;
-  if (well_inside ? margin * difference >= (margin - 1U) * unit : difference >= unit) {
-    return false;
-  }
-  decimal.digits = rounded.rounded;
-  decimal.count = without_trailing_zeros(decimal.digits, most_digits);
-  decimal.exponent = rounded.decimal_exponent;
-  return true;
-}
 
 void append_general6(std::string& out, double value) {
   number_text text{};

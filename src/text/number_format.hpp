@@ -13,7 +13,6 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <type_traits>
 
@@ -43,24 +42,6 @@ void append_general(std::string& out, double value, int digits);
 // bits (std::to_chars without a format): "inf", "-inf", "nan", "-nan" for
 // the values that have no digits.
 void append_shortest(std::string& out, double value);
-
-// The digits of a decimal: `digits` (`count` of them, the last not 0 but
-// for 0 itself) times 10^(exponent - count + 1), `exponent` being that of
-// the first digit.
-struct short_decimal {
-  std::uint64_t digits;
-  std::size_t count;
-  int exponent;
-};
-
-// Whether the finite `value`, less its sign, has a decimal of at most 15
-// significant digits that reads back to it, below 10^15 and not below
-// about 10^-22; if so, the fewest digits of one (append_shortest's, where
-// it finds them) go into `decimal`. With `well_inside`, only where that
-// decimal also lies within 63/64 of the way from `value` to halfway to its
-// neighbours, so that a conversion that works out that interval to within
-// a 64th of it, as a Grisu2 does, finds the same digits. False for zero.
-[[nodiscard]] bool shortest_decimal(double value, short_decimal& decimal, bool well_inside = false);
 
 // Appends `value` in plain decimal with `decimals` digits after the point
 // (std::to_chars, fixed), rounded correctly; `decimals` is 0 to 17 (outside

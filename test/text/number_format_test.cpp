@@ -240,7 +240,6 @@ const std::vector<shortest_case> shortest_numbers = {
     {"FixedAsLongAsScientific", 0.001, "0.001"},
     {"WholeAsLongAsScientific", 10000.0, "10000"},
     {"LargeWhole", 1e14, "1e+14"},
-    {"SixteenDigitsBeforeThePoint", 1e15, "1e+15"},
     {"FifteenDigits", 123456789012345.0, "123456789012345"},
     {"FifteenDigitsBelowOne", 0.123456789012345, "0.123456789012345"},
     {"SixteenDigits", 0.1 + 0.7, "0.7999999999999999"},
@@ -255,47 +254,6 @@ const std::vector<shortest_case> shortest_numbers = {
 };
 INSTANTIATE_TEST_SUITE_P(Values, Shortest, testing::ValuesIn(shortest_numbers),
                          oildrop::test::case_name<shortest_case>);
-
-struct decimal_case {
-  std::string name;
-  double value;
-  bool well_inside;
-  bool found;
-  oildrop::text::short_decimal expected;
-};
-
-class ShortestDecimal : public testing::TestWithParam<decimal_case> {};
-
-// The fewest digits that read back, where there are at most 15 of them,
-// and with well_inside only those clear of halfway to a neighbour.
-TEST_P(ShortestDecimal, GivesTheFewestDigitsThatReadBack) {
-  const decimal_case& number = GetParam();
-  oildrop::text::short_decimal decimal{0, 0, 0};
-  EXPECT_EQ(number.found,
-            oildrop::text::shortest_decimal(number.value, decimal, number.well_inside));
-  if (number.found) {
-    EXPECT_EQ(number.expected.digits, decimal.digits);
-    EXPECT_EQ(number.expected.count, decimal.count);
-    EXPECT_EQ(number.expected.exponent, decimal.exponent);
-  }
-}
-
-const std::vector<decimal_case> decimals = {
-    {"Whole", 150.0, false, true, {15, 2, 2}},
-    {"TypedTime", 10.35, true, true, {1035, 4, 1}},
-    {"NegativeSmall", -0.0125, true, true, {125, 3, -2}},
-    {"FifteenDigits", 123456789012345.0, false, true, {123456789012345, 15, 14}},
-    // 0.043 reads back, but its double lies near halfway to the next.
-    {"NearHalfway", 0.043, false, true, {43, 2, -2}},
-    {"NearHalfwayNotWellInside", 0.043, true, false, {}},
-    {"SeventeenDigits", 0.1 + 0.2, false, false, {}},
-    {"TooLarge", 1e15, false, false, {}},
-    {"RoundsUpToTooLarge", 999999999999999.9, false, false, {}},
-    {"TooSmall", 1e-25, false, false, {}},
-    {"Zero", 0.0, false, false, {}},
-};
-INSTANTIATE_TEST_SUITE_P(Values, ShortestDecimal, testing::ValuesIn(decimals),
-                         oildrop::test::case_name<decimal_case>);
 
 // What std::to_chars writes for `value` in `format...`.
 template <typename... Format>

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -77,49 +76,6 @@ json summary_result(const std::optional<double>& statistic, const std::optional<
     return nullptr;
   }
   return result_line(*statistic, *error);
-}
-
-// Writes `decimal` at `at` as nlohmann/json lays out its Grisu2 digits,
-// which are these where shortest_decimal finds them well inside: printf's
-// %g of that many digits with ".0" after a whole number, fixed from 10^-4
-// to below 10^15 (the only values that shortest_decimal gives), else
-// scientific with an exponent of at least two digits. Returns the end.
-char* json_form(char* at, const text::short_decimal& decimal) {
-  std::array<char, 24> digits{};
-  std::to_chars(digits.data(), digits.data() + digits.size(), decimal.digits);
-  const char* const first = digits.data();
-  const auto count = static_cast<std::ptrdiff_t>(decimal.count);
-  const std::ptrdiff_t point = decimal.exponent + 1;  // digits before the point
-  if (count <= point) {
-    at = std::fill_n(std::copy(first, first + count, at), point - count, '0');
-    *at++ = '.';
-    *at++ = '0';
-    return at;
-  }
-  if (point > 0) {
-    at = std::copy(first, first + point, at);
-    *at++ = '.';
-    return std::copy(first + point, first + count, at);
-  }
-  constexpr std::ptrdiff_t most_leading_zeros = 3;
-  if (point >= -most_leading_zeros) {
-    *at++ = '0';
-    *at++ = '.';
-    return std::copy(first, first + count, std::fill_n(at, -point, '0'));
-  }
-  *at++ = *first;
-  if (count > 1) {
-    *at++ = '.';
-    at = std::copy(first + 1, first + count, at);
-  }
-  // Only a value below 10^-4 comes here: its exponent is negative, and
-  // above -100.
-  const auto exponent = static_cast<int>(-(point - 1));
-  *at++ = 'e';
-  *at++ = '-';
-  *at++ = static_cast<char>('0' + exponent / 10);
-  *at++ = static_cast<char>('0' + exponent % 10);
-  return at;
 }
 
 // Appends the row `each` as the object that nlohmann/json would dump for
@@ -299,18 +255,9 @@ void append_json_number(std::string& out, double value) {
     out += "null";
     return;
   }
-  // The size of nlohmann/json's own serializer's buffer.
+  // The buffer of nlohmann/json's own serializer, and its conversion.
   std::array<char, 64> text{};
-  char* end = text.data();
-  text::short_decimal decimal{};
-  if (text::shortest_decimal(value, decimal, true)) {
-    if (std::signbit(value)) {
-      *end++ = '-';
-    }
-    end = json_form(end, decimal);
-  } else {
-    end = nlohmann::detail::to_chars(text.data(), text.data() + text.size(), value);
-  }
+  char* const end = nlohmann::detail::to_chars(text.data(), text.data() + text.size(), value);
   out.append(text.data(), static_cast<std::size_t>(end - text.data()));
 }
 
