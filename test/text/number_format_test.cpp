@@ -20,6 +20,7 @@ namespace {
 using oildrop::text::append_fixed;
 using oildrop::text::append_general6;
 using oildrop::text::append_integer;
+using oildrop::text::append_shortest;
 
 // What a stream with its defaults writes for `value` in a field of `width`.
 template <typename Number>
@@ -161,6 +162,17 @@ const std::vector<digits_case> digits_numbers = {
     {"NoDigits", 0.25, 0, "0.2"},
     {"SmallestSubnormalInFull", std::numeric_limits<double>::denorm_min(), 750,
      "4.9406564584124654e-324"},
+    {"Whole", 150.0, 6, "150"},
+    {"JustAboveAPowerOfTen", 10.5, 6, "10.5"},
+    {"TieToEven", 0.125, 2, "0.12"},
+    {"TieToOdd", 0.375, 2, "0.38"},
+    {"RoundsUpToAPowerOfTen", 9.96, 2, "10"},
+    {"RoundsUpIntoScientific", 999999.5, 6, "1e+06"},
+    {"NegativeScientific", -1.5e-7, 2, "-1.5e-07"},
+    {"ChargeInSix", 3.2043453e-19, 6, "3.20435e-19"},
+    {"WholeInBinary", 9007199254740993.0, 17, "9007199254740992"},
+    {"TooLargeForItsDigits", 1234567.0, 6, "1.23457e+06"},
+    {"TooSmallForTheExactForm", 1.25e-30, 3, "1.25e-30"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, General, testing::ValuesIn(digits_numbers),
                          oildrop::test::case_name<digits_case>);
@@ -186,9 +198,60 @@ const std::vector<fixed_case> fixed_numbers = {
     {"NotANumber", nan, 2, "0.00"},
     {"NegativeNotANumber", -nan, 0, "0"},
     {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), 2, "0.00"},
+    {"TieToEven", 0.125, 2, "0.12"},
+    {"TieToOdd", 0.375, 2, "0.38"},
+    {"Coordinate", 421.875, 2, "421.88"},
+    {"RoundsUpToAWhole", 99.996, 2, "100.00"},
+    {"NegativeTiny", -1e-300, 2, "-0.00"},
+    {"WholeInBinary", 9007199254740992.0, 0, "9007199254740992"},
+    {"BeyondTheExactForm", 1e17, 1, "100000000000000000.0"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, Fixed, testing::ValuesIn(fixed_numbers),
                          oildrop::test::case_name<fixed_case>);
+
+struct shortest_case {
+  std::string name;
+  double value;
+  std::string expected;
+};
+
+class Shortest : public testing::TestWithParam<shortest_case> {};
+
+// The fewest digits that read back, in fixed notation unless scientific is
+// shorter, as to_chars writes them.
+TEST_P(Shortest, WritesTheFewestDigitsThatReadBack) {
+  const shortest_case& number = GetParam();
+  std::string text = "<";
+  append_shortest(text, number.value);
+  EXPECT_EQ("<" + number.expected, text);
+}
+
+const std::vector<shortest_case> shortest_numbers = {
+    {"Whole", 150.0, "150"},
+    {"TypedTime", 10.35, "10.35"},
+    {"Tenth", 0.1, "0.1"},
+    {"Negative", -12.5, "-12.5"},
+    {"PowerOfTwo", 1024.0, "1024"},
+    {"HalfAPowerOfTwo", 0.5, "0.5"},
+    {"ScientificIsShorter", 1e-05, "1e-05"},
+    {"ScientificShorterByOne", 0.0001, "1e-04"},
+    {"FixedAsLongAsScientific", 0.001, "0.001"},
+    {"WholeAsLongAsScientific", 10000.0, "10000"},
+    {"LargeWhole", 1e14, "1e+14"},
+    {"FifteenDigits", 123456789012345.0, "123456789012345"},
+    {"FifteenDigitsBelowOne", 0.123456789012345, "0.123456789012345"},
+    {"SixteenDigits", 0.1 + 0.7, "0.7999999999999999"},
+    {"SeventeenDigits", 0.1 + 0.2, "0.30000000000000004"},
+    {"Charge", 1.602176634e-19, "1.602176634e-19"},
+    {"Large", 6.02214076e23, "6.02214076e+23"},
+    {"Zero", 0.0, "0"},
+    {"NegativeZero", -0.0, "-0"},
+    {"SmallestSubnormal", std::numeric_limits<double>::denorm_min(), "5e-324"},
+    {"Infinity", infinity, "inf"},
+    {"NegativeInfinity", -infinity, "-inf"},
+};
+INSTANTIATE_TEST_SUITE_P(Values, Shortest, testing::ValuesIn(shortest_numbers),
+                         oildrop::test::case_name<shortest_case>);
 
 struct integer_case {
   std::string name;

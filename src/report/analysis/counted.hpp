@@ -33,9 +33,10 @@ using line_ranges = std::vector<line_range>;
 
 // Whether `each` counts towards the elementary charge: its count is at
 // least 1 and its line is not in `excluded` (as contains() takes them).
-// Inline, as every pass over the rows asks it of each.
+// Inline, as every pass over the rows asks it of each, and with no search
+// where nothing is excluded, as in most sessions.
 [[nodiscard]] inline bool is_counted(const row& each, const line_ranges& excluded) {
-  return each.result.number >= 1 && !contains(excluded, each.drop.line);
+  return each.result.number >= 1 && (excluded.empty() || !contains(excluded, each.drop.line));
 }
 
 }  // namespace oildrop::report

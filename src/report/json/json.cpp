@@ -2,6 +2,7 @@
 #include "json.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@
 
 #include "analysis.hpp"
 #include "labels.hpp"
+#include "number_format.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
 #include "rounding.hpp"
@@ -84,20 +86,35 @@ json summary_result(const std::optional<double>& statistic, const std::optional<
   return result_line(*statistic, *error);
 }
 
-// Sets the members of `object` to those of the row `each`: the same object
-// for every row, so that its keys are made once, not once a row.
-void set_row(json& object, const row& each, const analysis& session) {
-  object["line"] = each.drop.line;
-  object["voltage"] = each.drop.voltage;
-  object["time"] = each.drop.time;
-  object["timings"] = each.drop.timings;
-  object["time_deviation"] = each.drop.time_deviation;
-  object["electric_charge"] = each.result.electric_charge;
-  object["number"] = each.result.number;
-  object["electron"] = each.result.electron;
-  object["charge_relative_error"] =
-      number_or_null(relative_charge_error(each.drop, session.constants.correction_coefficient));
-  object["counted"] = is_counted(each, session.excluded);
+// Appends the row `each` as the object that nlohmann/json would dump for
+// it, its keys in the manual page's order, without making that object:
+// a million rows would spend most of their time in making and dumping it.
+void append_row(std::string& out, const row& each, const analysis& session) {
+  out += R"({"line":)";
+  text::append_integer(out, each.drop.line);
+  out += R"(,"voltage":)";
+  append_json_number(out, each.drop.voltage);
+  out += R"(,"time":)";
+  append_json_number(out, each.drop.time);
+  out += R"(,"timings":)";
+  text::append_integer(out, each.drop.timings);
+  out += R"(,"time_deviation":)";
+  append_json_number(out, each.drop.time_deviation);
+  out += R"(,"electric_charge":)";
+  append_json_number(out, each.result.electric_charge);
+  out += R"(,"number":)";
+  text::append_integer(out, each.result.number);
+  out += R"(,"electron":)";
+  append_json_number(out, each.result.electron);
+  out += R"(,"charge_relative_error":)";
+  const std::optional<double> relative =
+      relative_charge_error(each.drop, session.constants.correction_coefficient);
+  if (relative) {
+    append_json_number(out, *relative);
+  } else {
+    out += "null";
+  }
+  out += is_counted(each, session.excluded) ? R"(,"counted":true})" : R"(,"counted":false})";
 }
 
 // Whether the result is given, and if not why not: the text report's
@@ -282,6 +299,17 @@ void write_quantum(std::ostream& output, const analysis& session) {
 
 }  // namespace
 
+void append_json_number(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  // The buffer of nlohmann/json's own serializer, and its conversion.
+  std::array<char, 64> text{};
+  char* const end = nlohmann::detail::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), static_cast<std::size_t>(end - text.data()));
+}
+
 std::string_view word_of(left_out_reason reason) { return label_of(reason).json; }
 
 std::string_view word_of(doubtful_row::kind kind) {
@@ -362,12 +390,11 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   // again, several times over.
   output << ",\n  \"rows\": [";
   std::string text;
+  text.reserve(gathered + gathered / 4);
   const char* between = "\n    ";
-  json object;
   for (const row& each : rows) {
-    set_row(object, each, session);
     text += between;
-    text += object.dump();
+    append_row(text, each, session);
     between = ",\n    ";
     if (text.size() >= gathered) {
       output << text;

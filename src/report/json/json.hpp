@@ -6,6 +6,7 @@
 #define OILDROP_REPORT_JSON_HPP
 
 #include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,11 @@ namespace oildrop::report {
 [[nodiscard]] std::string_view word_of(own_cause cause);
 [[nodiscard]] std::string_view word_of(quantum_status status);
 [[nodiscard]] std::string_view word_of(quantum_reason reason);
+
+// Appends `value` as nlohmann/json writes a double: its Grisu2 digits in
+// the form it gives them ("150.0", "1.6021766e-19", "-0.0"), or null for a
+// value that is not finite.
+void append_json_number(std::string& out, double value);
 
 // Writes the report of `rows` (in input order) and `session` (their
 // analysis, with its quantum estimate) to `output` as one JSON object

@@ -8,6 +8,7 @@
 
 #include "encoding.hpp"
 #include "quote.hpp"
+#include "texts_encoding.hpp"
 #include "utf8.hpp"
 
 namespace oildrop::report {
@@ -18,9 +19,6 @@ using text::gbk_length;
 using text::utf8_character;
 
 namespace {
-
-constexpr text::text_encoding texts_encoding =
-    texts::in_utf8 ? text::text_encoding::utf8 : text::text_encoding::gbk;
 
 constexpr std::string_view byte_order_mark = "\xef\xbb\xbf";
 
@@ -259,6 +257,6 @@ void ascii_forms(std::string_view line, std::string& out) {
   }
 }
 
-std::string quoted(std::string_view found) { return text::quoted(found, texts_encoding); }
+std::string quoted(std::string_view found) { return text::quoted(found, texts::texts_encoding); }
 
 }  // namespace oildrop::report

@@ -18,6 +18,7 @@
 #include "quantum.hpp"
 #include "report_texts.hpp"
 #include "rounding.hpp"
+#include "texts_encoding.hpp"
 #include "utf8.hpp"
 
 namespace oildrop::report {
@@ -34,11 +35,8 @@ constexpr std::size_t narrow_gap = 1;
 
 // The columns a caption takes on a console: a Chinese character two, in
 // GBK two bytes and in UTF-8 three.
-constexpr text::text_encoding texts_encoding =
-    texts::in_utf8 ? text::text_encoding::utf8 : text::text_encoding::gbk;
-
 std::size_t display_width(std::string_view caption) {
-  return text::display_width(caption, texts_encoding);
+  return text::display_width(caption, texts::texts_encoding);
 }
 
 // A caption's Chinese words, up to its variable name.
@@ -108,8 +106,10 @@ class table {
   // The next cell of the line: `text`, which takes `width` columns.
   void cell(std::string_view text, std::size_t width) {
     const std::size_t room = columns_[next_].width;
-    lines_.append((next_ == 0 ? 0 : gap_) + (room > width ? room - width : 0), ' ');
-    lines_ += text;
+    const std::size_t spaces = (next_ == 0 ? 0 : gap_) + (room > width ? room - width : 0);
+    char* const at = room_for(spaces + text.size());
+    std::fill_n(at, spaces, ' ');
+    std::copy(text.begin(), text.end(), at + spaces);
     ++next_;
   }
 
@@ -131,23 +131,38 @@ class table {
   }
 
   void end_line(std::ostream& output) {
-    lines_ += '\n';
-    if (lines_.size() >= block_size) {
+    *room_for(1) = '\n';
+    if (used_ >= block_size) {
       flush(output);
     }
   }
 
   // Writes the lines not yet written.
   void flush(std::ostream& output) {
-    output.write(lines_.data(), static_cast<std::streamsize>(lines_.size()));
-    lines_.clear();
+    output.write(lines_.data(), static_cast<std::streamsize>(used_));
+    used_ = 0;
   }
 
  private:
+  // The next `size` bytes of the lines, made room for: the lines are
+  // written into a buffer of their own, not appended to a string a piece
+  // at a time.
+  char* room_for(std::size_t size) {
+    if (lines_.size() - used_ < size) {
+      lines_.resize(std::max(2 * lines_.size(), used_ + size));
+    }
+    char* const at = lines_.data() + used_;
+    used_ += size;
+    return at;
+  }
+
   std::vector<column> columns_;
   std::size_t gap_;
   static constexpr std::size_t block_size = 1U << 16U;
-  std::string lines_;  // made, not yet written
+  // The lines made and not yet written: the first used_ bytes. It grows,
+  // by doubling, to a block and a line, and keeps that size.
+  std::string lines_;
+  std::size_t used_ = 0;
   std::size_t next_ = 0;
   std::string number_;  // the cell being formatted
 };

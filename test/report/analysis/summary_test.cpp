@@ -16,6 +16,7 @@
 #include "analysis.hpp"
 #include "encoding.hpp"
 #include "oildrop/charge.hpp"
+#include "report_rows.hpp"
 #include "report_texts.hpp"
 #include "rows.hpp"
 #include "test_support.hpp"
@@ -27,12 +28,8 @@ using oildrop::report::left_out_reason;
 using oildrop::report::quantum_reason;
 using oildrop::report::quantum_status;
 using oildrop::report::row;
+using oildrop::test::counted_row;
 using oildrop::test::operator<<;
-
-// A row as compute_charge would give it for a charge and a count.
-row counted_row(std::size_t line, double charge, std::int32_t number) {
-  return {{line, 0.0, 0.0}, {charge, number, charge / static_cast<double>(number)}};
-}
 
 struct expected_statistics {
   std::optional<double> mean, deviation, error_of_mean, fit, fit_error, mean_deviation,

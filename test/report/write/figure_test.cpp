@@ -17,6 +17,7 @@
 #include "analysis.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
+#include "report_rows.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
 #include "test_support.hpp"
@@ -27,10 +28,7 @@ using oildrop::report::analysis;
 using oildrop::report::quantum_reason;
 using oildrop::report::quantum_status;
 using oildrop::report::row;
-
-row counted_row(std::size_t line, double charge, std::int32_t number) {
-  return {{line, 0.0, 0.0}, {charge, number, charge / static_cast<double>(number)}};
-}
+using oildrop::test::counted_row;
 
 std::string figure_of(const std::vector<row>& rows, const analysis& session) {
   std::ostringstream output;
