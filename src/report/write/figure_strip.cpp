@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +28,33 @@ constexpr double bin_width = 2.0;
 constexpr double most_multiples = 400.0;
 constexpr double multiple_label_room = 24.0;
 
+// The drops off the comb at e-hat: each a red mark on the axis at its
+// charge (class off-comb, data-line its line), and named below the axis.
+void write_off_comb(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                    const scale& charge, double bottom) {
+  const std::optional<quantum_peak>& peak = session.quantum.peak;
+  if (!peak || peak->flagged.empty()) {
+    return;
+  }
+  std::string names = "偏离梳齿 off the comb at ê:";
+  const char* between = " line ";
+  output << "<g class='off-comb' fill='#c0392b'>\n";
+  for (const std::size_t drop : peak->flagged) {
+    const row& each = rows[session.estimate_rows[drop]];
+    const double at = within(charge.at(each.result.electric_charge / charge_unit), plot_left,
+                             plot_right);
+    output << "<path d='M " << fixed(at, 2) << ' ' << fixed(bottom, 2) << " l -5 -9 h 10 z' "
+           << "data-line='" << each.drop.line << "'><title>line " << each.drop.line
+           << "</title></path>\n";
+    names += between;
+    append_integer(names, each.drop.line);
+    between = ", line ";
+  }
+  output << "</g>\n";
+  write_text(output, plot_left, bottom + 68.0, names,
+             "class='off-comb-names' font-size='12' fill='#c0392b'");
+}
+
 }  // namespace
 
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
@@ -35,7 +63,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   // panel's legend counts it.
   double largest = elementary_charge;
   for (const row& each : rows) {
-    if (is_counted(each, session.excluded) && placeable(each.result.electric_charge)) {
+    if (takes_part_in_estimate(each, session.excluded) && placeable(each.result.electric_charge)) {
       largest = std::max(largest, each.result.electric_charge);
     }
   }
@@ -43,7 +71,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   const auto bins = static_cast<std::size_t>((plot_right - plot_left) / bin_width);
   std::vector<std::size_t> drops(bins);
   for (const row& each : rows) {
-    if (is_counted(each, session.excluded) && placeable(each.result.electric_charge)) {
+    if (takes_part_in_estimate(each, session.excluded) && placeable(each.result.electric_charge)) {
       ++drops[cell_of(charge.at(each.result.electric_charge / charge_unit) - plot_left, bin_width,
                       bins)];
     }
@@ -97,6 +125,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   }
   out += "</g>\n";
   output.write(out.data(), static_cast<std::streamsize>(out.size()));
+  write_off_comb(output, rows, session, charge, bottom);
 }
 
 }  // namespace oildrop::report::svg

@@ -49,18 +49,17 @@ const std::vector<word_case> words = {
     {"CannotDecide", word_of(quantum_status::cannot_decide), "cannot_decide"},
     {"TooFewDrops", word_of(quantum_reason::too_few_drops), "too_few_drops"},
     {"ChargeNotPositive", word_of(quantum_reason::charge_not_positive), "charge_not_positive"},
-    {"ChargesTooSpread", word_of(quantum_reason::charges_too_spread), "charges_too_spread"},
     {"NoPeak", word_of(quantum_reason::no_peak), "no_peak"},
     {"PeakTooWide", word_of(quantum_reason::peak_too_wide), "peak_too_wide"},
     {"EvidenceTooWeak", word_of(quantum_reason::evidence_too_weak), "evidence_too_weak"},
     {"CountsTooLarge", word_of(quantum_reason::counts_too_large), "counts_too_large"},
-    {"NoiseTooLarge", word_of(quantum_reason::noise_too_large), "noise_too_large"},
+    {"OneCountOnly", word_of(quantum_reason::one_count_only), "one_count_only"},
     {"ProbabilityTooLow", word_of(quantum_reason::probability_too_low), "probability_too_low"},
     // Only an analysis made elsewhere than analyze can hold these.
     {"ReasonOutsideItsEnum", word_of(static_cast<left_out_reason>(5)), "unknown"},
     {"KindOutsideItsEnum", word_of(static_cast<doubtful_row::kind>(2)), "unknown"},
     {"StatusOutsideItsEnum", word_of(static_cast<quantum_status>(3)), "unknown"},
-    {"QuantumReasonOutsideItsEnum", word_of(static_cast<quantum_reason>(9)), "unknown"},
+    {"QuantumReasonOutsideItsEnum", word_of(static_cast<quantum_reason>(8)), "unknown"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Enumerators, JsonWords, testing::ValuesIn(words),

@@ -104,20 +104,17 @@ TEST(Figure, DrawsADensityPastItsMarks) {
   EXPECT_NE(std::string::npos, figure.find(" drops</title></rect>"));
 }
 
-// The score's caption: the status and each reason in the figure's words,
-// with the method's numbers, and the key that names elementary_charge.
+// The score's caption: the status and its reason in the figure's words,
+// and the key that names elementary_charge.
 TEST(Figure, GivesTheScoresStatusAndReasons) {
   analysis session;
   session.quantum.status = quantum_status::cannot_decide;
-  session.quantum.reasons = {quantum_reason::too_few_drops, quantum_reason::charges_too_spread};
+  session.quantum.reasons = {quantum_reason::one_count_only};
   const std::string figure = figure_of({}, session);
   EXPECT_NE(std::string::npos, figure.find(">判定 status: 无法判定 cannot decide</text>"));
   EXPECT_NE(std::string::npos,
-            figure.find("class='reason'>原因 why: 油滴太少 too few drops: measure more (fewer "
-                        "than 7 never decide)</text>"));
-  EXPECT_NE(std::string::npos,
-            figure.find("class='reason'>原因 why: 电荷相差太大 the largest charge is over 230 "
-                        "times the smallest</text>"));
+            figure.find("class='reason'>原因 why: 只有一个电子数 one count only: measure drops of "
+                        "different sizes</text>"));
   EXPECT_NE(std::string::npos, figure.find("虚线 dashed: 1.602e-19 C</text>"));
   EXPECT_NE(std::string::npos, figure.find("没有得分 no score"));
   EXPECT_NE(std::string::npos, figure.find("没有计入的测量 no measurement is counted"));

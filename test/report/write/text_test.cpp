@@ -235,9 +235,8 @@ TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {
       << report.str();
 }
 
-// The quantum's status and each of its reasons in a student's words, in
-// order, several reasons sharing one remedy; rivals are named only beside a
-// peak. A value outside the enums, which only an analysis made elsewhere
+// The quantum's status and its reason in a student's words; rivals are
+// named only beside a peak. A value outside the enums, which only an analysis made elsewhere
 // than analyze can hold, is given the words of "cannot decide" and of weak
 // evidence.
 struct quantum_words_case {
@@ -284,31 +283,34 @@ const std::vector<quantum_words_case> quantum_words = {
      {quantum_reason::charge_not_positive},
      oildrop::texts::cannot_decide_text,
      {oildrop::texts::charge_not_positive_text}},
-    {"ChargesTooSpread",
-     quantum_status::cannot_decide,
-     {quantum_reason::charges_too_spread},
-     oildrop::texts::cannot_decide_text,
-     {oildrop::texts::charges_too_spread_text}},
     {"NoPeak",
      quantum_status::cannot_decide,
      {quantum_reason::no_peak},
      oildrop::texts::cannot_decide_text,
-     {oildrop::texts::weak_evidence_text}},
-    {"WideWeakAndOfLargeCounts",
+     {oildrop::texts::no_peak_text}},
+    {"PeakTooWide",
      quantum_status::cannot_decide,
-     {quantum_reason::peak_too_wide, quantum_reason::evidence_too_weak,
-      quantum_reason::counts_too_large},
-     oildrop::texts::cannot_decide_text,
-     {oildrop::texts::weak_evidence_text, oildrop::texts::weak_evidence_text,
-      oildrop::texts::counts_too_large_text}},
-    {"Noisy",
-     quantum_status::cannot_decide,
-     {quantum_reason::noise_too_large},
+     {quantum_reason::peak_too_wide},
      oildrop::texts::cannot_decide_text,
      {oildrop::texts::noise_too_large_text}},
+    {"WeakEvidence",
+     quantum_status::cannot_decide,
+     {quantum_reason::evidence_too_weak},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text}},
+    {"CountsTooLarge",
+     quantum_status::cannot_decide,
+     {quantum_reason::counts_too_large},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::counts_too_large_text}},
+    {"OneCountOnly",
+     quantum_status::cannot_decide,
+     {quantum_reason::one_count_only},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::one_count_only_text}},
     {"OutsideTheEnums",
      static_cast<quantum_status>(3),
-     {static_cast<quantum_reason>(9)},
+     {static_cast<quantum_reason>(8)},
      oildrop::texts::cannot_decide_text,
      {oildrop::texts::weak_evidence_text}},
 };
