@@ -88,12 +88,12 @@ inline constexpr char weak_evidence_text[] =
     "ln 20): measure more drops, and time each fall several times";
 inline constexpr char counts_too_large_text[] =
     "电荷太大 the counts cannot be resolved: the drops are too highly charged for the noise, or "
-    "all "
-    "on one count with a spread beyond timing noise; choose smaller drops, balanced at around 200 "
-    "V or higher, and drops of different sizes";
+    "all on one count with a spread beyond timing noise; choose smaller drops, balanced at around "
+    "200 V or higher, and drops of different sizes";
 inline constexpr char one_count_only_text[] =
-    "只有一个电子数 every drop on the comb has the same count: nothing tests the quantisation, and "
-    "the quantum could as well be any fraction of it; measure drops of different sizes";
+    "只有一个电子数 one count only: fewer than two drops on the comb have a clear count other than "
+    "the most common one, so nothing tests the quantisation and the quantum could as well be any "
+    "fraction of it; measure more drops, of different sizes";
 inline constexpr char noise_too_large_text[] =
     "离散太大 the best quantum is spread over more than 25 % in e: time each fall several times";
 inline constexpr char rivals_text[] =

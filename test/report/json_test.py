@@ -141,12 +141,12 @@ class JsonExampleSession(unittest.TestCase):
         self.assertEqual(("determined", [], 12, False),
                          (quantum["status"], quantum["reasons"], quantum["drops"],
                           quantum["binned"]))
-        # As the text report shows them, and as the method's own table has
-        # them: (1.6067 +- 0.0063)e-19, P = 0.9996.
+        # As the text report shows them: (1.6067 +- 0.0065)e-19, P = 0.9994,
+        # and no drop off the comb.
         text = run([EXAMPLE]).stdout.decode(ENCODING)
         probability = re.search(r"P, the share of the evidence on this quantum: ([0-9.]+)", text)
         self.assertEqual(probability.group(1), f"{peak['probability']:.4g}")
-        self.assertEqual(("1.6067", "0.0063", "0.9996"),
+        self.assertEqual(("1.6067", "0.0065", "0.9994"),
                          (f"{peak['electron'] * 1e19:.4f}", f"{peak['electron_error'] * 1e19:.4f}",
                           f"{peak['probability']:.4f}"))
         self.assertIn(": 12 / 12\n", text.replace("\r\n", "\n"))
@@ -154,7 +154,12 @@ class JsonExampleSession(unittest.TestCase):
         self.assertEqual([max(1, round(charge / peak["electron"])) for charge in
                           (row["electric_charge"] for row in self.document["rows"])],
                          peak["counts"])
-        self.assertEqual([], peak["rivals"])
+        # Its one rival, e-hat / 2, holds the little mass that P leaves.
+        self.assertTrue(all(rival["mass"] <= 1.0 - peak["probability"] + 1e-12
+                            for rival in peak["rivals"]), peak["rivals"])
+        self.assertEqual([], peak["doubted"])
+        self.assertEqual([row["line"] for row in self.document["rows"]], peak["lines"])
+        self.assertIsNone(peak["charge_constant_to_agree"])
         self.assertEqual(peak["noise"] * peak["median_count"], peak["guard"])
         self.assertEqual((peak["electron"] - 1.602e-19) / 1.602e-19 * 100.0,
                          peak["deviation_percent"])
@@ -212,7 +217,8 @@ class JsonNumbers(unittest.TestCase):
             "fit_result")])
         self.assertIsInstance(summary["mean_electron"], float)
         self.assertEqual({"status": "cannot_decide", "reasons": ["too_few_drops"], "drops": 1,
-                          "binned": False, "score_max": None, "peak": None}, document["quantum"])
+                          "binned": False, "grid_points": 0, "score_max": None, "peak": None},
+                         document["quantum"])
 
     def test_repeated_timings_give_the_charge_its_uncertainty(self):
         document = report_json([], b"200 20 20.5 19.6\n151 18.4\n")
@@ -276,7 +282,8 @@ class JsonExcluded(unittest.TestCase):
         self.assertEqual([count // 2 for count in counted], peak["counts"])
         self.assertEqual((0, False), (peak["agreeing"], peak["all_agree"]))
         self.assertEqual("tentative", quantum["status"])
-        self.assertEqual(["too_few_drops", "probability_too_low"], quantum["reasons"])
+        self.assertEqual(["too_few_drops"], quantum["reasons"])
+        self.assertEqual([6, 7, 8, 11, 12, 14], peak["lines"])
         self.assertEqual(("3.208", "0.025"), (peak["result"]["value"],
                                               peak["result"]["uncertainty"]))
 

@@ -31,10 +31,10 @@ namespace {
 // are taken apart so that no product overflows.
 std::optional<search_grid> make_grid(const std::vector<double>& sorted) {
   const std::size_t drops = sorted.size();
-  const std::size_t reach = std::min(drops, 1 + (drops + quantum_reach_per_drops - 1) /
-                                                    quantum_reach_per_drops);
-  const double h =
-      quantum_steps_per_width * quantum_noise_smallest / std::sqrt(static_cast<double>(drops));
+  const std::size_t reach =
+      std::min(drops, 1 + (drops + quantum_reach_per_drops - 1) / quantum_reach_per_drops);
+  const double h = quantum_steps_per_width * quantum_noise_smallest /
+                   std::sqrt(static_cast<double>(std::min(drops, quantum_grid_drops_max)));
   const double u_lo = std::log(sorted.back()) - std::log(quantum_count_max);
   double u_hi = std::log(sorted.front()) + std::log1p(quantum_above_smallest);
   const double u_top = std::log(sorted[reach - 1]) + std::log1p(quantum_above_smallest);
@@ -234,8 +234,7 @@ std::optional<best_run> best_peak(const search_grid& grid,
 std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double estimate) {
   std::vector<std::int32_t> counts(charges.size());
   for (std::size_t i = 0; i < charges.size(); ++i) {
-    counts[i] =
-        static_cast<std::int32_t>(std::max(1.0, std::floor(charges[i] / estimate + 0.5)));
+    counts[i] = static_cast<std::int32_t>(std::max(1.0, std::floor(charges[i] / estimate + 0.5)));
   }
   return counts;
 }
@@ -351,9 +350,8 @@ void guard(const std::vector<double>& charges, quantum_peak& peak) {
   }
 }
 
-std::pair<quantum_status, std::optional<quantum_reason>> decide(std::size_t drops,
-                                                                 double evidence,
-                                                                 const quantum_peak& peak) {
+std::pair<quantum_status, std::optional<quantum_reason>> decide(std::size_t drops, double evidence,
+                                                                const quantum_peak& peak) {
   const quantum_guards& guards = *peak.guards;
   if (guards.second < quantum_second_min) {
     return {quantum_status::cannot_decide, guards.noise > quantum_one_count_noise_max

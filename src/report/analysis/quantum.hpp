@@ -39,8 +39,11 @@ inline constexpr double quantum_noise_span = 32.0;
 [[nodiscard]] double quantum_noise_level(int j);
 
 // The grid step in ln e: at most this fraction of quantum_noise_smallest /
-// sqrt(N).
+// sqrt(N), N taken as at most quantum_grid_drops_max: beyond that many
+// drops the grid is that of so many, so that its points, and the work and
+// memory of the transforms over them, stay bounded (about 435,000 points).
 inline constexpr double quantum_steps_per_width = 0.25;
+inline constexpr std::size_t quantum_grid_drops_max = 10000;
 
 // A drop's density on the comb is a sum of Gaussians below a spread r x of
 // this (x = q / e), a Fourier series from it on.
@@ -134,9 +137,9 @@ struct quantum_score_point {
 // The second pass over the best peak: the noise, each drop's probability of
 // being off the comb, and the guards on the drops on it.
 struct quantum_guards {
-  double noise;         // r-hat, the mean r_j weighted by each level's mass on the peak
-  double median_count;  // of the drops on the comb; 0 when there are none
-  double guard;         // noise * median_count
+  double noise;              // r-hat, the mean r_j weighted by each level's mass on the peak
+  double median_count;       // of the drops on the comb; 0 when there are none
+  double guard;              // noise * median_count
   std::int32_t modal_count;  // the most common count on the comb (the smaller on a tie); 0 if none
   std::size_t second;        // the drops on the comb with a clear count that is not modal_count
   // pi_i, the probability that drop i is a stray value, in the order of
@@ -166,8 +169,8 @@ struct quantum_estimate {
   quantum_status status = quantum_status::cannot_decide;
   // The one reason of a result not determined; empty when determined.
   std::vector<quantum_reason> reasons;
-  std::size_t drops = 0;       // N
-  bool binned = false;         // N > quantum_exact_drops_max
+  std::size_t drops = 0;        // N
+  bool binned = false;          // N > quantum_exact_drops_max
   std::size_t grid_points = 0;  // G, when there is a grid
   // M and logB, when the grid was searched.
   std::optional<double> score_max;

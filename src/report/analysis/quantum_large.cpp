@@ -90,13 +90,6 @@ lattice_counts bin_charges(const std::vector<double>& charges, const search_grid
   return bins;
 }
 
-level_scores log_factors(double ln_x, const noise_table& noise) {
-  level_scores terms = drop_factors(std::exp(ln_x), noise);
-  std::transform(terms.begin(), terms.end(), terms.begin(),
-                 [](double factor) { return std::log(factor); });
-  return terms;
-}
-
 }  // namespace
 
 long long bin_of(double charge, const search_grid& grid) {
@@ -128,10 +121,6 @@ std::vector<level_scores> binned_scores(const std::vector<double>& charges, cons
   complex_vector counts(size);
   std::copy(bins.counts.begin(), bins.counts.end(), counts.begin());
   fourier_transform(counts, roots, false);
-  std::vector<level_scores> kernel(kernel_length);
-  for (std::size_t d = 0; d < kernel_length; ++d) {
-    kernel[d] = log_factors((first_offset + static_cast<double>(d)) * grid.step, noise);
-  }
 
   const double strays = bins.strays * std::log(quantum_stray_probability);
   std::vector<level_scores> scores(grid.points, level_scores{});
@@ -139,8 +128,12 @@ std::vector<level_scores> binned_scores(const std::vector<double>& charges, cons
   for (std::size_t j = 0; j < levels; j += 2) {
     const bool two = j + 1 < levels;
     complex_vector pair(size);
+    // The kernel made again for each pair rather than kept for all: at 88
+    // bytes an offset it would take as much as the transforms.
     for (std::size_t d = 0; d < kernel_length; ++d) {
-      pair[d] = {kernel[d][j], two ? kernel[d][j + 1] : 0.0};
+      const level_scores factors =
+          drop_factors(std::exp((first_offset + static_cast<double>(d)) * grid.step), noise);
+      pair[d] = {std::log(factors[j]), two ? std::log(factors[j + 1]) : 0.0};
     }
     fourier_transform(pair, roots, false);
     for (std::size_t f = 0; f < size; ++f) {

@@ -32,8 +32,7 @@ constexpr double comb_share = 1.0 - quantum_stray_probability;
 double mixed(double density) { return comb_share * density + quantum_stray_probability; }
 
 // x below 1/2: the counts 1 and 2 alone, term by term.
-void small_x_factors(double x, double inverse_x, const noise_table& noise,
-                     level_scores& factors) {
+void small_x_factors(double x, double inverse_x, const noise_table& noise, level_scores& factors) {
   if (x < stray_only_below) {
     factors.fill(quantum_stray_probability);
     return;

@@ -128,7 +128,8 @@ std::string estimate_text(const quantum_estimate& estimate) {
 }
 
 // The rivals of the best peak, each with its mass, and e-hat, labelled.
-void write_estimate(std::ostream& output, const quantum_estimate& estimate, const score_axes& frame) {
+void write_estimate(std::ostream& output, const quantum_estimate& estimate,
+                    const score_axes& frame) {
   const quantum_peak& peak = *estimate.peak;
   double label = frame.score.to + 14.0;
   for (const quantum_segment& rival : peak.rivals) {

@@ -41,8 +41,8 @@ void write_off_comb(std::ostream& output, const std::vector<row>& rows, const an
   output << "<g class='off-comb' fill='#c0392b'>\n";
   for (const std::size_t drop : peak->flagged) {
     const row& each = rows[session.estimate_rows[drop]];
-    const double at = within(charge.at(each.result.electric_charge / charge_unit), plot_left,
-                             plot_right);
+    const double at =
+        within(charge.at(each.result.electric_charge / charge_unit), plot_left, plot_right);
     output << "<path d='M " << fixed(at, 2) << ' ' << fixed(bottom, 2) << " l -5 -9 h 10 z' "
            << "data-line='" << each.drop.line << "'><title>line " << each.drop.line
            << "</title></path>\n";

@@ -18,11 +18,11 @@ namespace oildrop::report {
 // A drop of the estimate that it or the summary doubts.
 struct estimate_drop {
   std::size_t line;
-  double charge;    // in coulombs
-  double off;       // its probability of lying off the comb
-  bool off_comb;    // flagged by the estimate
-  bool outlier;     // a doubtful row of the summary for its electron
-  bool counted;     // counted by the summary (is_counted)
+  double charge;  // in coulombs
+  double off;     // its probability of lying off the comb
+  bool off_comb;  // flagged by the estimate
+  bool outlier;   // a doubtful row of the summary for its electron
+  bool counted;   // counted by the summary (is_counted)
 };
 
 // The drops of `session`'s estimate (made from `rows`) that it flags, and

@@ -33,8 +33,7 @@ void write_result_line(std::ostream& output, const quantum_estimate& estimate) {
   } else {
     output << "e = (" << rounded->value << texts::plus_minus << rounded->uncertainty << ')'
            << texts::result_unit << ", " << texts::relative_error_label << ": "
-           << (relative == 0.0 ? std::string("0") : text::two_significant_digits(relative))
-           << " %";
+           << (relative == 0.0 ? std::string("0") : text::two_significant_digits(relative)) << " %";
   }
   if (estimate.status == quantum_status::tentative) {
     output << " (" << texts::quantum_tentative_note << ')';

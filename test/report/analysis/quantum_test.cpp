@@ -945,8 +945,7 @@ TEST_P(QuantumTable, KeepsItsOutcomeWhenBinned) {
   EXPECT_EQ(exact.reasons, binned.reasons);
   ASSERT_TRUE(exact.peak.has_value());
   ASSERT_TRUE(binned.peak.has_value());
-  const double half_step =
-      0.5 * 0.00125 / std::sqrt(static_cast<double>(session.charges.size()));
+  const double half_step = 0.5 * 0.00125 / std::sqrt(static_cast<double>(session.charges.size()));
   EXPECT_NEAR(exact.peak->estimate, binned.peak->estimate, half_step * exact.peak->estimate);
   EXPECT_NEAR(exact.peak->probability, binned.peak->probability, 0.01);
   EXPECT_EQ(exact.peak->counts, binned.peak->counts);
