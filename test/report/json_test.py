@@ -300,6 +300,47 @@ class JsonExcluded(unittest.TestCase):
                                      for rival in rivals])
 
 
+class JsonChargesAlone(unittest.TestCase):
+    """What the estimate from the charges alone doubts and what it cannot
+    give."""
+
+    def test_a_stray_drop_is_named(self):
+        # The example session and one drop at 2.5 elementary charges (line
+        # 16): off the comb, and an outlier of the summary too.
+        with open(EXAMPLE, "rb") as file:
+            session = file.read() + b"181.2,18.4\n"
+        quantum = report_json([], session)["quantum"]
+        peak = quantum["peak"]
+        self.assertEqual(13, quantum["drops"])
+        [doubted] = peak["doubted"]
+        self.assertEqual((16, True, True, True),
+                         (doubted["line"], doubted["off_comb"], doubted["outlier"],
+                          doubted["counted"]))
+        self.assertGreater(doubted["off"], 0.5)
+        self.assertEqual(list(range(4, 17)), peak["lines"])
+
+    def test_a_far_quantum_names_the_charge_constant_that_agrees(self):
+        # With a charge constant 5 % too large the quantum is 5.5 % above
+        # 1.602e-19; the constant it names gives 1.602e-19 again.
+        document = report_json(["--charge-constant", "7e-15", EXAMPLE])
+        peak = document["quantum"]["peak"]
+        self.assertEqual("determined", document["quantum"]["status"])
+        constant = peak["charge_constant_to_agree"]
+        self.assertAlmostEqual(7e-15 * 1.602e-19 / peak["electron"], constant,
+                               delta=constant * 1e-12)
+        again = report_json(["--charge-constant", repr(constant), EXAMPLE])["quantum"]["peak"]
+        self.assertAlmostEqual(1.602e-19, again["electron"], delta=1.602e-19 * 1e-6)
+        self.assertIsNone(again["charge_constant_to_agree"])
+
+    def test_cannot_decide_has_no_result(self):
+        quantum = report_json([os.path.join(SOURCE, "examples", "cannot-decide.csv")])["quantum"]
+        self.assertEqual(("cannot_decide", ["evidence_too_weak"]),
+                         (quantum["status"], quantum["reasons"]))
+        self.assertEqual((None, None), (quantum["peak"]["result"],
+                                        quantum["peak"]["deviation_percent"]))
+        self.assertIsInstance(quantum["peak"]["electron"], float)
+
+
 class JsonUsage(unittest.TestCase):
     def test_outputs_that_would_share_standard_output(self):
         for arguments, message in [

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis.hpp"
+#include "doubts.hpp"
+#include "labels.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
 #include "report_texts.hpp"
@@ -316,5 +320,165 @@ const std::vector<quantum_words_case> quantum_words = {
 };
 INSTANTIATE_TEST_SUITE_P(Estimates, QuantumWords, testing::ValuesIn(quantum_words),
                          oildrop::test::case_name<quantum_words_case>);
+
+// --- The section of the estimate from the charges alone -------------------
+
+namespace quantum_section {
+
+using oildrop::report::analysis;
+using oildrop::report::doubtful_row;
+
+constexpr double e0 = oildrop::elementary_charge;
+
+// Rows of these charges on lines 1, 2, ..., each counted by 1.602e-19
+// unless `uncounted` names its line.
+std::vector<row> rows_of(const std::vector<double>& charges, std::size_t uncounted = 0) {
+  std::vector<row> rows;
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    const auto number = static_cast<std::int32_t>(std::round(charges[i] / e0));
+    rows.push_back(counted_row(i + 1, charges[i], i + 1 == uncounted ? 0 : number));
+  }
+  return rows;
+}
+
+// Eleven charges, the last a stray at 2.5 e0: tentative, the stray off the
+// comb.
+std::vector<double> with_a_stray() {
+  std::vector<double> charges = {1.623185, 3.227657, 4.947917, 3.253557, 6.418959, 4.722474,
+                                 7.898087, 3.181433, 4.866061, 1.612135, 4.005000};
+  std::transform(charges.begin(), charges.end(), charges.begin(),
+                 [](double charge) { return charge * 1e-19; });
+  return charges;
+}
+
+std::vector<double> multiples_of(double quantum, const std::vector<int>& counts) {
+  std::vector<double> charges;
+  std::transform(counts.begin(), counts.end(), std::back_inserter(charges),
+                 [quantum](int count) { return count * quantum; });
+  return charges;
+}
+
+struct section_case {
+  std::string name;
+  std::vector<double> charges;
+  std::size_t uncounted;              // a line whose count is 0, or 0
+  std::vector<std::size_t> outliers;  // lines the summary calls outliers
+  std::vector<std::string> present;   // lines of the section, whole
+  std::vector<std::string> absent;    // parts of it that must not be there
+};
+
+std::string section_of(const section_case& session) {
+  const std::vector<row> rows = rows_of(session.charges, session.uncounted);
+  analysis analysed = oildrop::report::analyze(rows);
+  analysed.doubtful.clear();
+  for (const std::size_t line : session.outliers) {
+    analysed.doubtful.push_back({line, doubtful_row::kind::outlier, 5.0});
+  }
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, analysed);
+  const std::string text = report.str();
+  return text.substr(text.find(oildrop::texts::quantum_heading));
+}
+
+const std::string off_comb = std::string(oildrop::texts::quantum_off_comb_label) + ": ";
+const std::string result_label = std::string(oildrop::texts::quantum_result_label) + ": ";
+
+const std::vector<section_case> sections = {
+    {"TentativeWithAStrayThatIsAnOutlier",
+     with_a_stray(),
+     0,
+     {11, 3},
+     {off_comb + "line 11 (4.005e-19 C; " + oildrop::texts::quantum_also_outlier_text + ")",
+      std::string(oildrop::texts::quantum_outlier_on_comb_label) + ": line 3",
+      std::string(oildrop::texts::quantum_status_label) + ": " + oildrop::texts::tentative_text},
+     {}},
+    {"AStrayTheSummaryStillCounts",
+     with_a_stray(),
+     0,
+     {},
+     {off_comb + "line 11 (4.005e-19 C; " + oildrop::texts::quantum_still_counted_text + ")"},
+     {oildrop::texts::quantum_outlier_on_comb_label}},
+    {"AStrayTheSummaryLeavesOut",
+     with_a_stray(),
+     11,
+     {},
+     {off_comb + "line 11 (4.005e-19 C)"},
+     {oildrop::texts::quantum_still_counted_text, oildrop::texts::quantum_also_outlier_text}},
+    // Two drops, of 2 and 3 e0: one count only, and no result line.
+    {"CannotDecideGivesNoResult",
+     multiples_of(e0, {2, 3}),
+     0,
+     {},
+     {std::string(oildrop::texts::quantum_status_label) + ": " +
+      oildrop::texts::cannot_decide_text},
+     {result_label, oildrop::texts::relative_error_label, oildrop::texts::quantum_agreeing_label,
+      oildrop::texts::quantum_disagrees_text}},
+    {"DeterminedNearTheReference",
+     multiples_of(e0, {1, 2, 3, 4, 5, 6, 7, 8}),
+     0,
+     {},
+     {result_label + "e = (1.602" + oildrop::texts::plus_minus + "0.003)" +
+      oildrop::texts::result_unit + ", " + oildrop::texts::relative_error_label + ": 0.0024 %"},
+     {oildrop::texts::quantum_disagrees_text, oildrop::texts::quantum_tentative_note,
+      oildrop::texts::quantum_off_comb_label}},
+};
+
+class QuantumSection : public testing::TestWithParam<section_case> {};
+
+TEST_P(QuantumSection, SaysWhatTheEstimateFoundAndWhichDropsItDoubts) {
+  const std::string section = section_of(GetParam());
+  for (const std::string& line : GetParam().present) {
+    EXPECT_NE(std::string::npos, section.find("\n" + line + "\n")) << line << "\n" << section;
+  }
+  for (const std::string& part : GetParam().absent) {
+    EXPECT_EQ(std::string::npos, section.find(part)) << part << "\n" << section;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, QuantumSection, testing::ValuesIn(sections),
+                         oildrop::test::case_name<section_case>);
+
+// A tentative result says so on its result line.
+TEST(QuantumSection, MarksATentativeResult) {
+  const std::string section = section_of({"", with_a_stray(), 0, {}, {}, {}});
+  const std::size_t line = section.find(result_label);
+  ASSERT_NE(std::string::npos, line) << section;
+  const std::string result = section.substr(line, section.find('\n', line) - line);
+  EXPECT_NE(std::string::npos,
+            result.find(std::string(" (") + oildrop::texts::quantum_tentative_note + ")"))
+      << result;
+}
+
+// The cannot-decide line gives the quantum found and its P alone.
+TEST(QuantumSection, GivesWhatACannotDecideFound) {
+  const section_case session = {"", multiples_of(e0, {2, 3}), 0, {}, {}, {}};
+  const oildrop::report::quantum_estimate estimate =
+      oildrop::report::estimate_quantum(session.charges);
+  ASSERT_TRUE(estimate.peak.has_value());
+  std::ostringstream expected;
+  expected << oildrop::texts::quantum_no_result_text << " e = " << estimate.peak->estimate
+           << " C (P = " << oildrop::report::share_text(estimate.peak->probability) << ")\n";
+  EXPECT_NE(std::string::npos, section_of(session).find(expected.str())) << section_of(session);
+}
+
+// 1 to 8 times 1.75e-19: determined, 9 % from 1.602e-19: the charge
+// constant that would make them agree is the apparatus's scaled by
+// 1.602 / 1.75, and the charges it gives have e-hat = 1.602e-19.
+TEST(QuantumSection, GivesTheChargeConstantThatWouldAgree) {
+  const section_case session = {"", multiples_of(1.75e-19, {1, 2, 3, 4, 5, 6, 7, 8}), 0, {}, {},
+                                {}};
+  const std::string section = section_of(session);
+  const std::string label = std::string(oildrop::texts::quantum_disagrees_text) + " K = ";
+  const std::size_t at = section.find(label);
+  ASSERT_NE(std::string::npos, at) << section;
+  const double constant = std::stod(section.substr(at + label.size()));
+  const double scale = constant / oildrop::charge_constant;
+  const oildrop::report::quantum_estimate again =
+      oildrop::report::estimate_quantum(multiples_of(1.75e-19 * scale, {1, 2, 3, 4, 5, 6, 7, 8}));
+  ASSERT_TRUE(again.peak.has_value());
+  EXPECT_NEAR(e0, again.peak->estimate, 1e-5 * e0);
+}
+
+}  // namespace quantum_section
 
 }  // namespace
