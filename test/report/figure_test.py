@@ -220,6 +220,43 @@ def check_score(test, figure):
     return points
 
 
+LABEL_CLASSES = ("status", "reason", "rival-label", "estimate-label", "multiple-label",
+                 "off-comb-names")
+PAGE_WIDTH = 760.0
+
+
+def text_box(element, size):
+    """The box a text takes, roughly: a Chinese character a square of the
+    font size, any other character half as wide; from 0.8 of the size above
+    the baseline to 0.2 below it."""
+    size = float(element.get("font-size") or size)
+    width = sum(size if ord(c) >= 0x2E80 else 0.5 * size for c in element.text or "")
+    x, y = float(element.get("x")), float(element.get("y"))
+    anchor = element.get("text-anchor") or "start"
+    left = x - width / 2 if anchor == "middle" else x - width if anchor == "end" else x
+    return left, y - 0.8 * size, left + width, y + 0.2 * size
+
+
+def check_labels(test, figure):
+    """The panels' titles and the labels of the score and the charges lie
+    within the page, none cut at its edge, and no two labels overlap."""
+    size = float(next(group.get("font-size") for group in figure.root.iter(SVG + "g")
+                      if group.get("font-size")))
+    boxes = []
+    for element in figure.root.iter(SVG + "text"):
+        labelled = element.get("class") in LABEL_CLASSES
+        if not labelled and element.get("font-size") != "16":
+            continue
+        left, top, right, bottom = text_box(element, size)
+        test.assertGreaterEqual(left, 0.0, element.text)
+        test.assertLessEqual(right, PAGE_WIDTH, element.text)
+        if labelled:
+            boxes.append((element.text, (left, top, right, bottom)))
+    for (one, a), (other, b) in itertools.combinations(boxes, 2):
+        apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
+        test.assertTrue(apart, f"{one!r} over {other!r}")
+
+
 def check_figure(test, path, drops, marked=None):
     """The figure at `path` parses; its marks are where `drops`, (line,
     charge, number), put them, in the groups that `marked` names for their
@@ -240,6 +277,7 @@ def check_figure(test, path, drops, marked=None):
     figure.placed = check_counts_plot(test, figure, drops, marked)
     check_charges_alone(test, figure, drops, marked)
     check_score(test, figure)
+    check_labels(test, figure)
     return figure
 
 

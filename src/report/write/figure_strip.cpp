@@ -29,15 +29,20 @@ constexpr double most_multiples = 400.0;
 constexpr double multiple_label_room = 24.0;
 
 // The drops off the comb at e-hat: each a red mark on the axis at its
-// charge (class off-comb, data-line its line), and named below the axis.
+// charge (class off-comb, data-line its line), and named below the axis,
+// the first named_off_comb of them by line and the rest by their number,
+// so that the names fit the page.
+constexpr std::size_t named_off_comb = 10;
+
 void write_off_comb(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                     const scale& charge, double bottom) {
   const std::optional<quantum_peak>& peak = session.quantum.peak;
   if (!peak || peak->flagged.empty()) {
     return;
   }
-  std::string names = "偏离梳齿 off the comb at ê:";
-  const char* between = " line ";
+  std::string names = "偏离梳齿 off the comb at ê, lines";
+  const char* between = " ";
+  std::size_t named = 0;
   output << "<g class='off-comb' fill='#c0392b'>\n";
   for (const std::size_t drop : peak->flagged) {
     const row& each = rows[session.estimate_rows[drop]];
@@ -46,11 +51,18 @@ void write_off_comb(std::ostream& output, const std::vector<row>& rows, const an
     output << "<path d='M " << fixed(at, 2) << ' ' << fixed(bottom, 2) << " l -5 -9 h 10 z' "
            << "data-line='" << each.drop.line << "'><title>line " << each.drop.line
            << "</title></path>\n";
-    names += between;
-    append_integer(names, each.drop.line);
-    between = ", line ";
+    if (named++ < named_off_comb) {
+      names += between;
+      append_integer(names, each.drop.line);
+      between = ", ";
+    }
   }
   output << "</g>\n";
+  if (named > named_off_comb) {
+    names += " and ";
+    append_integer(names, named - named_off_comb);
+    names += " more";
+  }
   write_text(output, plot_left, bottom + 68.0, names,
              "class='off-comb-names' font-size='12' fill='#c0392b'");
 }
@@ -81,8 +93,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   const double bottom = page.strip_top + strip_height;
   const scale count = scale_from_zero(most, true, bottom, page.strip_top, 4.0);
   write_text(output, plot_left, page.strip_caption,
-             "电荷本身 the charges alone, no count needed: the drops in each bin, and the "
-             "multiples of ê",
+             "电荷本身 the charges alone: drops in each bin, with the multiples of ê",
              "font-size='16'");
   write_ticks(output, charge, false, bottom, nullptr, "strip-x");
   write_ticks(output, count, true, plot_left, nullptr, "strip-y");

@@ -258,4 +258,56 @@ TEST(Figure, CountsTheRowsOffTheScaleWithoutAFitAndInADensity) {
             figure.find(">未画出 not drawn (charge off the scale): 2 drops</text>"));
 }
 
+// The drops off the comb: each marked on the charges' axis with its line,
+// and named below it, the first ten by line and the rest by their number.
+struct off_comb_case {
+  std::string name;
+  std::size_t drops;
+  std::vector<std::size_t> flagged;
+  std::string names;
+};
+
+class FigureOffComb : public testing::TestWithParam<off_comb_case> {};
+
+TEST_P(FigureOffComb, MarksAndNamesTheDropsOffTheComb) {
+  std::vector<row> rows;
+  analysis session;
+  for (std::size_t i = 0; i < GetParam().drops; ++i) {
+    rows.push_back(counted_row(i + 1, 1.6e-19 * static_cast<double>(i % 8 + 1),
+                               static_cast<std::int32_t>(i % 8 + 1)));
+    session.estimate_rows.push_back(i);
+  }
+  session.quantum.status = quantum_status::cannot_decide;
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  session.quantum.peak->estimate = 1.6e-19;
+  session.quantum.peak->flagged = GetParam().flagged;
+  const std::string figure = figure_of(rows, session);
+  EXPECT_EQ(GetParam().flagged.size(), occurrences(figure, "<path d='M "));
+  for (const std::size_t drop : GetParam().flagged) {
+    EXPECT_NE(std::string::npos,
+              figure.find("data-line='" + std::to_string(drop + 1) + "'><title>line " +
+                          std::to_string(drop + 1) + "</title></path>"));
+  }
+  if (GetParam().names.empty()) {
+    EXPECT_EQ(std::string::npos, figure.find("off-comb"));
+  } else {
+    EXPECT_NE(std::string::npos, figure.find("class='off-comb-names' font-size='12' "
+                                             "fill='#c0392b'>偏离梳齿 off the comb at ê, lines " +
+                                             GetParam().names + "</text>"))
+        << figure;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, FigureOffComb,
+    testing::ValuesIn(std::vector<off_comb_case>{
+        {"None", 4, {}, ""},
+        {"Two", 4, {1, 3}, "2, 4"},
+        {"TenNamed", 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "1, 2, 3, 4, 5, 6, 7, 8, 9, 10"},
+        {"TwelveOfWhichTenNamed",
+         12,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more"}}),
+    oildrop::test::case_name<off_comb_case>);
+
 }  // namespace
