@@ -316,40 +316,6 @@ bool is_clear(double x, std::int32_t count, double noise) {
   return (x - next) * (x - next) - (x - n) * (x - n) >= 2.0 * s * s * std::log(quantum_clear_ratio);
 }
 
-void guard(const std::vector<double>& charges, quantum_peak& peak) {
-  quantum_guards& guards = *peak.guards;
-  std::vector<std::int32_t> on_comb;
-  for (std::size_t i = 0; i < charges.size(); ++i) {
-    if (guards.off[i] > quantum_flag_probability) {
-      peak.flagged.push_back(i);
-    } else {
-      on_comb.push_back(peak.counts[i]);
-    }
-  }
-  guards.median_count = on_comb.empty() ? 0.0 : median(on_comb);
-  guards.guard = guards.noise * guards.median_count;
-  std::vector<std::int32_t> sorted = on_comb;
-  std::sort(sorted.begin(), sorted.end());
-  std::size_t most = 0;
-  for (std::size_t first = 0; first < sorted.size();) {
-    std::size_t last = first;
-    while (last < sorted.size() && sorted[last] == sorted[first]) {
-      ++last;
-    }
-    if (last - first > most) {
-      most = last - first;
-      guards.modal_count = sorted[first];
-    }
-    first = last;
-  }
-  for (std::size_t i = 0; i < charges.size(); ++i) {
-    if (guards.off[i] <= quantum_flag_probability && peak.counts[i] != guards.modal_count &&
-        is_clear(charges[i] / peak.estimate, peak.counts[i], guards.noise)) {
-      ++guards.second;
-    }
-  }
-}
-
 std::pair<quantum_status, std::optional<quantum_reason>> decide(std::size_t drops, double evidence,
                                                                 const quantum_peak& peak) {
   const quantum_guards& guards = *peak.guards;
@@ -424,6 +390,40 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned) {
 }
 
 }  // namespace
+
+void guard(const std::vector<double>& charges, quantum_peak& peak) {
+  quantum_guards& guards = *peak.guards;
+  std::vector<std::int32_t> on_comb;
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    if (guards.off[i] > quantum_flag_probability) {
+      peak.flagged.push_back(i);
+    } else {
+      on_comb.push_back(peak.counts[i]);
+    }
+  }
+  guards.median_count = on_comb.empty() ? 0.0 : median(on_comb);
+  guards.guard = guards.noise * guards.median_count;
+  std::vector<std::int32_t> sorted = on_comb;
+  std::sort(sorted.begin(), sorted.end());
+  std::size_t most = 0;
+  for (std::size_t first = 0; first < sorted.size();) {
+    std::size_t last = first;
+    while (last < sorted.size() && sorted[last] == sorted[first]) {
+      ++last;
+    }
+    if (last - first > most) {
+      most = last - first;
+      guards.modal_count = sorted[first];
+    }
+    first = last;
+  }
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    if (guards.off[i] <= quantum_flag_probability && peak.counts[i] != guards.modal_count &&
+        is_clear(charges[i] / peak.estimate, peak.counts[i], guards.noise)) {
+      ++guards.second;
+    }
+  }
+}
 
 quantum_estimate estimate_quantum_binned(const std::vector<double>& charges) {
   return estimate_of(charges, true);

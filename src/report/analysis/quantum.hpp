@@ -39,11 +39,12 @@ inline constexpr double quantum_noise_span = 32.0;
 [[nodiscard]] double quantum_noise_level(int j);
 
 // The grid step in ln e: at most this fraction of quantum_noise_smallest /
-// sqrt(N), N taken as at most quantum_grid_drops_max: beyond that many
-// drops the grid is that of so many, so that its points, and the work and
-// memory of the transforms over them, stay bounded (about 435,000 points).
+// sqrt(N), N taken as at most quantum_grid_drops_max, the largest session
+// the program is made for: beyond that many drops the grid is that of so
+// many, so that its points, and the work and memory of the transforms over
+// them, stay bounded (at most about 275,000 points).
 inline constexpr double quantum_steps_per_width = 0.25;
-inline constexpr std::size_t quantum_grid_drops_max = 10000;
+inline constexpr std::size_t quantum_grid_drops_max = 1000;
 
 // A drop's density on the comb is a sum of Gaussians below a spread r x of
 // this (x = q / e), a Fourier series from it on.

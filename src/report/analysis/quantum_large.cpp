@@ -121,6 +121,14 @@ std::vector<level_scores> binned_scores(const std::vector<double>& charges, cons
   complex_vector counts(size);
   std::copy(bins.counts.begin(), bins.counts.end(), counts.begin());
   fourier_transform(counts, roots, false);
+  // The kernel's terms, at 88 bytes an offset: with the grid bounded (as
+  // quantum_grid_drops_max bounds it) at most about 50 MB.
+  std::vector<level_scores> kernel(kernel_length);
+  for (std::size_t d = 0; d < kernel_length; ++d) {
+    kernel[d] = drop_factors(std::exp((first_offset + static_cast<double>(d)) * grid.step), noise);
+    std::transform(kernel[d].begin(), kernel[d].end(), kernel[d].begin(),
+                   [](double factor) { return std::log(factor); });
+  }
 
   const double strays = bins.strays * std::log(quantum_stray_probability);
   std::vector<level_scores> scores(grid.points, level_scores{});
@@ -128,12 +136,8 @@ std::vector<level_scores> binned_scores(const std::vector<double>& charges, cons
   for (std::size_t j = 0; j < levels; j += 2) {
     const bool two = j + 1 < levels;
     complex_vector pair(size);
-    // The kernel made again for each pair rather than kept for all: at 88
-    // bytes an offset it would take as much as the transforms.
     for (std::size_t d = 0; d < kernel_length; ++d) {
-      const level_scores factors =
-          drop_factors(std::exp((first_offset + static_cast<double>(d)) * grid.step), noise);
-      pair[d] = {std::log(factors[j]), two ? std::log(factors[j + 1]) : 0.0};
+      pair[d] = {kernel[d][j], two ? kernel[d][j + 1] : 0.0};
     }
     fourier_transform(pair, roots, false);
     for (std::size_t f = 0; f < size; ++f) {

@@ -72,6 +72,14 @@ void drop_factors(double x, double inverse_x, level_split split, const noise_tab
 // Returns the bin k = floor((ln q - u_lo) / step + 1/2) of `charge`.
 [[nodiscard]] long long bin_of(double charge, const search_grid& grid);
 
+// Sets peak.flagged (the drops whose peak.guards->off is above
+// quantum_flag_probability) and the guards over the others, the drops on
+// the comb: their median count (0 where there are none), guard = noise
+// times it, their modal count (the smaller on a tie; 0 where there are
+// none) and how many of them have a clear count other than it, from
+// peak.guards' noise and off, peak.counts and peak.estimate.
+void guard(const std::vector<double>& charges, quantum_peak& peak);
+
 // Return estimate_quantum(charges) with the binning of a large session
 // whatever N, and without it whatever N, for the tests to hold the binned
 // results to the exact ones.

@@ -972,6 +972,58 @@ TEST(QuantumLargeSessions, FindsTheQuantumOfManyDrops) {
   EXPECT_GE(oildrop::report::quantum_score_points_max, estimate.score.size());
 }
 
+// --- The guards on the drops on the comb -----------------------------------
+
+struct guard_case {
+  std::string name;
+  std::vector<double> counts;  // the charges / e-hat, e-hat = e0
+  std::vector<double> off;
+  std::vector<std::size_t> flagged;
+  double median_count;
+  std::int32_t modal_count;
+  std::size_t second;
+};
+
+// At r-hat = 1 %: 2.0 and 3.0 are clear of their neighbours, 2.499 is not;
+// the modal count takes the smaller of a tie; with every drop off the comb
+// nothing is left to guard.
+const std::vector<guard_case> guard_cases = {
+    {"EveryDropOffTheComb", {1.0, 2.0}, {0.9, 0.6}, {0, 1}, 0.0, 0, 0},
+    {"ATieTakesTheSmallerCount",
+     {2.0, 3.0, 2.0, 3.0, 5.0},
+     {0.1, 0.1, 0.1, 0.1, 0.9},
+     {4},
+     2.5,
+     2,
+     2},
+    {"ACountNearHalfwayIsNotClear", {1.0, 1.0, 2.499, 3.0}, {0.0, 0.0, 0.0, 0.0}, {}, 1.5, 1, 1},
+};
+
+class QuantumGuards : public testing::TestWithParam<guard_case> {};
+
+TEST_P(QuantumGuards, WatchTheDropsOnTheComb) {
+  const guard_case& session = GetParam();
+  quantum_peak peak{};
+  peak.estimate = e0;
+  std::vector<double> charges;
+  for (const double count : session.counts) {
+    charges.push_back(count * e0);
+    peak.counts.push_back(static_cast<std::int32_t>(std::max(1.0, std::floor(count + 0.5))));
+  }
+  peak.guards = oildrop::report::quantum_guards{};
+  peak.guards->noise = 0.01;
+  peak.guards->off = session.off;
+  oildrop::report::quantum_internal::guard(charges, peak);
+  EXPECT_EQ(session.flagged, peak.flagged);
+  EXPECT_EQ(session.median_count, peak.guards->median_count);
+  EXPECT_EQ(0.01 * session.median_count, peak.guards->guard);
+  EXPECT_EQ(session.modal_count, peak.guards->modal_count);
+  EXPECT_EQ(session.second, peak.guards->second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, QuantumGuards, testing::ValuesIn(guard_cases),
+                         oildrop::test::case_name<guard_case>);
+
 // --- The constants --------------------------------------------------------
 
 TEST(QuantumConstants, AreWhatTheirCommentsSay) {

@@ -87,4 +87,24 @@ TEST(JsonReport, HasNoResultLineWhereTheErrorIsNotFinite) {
       << written;
 }
 
+// A peak too wide for the second pass has no noise, no guards and no
+// doubted drops: they are null, the doubted list empty.
+TEST(JsonQuantum, GivesNullWhereThePeakHasNoSecondPass) {
+  oildrop::report::analysis session;
+  session.quantum.status = quantum_status::cannot_decide;
+  session.quantum.reasons = {quantum_reason::peak_too_wide};
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  session.quantum.peak->estimate = 1.6e-19;
+  session.quantum.peak->estimate_error = 1e-21;
+  std::ostringstream output;
+  oildrop::report::write_json(output, {}, session, "oildrop-report", "1");
+  const std::string text = output.str();
+  for (const char* member :
+       {"\"noise\":null", "\"median_count\":null", "\"guard\":null", "\"modal_count\":null",
+        "\"second\":null", "\"doubted\":[]", "\"result\":null", "\"deviation_percent\":null",
+        "\"charge_constant_to_agree\":null", "\"evidence\":null"}) {
+    EXPECT_NE(std::string::npos, text.find(member)) << member << "\n" << text;
+  }
+}
+
 }  // namespace

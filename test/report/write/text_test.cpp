@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -478,6 +479,72 @@ TEST(QuantumSection, GivesTheChargeConstantThatWouldAgree) {
   ASSERT_TRUE(again.peak.has_value());
   EXPECT_NEAR(e0, again.peak->estimate, 1e-5 * e0);
 }
+
+// Estimates made here rather than by the method: a result whose error
+// cannot be rounded, one exactly at 1.602e-19, and two drops off the comb.
+struct made_case {
+  std::string name;
+  quantum_status status;
+  double estimate;
+  double estimate_error;
+  std::vector<std::size_t> flagged;
+  std::string line;  // a whole line of the section
+};
+
+class QuantumSectionMade : public testing::TestWithParam<made_case> {};
+
+TEST_P(QuantumSectionMade, WritesWhatItIsGiven) {
+  const made_case& made = GetParam();
+  const std::vector<row> rows = {counted_row(4, 1.6e-19, 1), counted_row(5, 3.3e-19, 2),
+                                 counted_row(6, 4.8e-19, 3)};
+  analysis session = oildrop::report::analyze(rows, {}, {}, false);
+  session.estimate_rows = {0, 1, 2};
+  session.quantum.status = made.status;
+  if (made.status != quantum_status::determined) {
+    session.quantum.reasons = {quantum_reason::probability_too_low};
+  }
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  oildrop::report::quantum_peak& peak = *session.quantum.peak;
+  peak.estimate = made.estimate;
+  peak.estimate_error = made.estimate_error;
+  peak.probability = 0.95;
+  peak.counts = {1, 2, 3};
+  peak.flagged = made.flagged;
+  peak.guards = oildrop::report::quantum_guards{};
+  peak.guards->off = {0.0, 0.0, 0.0};
+  for (const std::size_t drop : made.flagged) {
+    peak.guards->off[drop] = 0.9;
+  }
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, session);
+  EXPECT_NE(std::string::npos, report.str().find("\n" + made.line + "\n")) << made.line << "\n"
+                                                                           << report.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Estimates, QuantumSectionMade,
+    testing::ValuesIn(std::vector<made_case>{
+        {"ErrorThatCannotBeRounded",
+         quantum_status::determined,
+         1.6e-19,
+         std::numeric_limits<double>::infinity(),
+         {},
+         result_label + oildrop::texts::not_available_text},
+        {"ExactlyTheReference",
+         quantum_status::determined,
+         e0,
+         1e-22,
+         {},
+         result_label + "e = (1.6020" + oildrop::texts::plus_minus + "0.0010)" +
+             oildrop::texts::result_unit + ", " + oildrop::texts::relative_error_label + ": 0 %"},
+        {"TwoDropsOffTheComb",
+         quantum_status::tentative,
+         1.6e-19,
+         1e-21,
+         {1, 2},
+         off_comb + "line 5 (3.3e-19 C; " + oildrop::texts::quantum_still_counted_text +
+             "), line 6 (4.8e-19 C; " + oildrop::texts::quantum_still_counted_text + ")"}}),
+    oildrop::test::case_name<made_case>);
 
 }  // namespace quantum_section
 
