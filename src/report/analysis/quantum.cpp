@@ -401,7 +401,10 @@ void guard(const std::vector<double>& charges, quantum_peak& peak) {
       on_comb.push_back(peak.counts[i]);
     }
   }
-  guards.median_count = on_comb.empty() ? 0.0 : median(on_comb);
+  guards.median_count = 0.0;
+  if (!on_comb.empty()) {
+    guards.median_count = median(on_comb);
+  }
   guards.guard = guards.noise * guards.median_count;
   std::vector<std::int32_t> sorted = on_comb;
   std::sort(sorted.begin(), sorted.end());

@@ -27,13 +27,19 @@ std::vector<estimate_drop> doubted_drops(const std::vector<row>& rows, const ana
   if (!peak || !peak->guards) {
     return drops;
   }
+  // Looked up rather than searched: a million drops may have thousands of
+  // outliers.
+  std::vector<std::size_t> outliers;
+  for (const doubtful_row& doubt : session.doubtful) {
+    if (doubt.why == doubtful_row::kind::outlier) {
+      outliers.push_back(doubt.line);
+    }
+  }
+  std::sort(outliers.begin(), outliers.end());
   const std::vector<double>& off = peak->guards->off;
   for (std::size_t i = 0; i < off.size(); ++i) {
     const row& each = rows[session.estimate_rows[i]];
-    const bool outlier =
-        std::any_of(session.doubtful.begin(), session.doubtful.end(), [&](const doubtful_row& d) {
-          return d.line == each.drop.line && d.why == doubtful_row::kind::outlier;
-        });
+    const bool outlier = std::binary_search(outliers.begin(), outliers.end(), each.drop.line);
     const bool off_comb = std::binary_search(peak->flagged.begin(), peak->flagged.end(), i);
     if (off_comb || outlier) {
       drops.push_back({each.drop.line, each.result.electric_charge, off[i], off_comb, outlier,

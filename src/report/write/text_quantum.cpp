@@ -32,8 +32,14 @@ void write_result_line(std::ostream& output, const quantum_estimate& estimate) {
     output << texts::not_available_text;
   } else {
     output << "e = (" << rounded->value << texts::plus_minus << rounded->uncertainty << ')'
-           << texts::result_unit << ", " << texts::relative_error_label << ": "
-           << (relative == 0.0 ? std::string("0") : text::two_significant_digits(relative)) << " %";
+           << texts::result_unit << ", " << texts::relative_error_label << ": ";
+    // Two digits of nothing would claim a place that 0 does not have.
+    if (relative == 0.0) {
+      output << '0';
+    } else {
+      output << text::two_significant_digits(relative);
+    }
+    output << " %";
   }
   if (estimate.status == quantum_status::tentative) {
     output << " (" << texts::quantum_tentative_note << ')';

@@ -18,6 +18,7 @@
 #include "labels.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
+#include "quantum_drops.hpp"
 #include "report_texts.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -545,6 +546,21 @@ INSTANTIATE_TEST_SUITE_P(
          off_comb + "line 5 (3.3e-19 C; " + oildrop::texts::quantum_still_counted_text +
              "), line 6 (4.8e-19 C; " + oildrop::texts::quantum_still_counted_text + ")"}}),
     oildrop::test::case_name<made_case>);
+
+// Without a peak, or without a second pass, no drop is doubted.
+TEST(QuantumSection, DoubtsNoDropWithoutASecondPass) {
+  const std::vector<row> rows = {counted_row(1, 1.6e-19, 1)};
+  analysis session = oildrop::report::analyze(rows, {}, {}, false);
+  session.estimate_rows = {0};
+  session.doubtful = {{1, doubtful_row::kind::outlier, 5.0}};
+  EXPECT_TRUE(oildrop::report::doubted_drops(rows, session).empty());
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  EXPECT_TRUE(oildrop::report::doubted_drops(rows, session).empty());
+  session.quantum.peak->guards = oildrop::report::quantum_guards{};
+  session.quantum.peak->guards->off = {0.1};
+  ASSERT_EQ(1U, oildrop::report::doubted_drops(rows, session).size());
+  EXPECT_TRUE(oildrop::report::doubted_drops(rows, session).front().outlier);
+}
 
 }  // namespace quantum_section
 
