@@ -79,19 +79,25 @@ inline constexpr char too_few_drops_text[] =
     "油滴太少 too few drops: fewer than 7 can never decide it, however well measured; measure more "
     "drops";
 inline constexpr char charge_not_positive_text[] =
-    "电荷不为正 a counted charge is not positive and finite";
-inline constexpr char charges_too_spread_text[] =
-    "电荷相差太大 the largest charge is more than 230 times the smallest: check the drops at both "
-    "ends";
+    "电荷不为正 a charge is zero, negative or not a number";
+inline constexpr char no_peak_text[] =
+    "没有量子化 no trial quantum fits the charges better than no comb of multiples at all: check "
+    "the drops, and measure more";
 inline constexpr char weak_evidence_text[] =
-    "证据不足 the charges show too little sign of one quantum: measure more drops, and time each "
-    "fall several times";
+    "证据不足 the comb of the best quantum is not clearly better than no comb at all (log B below "
+    "ln 20): measure more drops, and time each fall several times";
 inline constexpr char counts_too_large_text[] =
-    "电荷太大 the charges are too large to resolve: choose smaller drops, balanced at around 200 V "
-    "or higher";
+    "电荷太大 the counts cannot be resolved: the drops are too highly charged for the noise, or "
+    "all on one count with a spread beyond timing noise; choose smaller drops, balanced at around "
+    "200 V or higher, and drops of different sizes";
+inline constexpr char one_count_only_text[] =
+    "只有一个电子数 one count only: fewer than two drops on the comb have a clear count other than "
+    "the most common one, so nothing tests the quantisation and the quantum could as well be any "
+    "fraction of it; measure more drops, of different sizes";
 inline constexpr char noise_too_large_text[] =
-    "离散太大 the charges scatter too much: time each fall several times";
-inline constexpr char rivals_text[] = "另有竞争值 other quanta compete:";
+    "离散太大 the best quantum is spread over more than 25 % in e: time each fall several times";
+inline constexpr char rivals_text[] =
+    "另有竞争值 the best quantum and its rivals compete (with their shares P):";
 // After too few drops: how many more would help.
 inline constexpr char more_drops_label[] = "至少还需油滴数 more drops needed at the least";
 // The result withheld where most counted drops are doubtful, and the
@@ -116,6 +122,24 @@ inline constexpr char heavy_drops_cause_text[] =
 inline constexpr char unclear_cause_text[] =
     "原因无法判定 no one cause shows in the charges: check the lines that the warnings name";
 inline constexpr char median_quotient_label[] = "电荷/元电荷 the median of";
+// e from the charges alone: the lines of its verdict, the drops off its
+// comb, and its quantum against 1.602e-19.
+inline constexpr char quantum_tentative_note[] = "暂定 tentative, not yet a result to rely on";
+inline constexpr char quantum_no_result_text[] =
+    "无结果 no result: the charges alone cannot decide (see the reason); the best quantum found is";
+inline constexpr char quantum_off_comb_label[] =
+    "偏离梳齿 off the comb at the quantum found, left out of its checks";
+inline constexpr char quantum_also_outlier_text[] =
+    "也是离群值 also an outlier of the summary: check this drop";
+inline constexpr char quantum_still_counted_text[] =
+    "仍计入平均值 the summary still counts it: its result rests on this drop too";
+inline constexpr char quantum_outlier_on_comb_label[] =
+    "离群值在梳齿上 outliers of the summary that lie on the comb; the charges alone keep them";
+inline constexpr char quantum_disagrees_text[] =
+    "与1.602e-19不符 the quantum differs from 1.602e-19 by more than three standard errors and 3 "
+    "%: "
+    "the apparatus constants (plate spacing, fall distance, oil density, viscosity) are the likely "
+    "cause; the charge constant that would make them agree is";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;
@@ -164,12 +188,12 @@ inline constexpr const auto& quantum_reason_label = in_chosen_encoding<utf8::qua
 inline constexpr const auto& too_few_drops_text = in_chosen_encoding<utf8::too_few_drops_text>;
 inline constexpr const auto& charge_not_positive_text =
     in_chosen_encoding<utf8::charge_not_positive_text>;
-inline constexpr const auto& charges_too_spread_text =
-    in_chosen_encoding<utf8::charges_too_spread_text>;
+inline constexpr const auto& no_peak_text = in_chosen_encoding<utf8::no_peak_text>;
 inline constexpr const auto& weak_evidence_text = in_chosen_encoding<utf8::weak_evidence_text>;
 inline constexpr const auto& counts_too_large_text =
     in_chosen_encoding<utf8::counts_too_large_text>;
 inline constexpr const auto& noise_too_large_text = in_chosen_encoding<utf8::noise_too_large_text>;
+inline constexpr const auto& one_count_only_text = in_chosen_encoding<utf8::one_count_only_text>;
 inline constexpr const auto& rivals_text = in_chosen_encoding<utf8::rivals_text>;
 inline constexpr const auto& more_drops_label = in_chosen_encoding<utf8::more_drops_label>;
 
@@ -226,6 +250,21 @@ inline constexpr const auto& template_row_note_text =
     in_chosen_encoding<utf8::template_row_note_text>;
 inline constexpr const auto& mean_differs_text = in_chosen_encoding<utf8::mean_differs_text>;
 inline constexpr const auto& more_notes_text = in_chosen_encoding<utf8::more_notes_text>;
+// e from the charges alone: the lines of its verdict, the drops off its comb.
+inline constexpr const auto& quantum_tentative_note =
+    in_chosen_encoding<utf8::quantum_tentative_note>;
+inline constexpr const auto& quantum_no_result_text =
+    in_chosen_encoding<utf8::quantum_no_result_text>;
+inline constexpr const auto& quantum_off_comb_label =
+    in_chosen_encoding<utf8::quantum_off_comb_label>;
+inline constexpr const auto& quantum_also_outlier_text =
+    in_chosen_encoding<utf8::quantum_also_outlier_text>;
+inline constexpr const auto& quantum_still_counted_text =
+    in_chosen_encoding<utf8::quantum_still_counted_text>;
+inline constexpr const auto& quantum_outlier_on_comb_label =
+    in_chosen_encoding<utf8::quantum_outlier_on_comb_label>;
+inline constexpr const auto& quantum_disagrees_text =
+    in_chosen_encoding<utf8::quantum_disagrees_text>;
 
 }  // namespace oildrop::texts
 

@@ -11,6 +11,7 @@ sessions come from the source tree.
 """
 import collections
 import itertools
+import json
 import math
 import os
 import re
@@ -42,6 +43,12 @@ DOUBTFUL_WORDS = ("outlier", "count cannot be decided")
 
 def run(arguments, stdin=b""):
     return subprocess.run(COMMAND + arguments, input=stdin, capture_output=True, timeout=120)
+
+
+def json_rivals(arguments):
+    """The rivals of the estimate from the charges alone, as --json gives them."""
+    result = run(["--json"] + arguments)
+    return json.loads(result.stdout)["quantum"]["peak"]["rivals"]
 
 
 def report_text(arguments):
@@ -162,8 +169,9 @@ def check_counts_plot(test, figure, drops, marked):
 
 
 def check_charges_alone(test, figure, drops, marked):
-    """The bins of the charges alone hold the counted charges, each where its
-    charge puts it, and are as tall as their drops."""
+    """The bins of the charges alone hold the charges of the estimate (every
+    positive, finite one not left out by --exclude, whatever its count),
+    each where its charge puts it, and are as tall as their drops."""
     x = figure.axis("strip-x", "x")
     height = figure.axis("strip-y", "y")
     [group] = figure.groups("charges")
@@ -171,7 +179,7 @@ def check_charges_alone(test, figure, drops, marked):
              int(re.match(r"(\d+) drops?$", rect.find(SVG + "title").text).group(1)))
             for rect in group.iter(SVG + "rect")]
     counted = [x(charge / UNIT) for line, charge, number in drops
-               if number >= 1 and marked.get(line) != "left-out"]
+               if charge > 0 and math.isfinite(charge) and marked.get(line) != "left-out"]
     test.assertEqual(len(counted), sum(drops for _, _, _, drops in bins))
     for left, width, top, held in bins:
         inside = [at for at in counted if left - 0.02 <= at < left + width + 0.02]
@@ -212,6 +220,43 @@ def check_score(test, figure):
     return points
 
 
+LABEL_CLASSES = ("status", "reason", "rival-label", "estimate-label", "multiple-label",
+                 "off-comb-names")
+PAGE_WIDTH = 760.0
+
+
+def text_box(element, size):
+    """The box a text takes, roughly: a Chinese character a square of the
+    font size, any other character half as wide; from 0.8 of the size above
+    the baseline to 0.2 below it."""
+    size = float(element.get("font-size") or size)
+    width = sum(size if ord(c) >= 0x2E80 else 0.5 * size for c in element.text or "")
+    x, y = float(element.get("x")), float(element.get("y"))
+    anchor = element.get("text-anchor") or "start"
+    left = x - width / 2 if anchor == "middle" else x - width if anchor == "end" else x
+    return left, y - 0.8 * size, left + width, y + 0.2 * size
+
+
+def check_labels(test, figure):
+    """The panels' titles and the labels of the score and the charges lie
+    within the page, none cut at its edge, and no two labels overlap."""
+    size = float(next(group.get("font-size") for group in figure.root.iter(SVG + "g")
+                      if group.get("font-size")))
+    boxes = []
+    for element in figure.root.iter(SVG + "text"):
+        labelled = element.get("class") in LABEL_CLASSES
+        if not labelled and element.get("font-size") != "16":
+            continue
+        left, top, right, bottom = text_box(element, size)
+        test.assertGreaterEqual(left, 0.0, element.text)
+        test.assertLessEqual(right, PAGE_WIDTH, element.text)
+        if labelled:
+            boxes.append((element.text, (left, top, right, bottom)))
+    for (one, a), (other, b) in itertools.combinations(boxes, 2):
+        apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
+        test.assertTrue(apart, f"{one!r} over {other!r}")
+
+
 def check_figure(test, path, drops, marked=None):
     """The figure at `path` parses; its marks are where `drops`, (line,
     charge, number), put them, in the groups that `marked` names for their
@@ -232,6 +277,7 @@ def check_figure(test, path, drops, marked=None):
     figure.placed = check_counts_plot(test, figure, drops, marked)
     check_charges_alone(test, figure, drops, marked)
     check_score(test, figure)
+    check_labels(test, figure)
     return figure
 
 
@@ -248,11 +294,17 @@ def render(test, path):
 
 def result_of(text):
     """e-hat and its uncertainty, P, and the rivals' e (in coulombs, six
-    digits), from the text report's section on the charges alone."""
+    digits), from the text report's section on the charges alone. A result
+    that cannot decide has no e-hat +- u: its P is on the line that says what
+    it found."""
     section = text[text.index("由电荷本身求元电荷"):]
     value = re.search(r"result \(charges alone\): e = \((\S+) ± (\S+)\)", section)
-    probability = re.search(r"^概率 P, [^:]*: (\S+)$", section, re.MULTILINE)
-    rivals = [float(rival) for rival in re.findall(r"e = (\S+) C \(P = ", section)]
+    probability = (re.search(r"^概率 P, [^:]*: (\S+)$", section, re.MULTILINE)
+                   or re.search(r"the best quantum found is e = \S+ C \(P = (\S+)\)$", section,
+                                re.MULTILINE))
+    rival_line = re.search(r"^原因 reason: 另有竞争值.*$", section, re.MULTILINE)
+    rivals = ([float(rival) for rival in re.findall(r"e = (\S+) C \(P = ", rival_line.group(0))]
+              if rival_line else [])
     reasons = re.findall(r"^原因 reason: ", section, re.MULTILINE)
     return (value and value.groups(), probability and probability.group(1), rivals,
             len(reasons))
@@ -304,7 +356,12 @@ class ExampleFigure(unittest.TestCase):
         self.assertIn(f"ê = ({value} ± {uncertainty})", self.figure.texts())
         self.assertIn(f"判定 status: 确定 determined, P = {probability}", self.figure.texts())
         self.assertEqual(([], 0), (rivals, reasons))
-        self.assertEqual([], self.figure.elements("line", "rival"))
+        # Each rival the estimate gives (here e-hat / 2) is marked.
+        rivals = json_rivals([EXAMPLE])
+        marked = [float(line.get("data-electron")) for line in self.figure.elements("line", "rival")]
+        self.assertEqual(len(rivals), len(marked))
+        for rival, drawn in zip(rivals, marked):
+            self.assertAlmostEqual(rival["electron"], drawn, delta=rival["electron"] * 1e-8)
         # The score peaks at e-hat, within a unit of the page.
         points = check_score(self, self.figure)
         highest = min(points, key=lambda point: point[1])
@@ -343,6 +400,10 @@ class CannotDecideFigure(unittest.TestCase):
         self.assertEqual(reasons, len(figure.elements("text", "reason")))
         self.assertGreater(reasons, 0)
         marked = [float(rival.get("data-electron")) for rival in figure.elements("line", "rival")]
+        # Weak evidence, not rivals, is its reason: the text names no rival,
+        # the figure marks those the estimate gives.
+        self.assertEqual([], rivals)
+        rivals = [rival["electron"] for rival in json_rivals([CANNOT_DECIDE])]
         self.assertEqual(len(rivals), len(marked))
         for said, drawn in zip(rivals, marked):
             self.assertAlmostEqual(said, drawn, delta=abs(said) * 1e-5)

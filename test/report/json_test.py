@@ -149,12 +149,12 @@ class JsonExampleSession(unittest.TestCase):
         self.assertEqual(("determined", [], 12, False),
                          (quantum["status"], quantum["reasons"], quantum["drops"],
                           quantum["binned"]))
-        # As the text report shows them, and as the method's own table has
-        # them: (1.6067 +- 0.0063)e-19, P = 0.9996.
+        # As the text report shows them: (1.6067 +- 0.0065)e-19, P = 0.9994,
+        # and no drop off the comb.
         text = run([EXAMPLE]).stdout.decode(ENCODING)
         probability = re.search(r"P, the share of the evidence on this quantum: ([0-9.]+)", text)
         self.assertEqual(probability.group(1), f"{peak['probability']:.4g}")
-        self.assertEqual(("1.6067", "0.0063", "0.9996"),
+        self.assertEqual(("1.6067", "0.0065", "0.9994"),
                          (f"{peak['electron'] * 1e19:.4f}", f"{peak['electron_error'] * 1e19:.4f}",
                           f"{peak['probability']:.4f}"))
         self.assertIn(": 12 / 12\n", text.replace("\r\n", "\n"))
@@ -162,7 +162,12 @@ class JsonExampleSession(unittest.TestCase):
         self.assertEqual([max(1, round(charge / peak["electron"])) for charge in
                           (row["electric_charge"] for row in self.document["rows"])],
                          peak["counts"])
-        self.assertEqual([], peak["rivals"])
+        # Its one rival, e-hat / 2, holds the little mass that P leaves.
+        self.assertTrue(all(rival["mass"] <= 1.0 - peak["probability"] + 1e-12
+                            for rival in peak["rivals"]), peak["rivals"])
+        self.assertEqual([], peak["doubted"])
+        self.assertEqual([row["line"] for row in self.document["rows"]], peak["lines"])
+        self.assertIsNone(peak["charge_constant_to_agree"])
         self.assertEqual(peak["noise"] * peak["median_count"], peak["guard"])
         self.assertEqual((peak["electron"] - 1.602e-19) / 1.602e-19 * 100.0,
                          peak["deviation_percent"])
@@ -220,7 +225,8 @@ class JsonNumbers(unittest.TestCase):
             "fit_result")])
         self.assertIsInstance(summary["mean_electron"], float)
         self.assertEqual({"status": "cannot_decide", "reasons": ["too_few_drops"], "drops": 1,
-                          "binned": False, "score_max": None, "peak": None}, document["quantum"])
+                          "binned": False, "grid_points": 0, "score_max": None, "peak": None},
+                         document["quantum"])
 
     def test_repeated_timings_give_the_charge_its_uncertainty(self):
         document = report_json([], b"200 20 20.5 19.6\n151 18.4\n")
@@ -288,7 +294,8 @@ class JsonExcluded(unittest.TestCase):
         self.assertEqual([count // 2 for count in counted], peak["counts"])
         self.assertEqual((0, False), (peak["agreeing"], peak["all_agree"]))
         self.assertEqual("tentative", quantum["status"])
-        self.assertEqual(["too_few_drops", "probability_too_low"], quantum["reasons"])
+        self.assertEqual(["too_few_drops"], quantum["reasons"])
+        self.assertEqual([6, 7, 8, 11, 12, 14], peak["lines"])
         self.assertEqual(("3.208", "0.025"), (peak["result"]["value"],
                                               peak["result"]["uncertainty"]))
 
@@ -303,6 +310,47 @@ class JsonExcluded(unittest.TestCase):
         # The next peaks are the submultiples e/2, e/3, e/4.
         self.assertEqual([2, 3, 4], [round(quantum["peak"]["electron"] / rival["electron"])
                                      for rival in rivals])
+
+
+class JsonChargesAlone(unittest.TestCase):
+    """What the estimate from the charges alone doubts and what it cannot
+    give."""
+
+    def test_a_stray_drop_is_named(self):
+        # The example session and one drop at 2.5 elementary charges (line
+        # 16): off the comb, and an outlier of the summary too.
+        with open(EXAMPLE, "rb") as file:
+            session = file.read() + b"181.2,18.4\n"
+        quantum = report_json([], session)["quantum"]
+        peak = quantum["peak"]
+        self.assertEqual(13, quantum["drops"])
+        [doubted] = peak["doubted"]
+        self.assertEqual((16, True, True, True),
+                         (doubted["line"], doubted["off_comb"], doubted["outlier"],
+                          doubted["counted"]))
+        self.assertGreater(doubted["off"], 0.5)
+        self.assertEqual(list(range(4, 17)), peak["lines"])
+
+    def test_a_far_quantum_names_the_charge_constant_that_agrees(self):
+        # With a charge constant 5 % too large the quantum is 5.5 % above
+        # 1.602e-19; the constant it names gives 1.602e-19 again.
+        document = report_json(["--charge-constant", "7e-15", EXAMPLE])
+        peak = document["quantum"]["peak"]
+        self.assertEqual("determined", document["quantum"]["status"])
+        constant = peak["charge_constant_to_agree"]
+        self.assertAlmostEqual(7e-15 * 1.602e-19 / peak["electron"], constant,
+                               delta=constant * 1e-12)
+        again = report_json(["--charge-constant", repr(constant), EXAMPLE])["quantum"]["peak"]
+        self.assertAlmostEqual(1.602e-19, again["electron"], delta=1.602e-19 * 1e-6)
+        self.assertIsNone(again["charge_constant_to_agree"])
+
+    def test_cannot_decide_has_no_result(self):
+        quantum = report_json([os.path.join(SOURCE, "examples", "cannot-decide.csv")])["quantum"]
+        self.assertEqual(("cannot_decide", ["evidence_too_weak"]),
+                         (quantum["status"], quantum["reasons"]))
+        self.assertEqual((None, None), (quantum["peak"]["result"],
+                                        quantum["peak"]["deviation_percent"]))
+        self.assertIsInstance(quantum["peak"]["electron"], float)
 
 
 class JsonUsage(unittest.TestCase):

@@ -135,7 +135,7 @@ class Results(unittest.TestCase):
 class ChargesAlone(unittest.TestCase):
     """e from the charges alone, without 1.602e-19: determined on the
     example session, with every count as 1.602e-19 gives it; "cannot
-    decide" on two drops, with what to do."""
+    decide" on two drops, with what to do and no result."""
 
     def test_example_session(self):
         text = report(EXAMPLE)
@@ -145,7 +145,7 @@ class ChargesAlone(unittest.TestCase):
                           "判定 status: 确定 determined",
                           "结果(仅由电荷) result (charges alone): e = (1.607" + PLUS_MINUS + "0.006)"
                           + UNIT + ", 相对误差 relative error: 0.29 %",
-                          "概率 P, the share of the evidence on this quantum: 0.9996",
+                          "概率 P, the share of the evidence on this quantum: 0.9994",
                           "电子数一致 counts that agree with those from 1.602e-19: 12 / 12"],
                          section.splitlines())
 
@@ -156,9 +156,13 @@ class ChargesAlone(unittest.TestCase):
                 file.write("200 20\n151 18.4\n")
             lines = report(path).splitlines()
         self.assertIn("判定 status: 无法判定 cannot decide", lines)
-        self.assertIn("原因 reason: 油滴太少 too few drops: fewer than 7 can never decide it, however "
-                      "well measured; measure more drops (N = 2; 至少还需油滴数 more drops needed at "
-                      "the least: 5)", lines)
+        # Two and three elementary charges: one clear count besides the
+        # most common one is too few to test the quantisation.
+        self.assertIn("原因 reason: 只有一个电子数 one count only: fewer than two drops on the comb "
+                      "have a clear count other than the most common one, so nothing tests the "
+                      "quantisation and the quantum could as well be any fraction of it; measure "
+                      "more drops, of different sizes", lines)
+        self.assertFalse([line for line in lines if "charges alone): e = (" in line], lines)
 
 
 class IdenticalDrops(unittest.TestCase):

@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "analysis.hpp"
 
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace oildrop::report {
+
+bool takes_part_in_estimate(const row& each, const line_ranges& excluded) {
+  const double charge = each.result.electric_charge;
+  return charge > 0.0 && std::isfinite(charge) && !contains(excluded, each.drop.line);
+}
 
 analysis analyze(const std::vector<row>& rows, const apparatus& constants,
                  const line_ranges& excluded, bool with_quantum,
@@ -20,18 +27,18 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
   result.own_differences = check_own_results(rows, own, constants);
   if (with_quantum) {
     std::vector<double> charges;
-    charges.reserve(result.statistics.counted);
-    for (const row& counted : rows) {
-      if (is_counted(counted, left_out)) {
-        charges.push_back(counted.result.electric_charge);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (takes_part_in_estimate(rows[i], left_out)) {
+        charges.push_back(rows[i].result.electric_charge);
+        result.estimate_rows.push_back(i);
       }
     }
     result.quantum = estimate_quantum(charges);
   }
   if (result.quantum.peak) {
-    auto count = result.quantum.peak->counts.begin();
-    for (const row& counted : rows) {
-      if (is_counted(counted, left_out) && *count++ == counted.result.number) {
+    const std::vector<std::int32_t>& counts = result.quantum.peak->counts;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      if (counts[i] == rows[result.estimate_rows[i]].result.number) {
         ++result.agreeing;
       }
     }

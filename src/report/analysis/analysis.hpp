@@ -30,13 +30,20 @@ struct analysis {
   // check_own_results(rows, own, constants): the student's own results
   // that differ from the report's.
   std::vector<own_difference> own_differences;
-  // estimate_quantum of the charges of the rows that is_counted takes, in
-  // their order: the quantum's counts are theirs.
+  // estimate_quantum of the charges of the rows that takes_part_in_estimate
+  // takes, whatever their count, in their order: the quantum's counts and
+  // flags are theirs, drop i being the row rows[estimate_rows[i]].
   quantum_estimate quantum;
+  std::vector<std::size_t> estimate_rows;
   // With a peak: how many of its counts are the `number` of their row; 0
   // without one.
   std::size_t agreeing = 0;
 };
+
+// Whether the charge of `each` goes to the estimate from the charges alone:
+// positive and finite, and its line not in `excluded` (as contains() takes
+// them), whatever its count by 1.602e-19.
+[[nodiscard]] bool takes_part_in_estimate(const row& each, const line_ranges& excluded);
 
 // Returns the analysis of `rows` (in input order, computed with
 // `constants`), with the lines of `excluded` (as --exclude gives them, in

@@ -53,58 +53,59 @@ void fourier_transform(complex_vector& values, const complex_vector& roots, bool
   }
 }
 
-// The charges as counts on the lattice u_lo + m spacing in ln q, from
-// m = first on.
+// The bins of the charges from k = first on, and the drops so far below
+// every trial quantum that their factor is quantum_stray_probability at
+// every point and level.
 struct lattice_counts {
   std::int64_t first = 0;
-  double spacing = 0.0;
   std::vector<double> counts;
+  double strays = 0.0;
 };
 
-// Each charge to its nearest lattice point. m is within ln(230) / spacing
-// of 0: the charges lie within a factor of 230 of each other.
-lattice_counts bin_charges(const std::vector<double>& charges, double q_max, double spacing) {
-  std::vector<std::int64_t> indices(charges.size());
-  for (std::size_t i = 0; i < charges.size(); ++i) {
-    indices[i] = static_cast<std::int64_t>(
-        std::round(ln_over_smallest_quantum(charges[i], q_max) / spacing));
-  }
-  const auto [lowest, highest] = std::minmax_element(indices.begin(), indices.end());
+// A bin whose charge is below this times the largest trial quantum holds
+// stray drops only (the factor of a drop at x < 1/4 is the stray
+// probability to the last bit).
+constexpr double stray_only_below = 0.25;
+
+lattice_counts bin_charges(const std::vector<double>& charges, const search_grid& grid) {
+  // Bins at or above `lowest` are scored; their x reaches at least 1/4.
+  const auto lowest = static_cast<std::int64_t>(
+      std::ceil(static_cast<double>(grid.points - 1) + std::log(stray_only_below) / grid.step));
+  std::vector<std::int64_t> indices;
   lattice_counts bins;
-  bins.first = *lowest;
-  bins.spacing = spacing;
-  bins.counts.assign(static_cast<std::size_t>(*highest - *lowest) + 1, 0.0);
+  for (const double charge : charges) {
+    const std::int64_t index = bin_of(charge, grid);
+    if (index < lowest) {
+      bins.strays += 1.0;
+    } else {
+      indices.push_back(index);
+    }
+  }
+  const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
+  bins.first = *low;
+  bins.counts.assign(static_cast<std::size_t>(*high - *low) + 1, 0.0);
   for (const std::int64_t index : indices) {
     bins.counts[static_cast<std::size_t>(index - bins.first)] += 1.0;
   }
   return bins;
 }
 
-// L_j at a grid of one or two points, bin by bin.
-std::vector<level_scores> summed_bin_scores(const lattice_counts& bins, const search_grid& grid,
-                                            const noise_table& noise, double weight) {
-  std::vector<level_scores> scores(grid.points, level_scores{});
-  for (std::size_t k = 0; k < grid.points; ++k) {
-    for (std::size_t m = 0; m < bins.counts.size(); ++m) {
-      const double ln_x =
-          static_cast<double>(bins.first + static_cast<std::int64_t>(m)) * bins.spacing -
-          static_cast<double>(k) * grid.step;
-      const level_scores bin = drop_scores(ln_x, noise);
-      for (std::size_t j = 0; j < levels; ++j) {
-        scores[k][j] += weight * bins.counts[m] * bin[j];
-      }
-    }
-  }
-  return scores;
+}  // namespace
+
+long long bin_of(double charge, const search_grid& grid) {
+  return static_cast<long long>(std::floor((std::log(charge) - grid.u_lo) / grid.step + 0.5));
 }
 
-// L_j at a grid on the bins' own lattice (bins.spacing = grid.step). With
-// D = m - k + (G - 1), the log likelihood of bin m at point k depends on D
-// alone, so L_j(u_k) = sum over m of count_m kernel_j[m + (G - 1 - k)]: a
-// correlation, taken for two levels at once as the real and imaginary
-// parts of one transform.
-std::vector<level_scores> correlated_bin_scores(const lattice_counts& bins, const search_grid& grid,
-                                                const noise_table& noise, double weight) {
+// With D = k - g + (G - 1), the term of bin k at point g depends on D
+// alone, so that L_j(u_g) = sum over k of count_k kernel_j[k + (G - 1 -
+// g)]: a correlation, taken for two levels at once as the real and
+// imaginary parts of one transform. The largest charge is at least the
+// smallest trial quantum, and the drops at or above the lowest bin scored
+// are within a factor of 230 * 4 of it, so that the transforms are of at
+// most about four times G points.
+std::vector<level_scores> binned_scores(const std::vector<double>& charges, const search_grid& grid,
+                                        const noise_table& noise) {
+  const lattice_counts bins = bin_charges(charges, grid);
   const std::size_t kernel_length = bins.counts.size() + grid.points - 1;
   std::size_t size = 1;
   while (size < kernel_length) {
@@ -120,47 +121,38 @@ std::vector<level_scores> correlated_bin_scores(const lattice_counts& bins, cons
   complex_vector counts(size);
   std::copy(bins.counts.begin(), bins.counts.end(), counts.begin());
   fourier_transform(counts, roots, false);
+  // The kernel's terms, at 88 bytes an offset: with the grid bounded (as
+  // quantum_grid_drops_max bounds it) at most about 50 MB.
+  std::vector<level_scores> kernel(kernel_length);
+  for (std::size_t d = 0; d < kernel_length; ++d) {
+    kernel[d] = drop_factors(std::exp((first_offset + static_cast<double>(d)) * grid.step), noise);
+    std::transform(kernel[d].begin(), kernel[d].end(), kernel[d].begin(),
+                   [](double factor) { return std::log(factor); });
+  }
 
+  const double strays = bins.strays * std::log(quantum_stray_probability);
   std::vector<level_scores> scores(grid.points, level_scores{});
-  const double scale = weight / static_cast<double>(size);
+  const double scale = 1.0 / static_cast<double>(size);
   for (std::size_t j = 0; j < levels; j += 2) {
     const bool two = j + 1 < levels;
     complex_vector pair(size);
-    // The kernel made again for each pair rather than kept for all: at 88
-    // bytes an offset it would take 5 MB and more.
     for (std::size_t d = 0; d < kernel_length; ++d) {
-      const level_scores kernel =
-          drop_scores((first_offset + static_cast<double>(d)) * grid.step, noise);
-      pair[d] = {kernel[j], two ? kernel[j + 1] : 0.0};
+      pair[d] = {kernel[d][j], two ? kernel[d][j + 1] : 0.0};
     }
     fourier_transform(pair, roots, false);
     for (std::size_t f = 0; f < size; ++f) {
       pair[f] = times(pair[f], std::conj(counts[f]));
     }
     fourier_transform(pair, roots, true);
-    for (std::size_t k = 0; k < grid.points; ++k) {
-      const std::complex<double> value = pair[grid.points - 1 - k] * scale;
-      scores[k][j] = value.real();
+    for (std::size_t g = 0; g < grid.points; ++g) {
+      const std::complex<double> value = pair[grid.points - 1 - g] * scale;
+      scores[g][j] = value.real() + strays;
       if (two) {
-        scores[k][j + 1] = value.imag();
+        scores[g][j + 1] = value.imag() + strays;
       }
     }
   }
   return scores;
-}
-
-}  // namespace
-
-// The bins are on the grid's lattice, whose step is above h / 2 where the
-// grid has three points or more; that of a grid of one or two points may be
-// as small as the range, so those take bins of h.
-std::vector<level_scores> binned_scores(const std::vector<double>& charges, double q_max,
-                                        const search_grid& grid, const noise_table& noise,
-                                        double weight) {
-  if (grid.points <= 2) {
-    return summed_bin_scores(bin_charges(charges, q_max, grid.h), grid, noise, weight);
-  }
-  return correlated_bin_scores(bin_charges(charges, q_max, grid.step), grid, noise, weight);
 }
 
 }  // namespace oildrop::report::quantum_internal

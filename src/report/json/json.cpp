@@ -19,6 +19,7 @@
 #include "number_format.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
+#include "quantum_drops.hpp"
 #include "rounding.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -235,32 +236,63 @@ class object_writer {
   const char* between_ = "";
 };
 
-// Writes the peak, with its counts one at a time: as a document's values
-// they would take 16 bytes each, and their text as much again, for a
-// million drops 30 MB.
-void write_peak(std::ostream& output, const quantum_peak& peak, std::size_t agreeing) {
+// Writes `values` as an array, gathered as the rows are.
+template <typename Values, typename Text>
+void write_numbers(std::ostream& output, const Values& values, Text text_of) {
+  std::string text = "[";
+  const char* between = "";
+  for (const auto& value : values) {
+    text += between;
+    text += text_of(value);
+    between = ",";
+    if (text.size() >= gathered) {
+      output << text;
+      text.clear();
+    }
+  }
+  output << text << ']';
+}
+
+// The drops off the comb, and the summary's outliers on it.
+json doubted_array(const std::vector<estimate_drop>& drops) {
+  json doubted = json::array();
+  for (const estimate_drop& drop : drops) {
+    json entry;
+    entry["line"] = drop.line;
+    entry["charge"] = drop.charge;
+    entry["off"] = drop.off;
+    entry["off_comb"] = drop.off_comb;
+    entry["outlier"] = drop.outlier;
+    entry["counted"] = drop.counted;
+    doubted.push_back(entry);
+  }
+  return doubted;
+}
+
+// Writes the peak, with its counts and their lines one at a time: as a
+// document's values they would take 16 bytes each, and their text as much
+// again, for a million drops 30 MB. A result that cannot decide has no
+// result line and no deviation.
+void write_peak(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
+  const quantum_estimate& estimate = session.quantum;
+  const quantum_peak& peak = *estimate.peak;
+  const std::optional<quantum_guards>& guards = peak.guards;
   object_writer object(output);
   object.member("electron", peak.estimate);
   object.member("electron_error", peak.estimate_error);
   object.member("probability", peak.probability);
-  object.member("evidence", peak.evidence);
-  object.member("noise", peak.noise);
+  object.member("evidence", number_or_null(estimate.evidence));
+  object.member("noise", guards ? json(guards->noise) : json(nullptr));
   object.member("width", peak.width);
-  object.member("median_count", peak.median_count);
-  object.member("guard", peak.guard);
-  std::ostream& counts = object.key("counts");
-  std::string text = "[";
-  const char* between = "";
-  for (const std::int32_t count : peak.counts) {
-    text += between;
-    text += std::to_string(count);
-    between = ",";
-    if (text.size() >= gathered) {
-      counts << text;
-      text.clear();
-    }
-  }
-  counts << text << ']';
+  object.member("median_count", guards ? json(guards->median_count) : json(nullptr));
+  object.member("guard", guards ? json(guards->guard) : json(nullptr));
+  object.member("modal_count", guards ? json(guards->modal_count) : json(nullptr));
+  object.member("second", guards ? json(guards->second) : json(nullptr));
+  write_numbers(object.key("counts"), peak.counts,
+                [](std::int32_t count) { return std::to_string(count); });
+  write_numbers(object.key("lines"), session.estimate_rows,
+                [&rows](std::size_t at) { return std::to_string(rows[at].drop.line); });
+  object.member("doubted", doubted_array(doubted_drops(rows, session)));
   json rivals = json::array();
   for (const quantum_segment& rival : peak.rivals) {
     json entry;
@@ -269,15 +301,19 @@ void write_peak(std::ostream& output, const quantum_peak& peak, std::size_t agre
     rivals.push_back(entry);
   }
   object.member("rivals", rivals);
-  object.member("result", result_line(peak.estimate, peak.estimate_error));
+  const bool decided = estimate.status != quantum_status::cannot_decide;
+  object.member("result",
+                decided ? result_line(peak.estimate, peak.estimate_error) : json(nullptr));
   object.member("deviation_percent",
-                (peak.estimate - elementary_charge) / elementary_charge * 100.0);
-  object.member("agreeing", agreeing);
-  object.member("all_agree", agreeing == peak.counts.size());
+                decided ? json((peak.estimate - elementary_charge) / elementary_charge * 100.0)
+                        : json(nullptr));
+  object.member("charge_constant_to_agree", number_or_null(agreeing_charge_constant(session)));
+  object.member("agreeing", session.agreeing);
+  object.member("all_agree", session.agreeing == peak.counts.size());
 }
 
 // Writes the estimate as the next member of the outermost object.
-void write_quantum(std::ostream& output, const analysis& session) {
+void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
   const quantum_estimate& estimate = session.quantum;
   output << ",\n  \"quantum\": ";
   object_writer object(output);
@@ -288,10 +324,11 @@ void write_quantum(std::ostream& output, const analysis& session) {
   object.member("reasons", reasons);
   object.member("drops", estimate.drops);
   object.member("binned", estimate.binned);
+  object.member("grid_points", estimate.grid_points);
   object.member("score_max", number_or_null(estimate.score_max));
   std::ostream& peak = object.key("peak");
   if (estimate.peak) {
-    write_peak(peak, *estimate.peak, session.agreeing);
+    write_peak(peak, rows, session);
   } else {
     peak << "null";
   }
@@ -406,7 +443,7 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   write_member(output, "summary", summary_object(session.statistics, session.guard));
   write_warnings(output, session.doubtful);
   write_own_differences(output, session.own_differences);
-  write_quantum(output, session);
+  write_quantum(output, rows, session);
   output << "\n}\n";
 }
 

@@ -56,6 +56,10 @@ layout layout_for(const analysis& session) {
   page.strip_caption = page.score_top + score_height + 90.0;
   page.strip_top = page.strip_caption + 30.0;
   page.page_height = page.strip_top + strip_height + 70.0;
+  // A line below the charges names the drops off the comb.
+  if (session.quantum.peak && !session.quantum.peak->flagged.empty()) {
+    page.page_height += line_step;
+  }
   return page;
 }
 

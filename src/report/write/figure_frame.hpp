@@ -74,7 +74,8 @@ struct layout {
 };
 
 // The layout of `session`'s figure: a note where a row left out for its
-// count (not by --exclude) has no place, a line for each quantum reason.
+// count (not by --exclude) has no place, a line for each quantum reason,
+// and a line below the charges where drops lie off the comb.
 [[nodiscard]] layout layout_for(const analysis& session);
 
 // `value` within `low` to `high` (low <= high): the nearer end where it

@@ -114,16 +114,19 @@ std::size_t write_density(std::string& out, const std::vector<row>& rows, const 
 // score-y-tick), or a note without one; vertical lines, each with its e as
 // data-electron, at elementary_charge (score-reference), at each rival
 // (rival, with its P) and at e-hat (estimate, labelled as the text report
-// rounds it).
+// rounds it, or where the charges cannot decide with e-hat alone and "no
+// result").
 void write_score_plot(std::ostream& output, const quantum_estimate& estimate, const layout& page);
 
 // --- The charges alone (figure_strip.cpp) ----------------------------------
 
-// The third panel at `page`'s place: the counted rows (is_counted) that
-// are placeable in bins of charge 2 units wide (group charges, ticks
-// strip-x-tick and strip-y-tick), each a <rect> titled with its drops; and
-// where there is a peak, a line at each multiple k e-hat on the axis
-// (data-multiple k), at most 400, labelled where there is room.
+// The third panel at `page`'s place: the rows of the estimate
+// (takes_part_in_estimate) that are placeable in bins of charge 2 units
+// wide (group charges, ticks strip-x-tick and strip-y-tick), each a <rect>
+// titled with its drops; where there is a peak, a line at each multiple k
+// e-hat on the axis (data-multiple k), at most 400, labelled where there is
+// room; and each drop off the comb a red mark on the axis (group off-comb,
+// data-line its line), named below it (off-comb-names).
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                  const layout& page);
 

@@ -110,8 +110,14 @@ void write_score_line(std::ostream& output, const quantum_estimate& estimate,
 }
 
 // e-hat +- sigma_e as the text report rounds them, in charge_unit; e-hat
-// alone where they cannot be rounded.
-std::string estimate_text(const quantum_peak& peak) {
+// alone where they cannot be rounded, and where the charges cannot decide
+// (no result to give), marked so.
+std::string estimate_text(const quantum_estimate& estimate) {
+  const quantum_peak& peak = *estimate.peak;
+  if (estimate.status == quantum_status::cannot_decide) {
+    return "ê ≈ " + six_digits(peak.estimate / charge_unit) +
+           " × 10\u207b\u00b9\u2079 C, 无结果 no result";
+  }
   text::rounded_result alone;
   alone.value = six_digits(peak.estimate / charge_unit);
   alone.uncertainty = "?";
@@ -122,7 +128,9 @@ std::string estimate_text(const quantum_peak& peak) {
 }
 
 // The rivals of the best peak, each with its mass, and e-hat, labelled.
-void write_estimate(std::ostream& output, const quantum_peak& peak, const score_axes& frame) {
+void write_estimate(std::ostream& output, const quantum_estimate& estimate,
+                    const score_axes& frame) {
+  const quantum_peak& peak = *estimate.peak;
   double label = frame.score.to + 14.0;
   for (const quantum_segment& rival : peak.rivals) {
     write_marker(output, frame, rival.estimate,
@@ -136,7 +144,7 @@ void write_estimate(std::ostream& output, const quantum_peak& peak, const score_
   // Its label kept within the page, wherever e-hat lies.
   const double middle = std::clamp(frame.electron.at(peak.estimate / charge_unit),
                                    plot_left + 110.0, plot_right - 110.0);
-  write_text(output, middle, frame.score.to - 6.0, estimate_text(peak),
+  write_text(output, middle, frame.score.to - 6.0, estimate_text(estimate),
              "class='estimate-label' text-anchor='middle' fill='#c0392b'");
 }
 
@@ -154,7 +162,7 @@ void write_score_plot(std::ostream& output, const quantum_estimate& estimate, co
                "stroke-dasharray='6 4'");
   write_score_line(output, estimate, frame);
   if (estimate.peak) {
-    write_estimate(output, *estimate.peak, frame);
+    write_estimate(output, estimate, frame);
   }
 }
 

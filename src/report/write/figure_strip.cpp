@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis.hpp"
@@ -11,6 +13,7 @@
 #include "figure_panels.hpp"
 #include "number_format.hpp"
 #include "oildrop/charge.hpp"
+#include "quantum_drops.hpp"
 
 namespace oildrop::report::svg {
 
@@ -27,6 +30,81 @@ constexpr double bin_width = 2.0;
 constexpr double most_multiples = 400.0;
 constexpr double multiple_label_room = 24.0;
 
+// The drops off the comb at e-hat: red marks on the axis at their charges
+// (class off-comb), one for the drops on a pixel, so that a session with
+// many off the comb still gives a figure of bounded size; its data-line is
+// the first drop's line, and its title names the first few. Below the axis
+// the first doubted_drops_named are named by line and the rest counted, so
+// that the names fit the page.
+struct off_comb_place {
+  double at;
+  std::string lines;  // "line 4", "lines 4, 9, 12" as the title begins
+  std::size_t first_line;
+  std::size_t drops = 0;
+};
+
+// How many lines a mark's title names before it counts the rest.
+constexpr std::size_t lines_in_title = 3;
+
+std::vector<off_comb_place> off_comb_places(const std::vector<row>& rows, const analysis& session,
+                                            const scale& charge) {
+  std::vector<off_comb_place> places;
+  std::unordered_map<long, std::size_t> index;  // a pixel's place
+  for (const std::size_t drop : session.quantum.peak->flagged) {
+    const row& each = rows[session.estimate_rows[drop]];
+    const double at = std::round(
+        within(charge.at(each.result.electric_charge / charge_unit), plot_left, plot_right));
+    const auto [found, added] = index.try_emplace(static_cast<long>(at), places.size());
+    if (added) {
+      places.push_back({at, "line", each.drop.line});
+    }
+    off_comb_place& place = places[found->second];
+    if (++place.drops <= lines_in_title) {
+      place.lines += place.drops == 1 ? " " : ", ";
+      append_integer(place.lines, each.drop.line);
+    }
+  }
+  return places;
+}
+
+void write_off_comb(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                    const scale& charge, double bottom) {
+  const std::optional<quantum_peak>& peak = session.quantum.peak;
+  if (!peak || peak->flagged.empty()) {
+    return;
+  }
+  output << "<g class='off-comb' fill='#c0392b'>\n";
+  for (off_comb_place& place : off_comb_places(rows, session, charge)) {
+    if (place.drops > 1) {
+      place.lines.insert(4, "s");
+    }
+    if (place.drops > lines_in_title) {
+      place.lines += " and ";
+      append_integer(place.lines, place.drops - lines_in_title);
+      place.lines += " more";
+    }
+    output << "<path d='M " << fixed(place.at, 2) << ' ' << fixed(bottom, 2)
+           << " l -5 -9 h 10 z' data-line='" << place.first_line << "'><title>" << place.lines
+           << "</title></path>\n";
+  }
+  output << "</g>\n";
+  std::string names = "偏离梳齿 off the comb at ê, lines";
+  const char* between = " ";
+  const std::size_t flagged = peak->flagged.size();
+  for (std::size_t i = 0; i < std::min(flagged, doubted_drops_named); ++i) {
+    names += between;
+    append_integer(names, rows[session.estimate_rows[peak->flagged[i]]].drop.line);
+    between = ", ";
+  }
+  if (flagged > doubted_drops_named) {
+    names += " and ";
+    append_integer(names, flagged - doubted_drops_named);
+    names += " more";
+  }
+  write_text(output, plot_left, bottom + 68.0, names,
+             "class='off-comb-names' font-size='12' fill='#c0392b'");
+}
+
 }  // namespace
 
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
@@ -35,7 +113,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   // panel's legend counts it.
   double largest = elementary_charge;
   for (const row& each : rows) {
-    if (is_counted(each, session.excluded) && placeable(each.result.electric_charge)) {
+    if (takes_part_in_estimate(each, session.excluded) && placeable(each.result.electric_charge)) {
       largest = std::max(largest, each.result.electric_charge);
     }
   }
@@ -43,7 +121,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   const auto bins = static_cast<std::size_t>((plot_right - plot_left) / bin_width);
   std::vector<std::size_t> drops(bins);
   for (const row& each : rows) {
-    if (is_counted(each, session.excluded) && placeable(each.result.electric_charge)) {
+    if (takes_part_in_estimate(each, session.excluded) && placeable(each.result.electric_charge)) {
       ++drops[cell_of(charge.at(each.result.electric_charge / charge_unit) - plot_left, bin_width,
                       bins)];
     }
@@ -53,8 +131,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   const double bottom = page.strip_top + strip_height;
   const scale count = scale_from_zero(most, true, bottom, page.strip_top, 4.0);
   write_text(output, plot_left, page.strip_caption,
-             "电荷本身 the charges alone, no count needed: the drops in each bin, and the "
-             "multiples of ê",
+             "电荷本身 the charges alone: drops in each bin, with the multiples of ê",
              "font-size='16'");
   write_ticks(output, charge, false, bottom, nullptr, "strip-x");
   write_ticks(output, count, true, plot_left, nullptr, "strip-y");
@@ -97,6 +174,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   }
   out += "</g>\n";
   output.write(out.data(), static_cast<std::streamsize>(out.size()));
+  write_off_comb(output, rows, session, charge, bottom);
 }
 
 }  // namespace oildrop::report::svg

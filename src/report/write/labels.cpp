@@ -65,22 +65,9 @@ constexpr numbered_words with_number(std::string_view before, std::size_t number
   return words;
 }
 
-// The positive `value` to the nearest whole number.
-constexpr std::size_t nearest_whole(double value) {
-  const auto whole = static_cast<std::size_t>(value);
-  return value - static_cast<double>(whole) >= 0.5 ? whole + 1 : whole;
-}
-
-// The largest charge over the smallest beyond which no quantum is searched,
-// as a whole number.
-constexpr std::size_t widest_spread =
-    nearest_whole(quantum_count_max * (1.0 + quantum_above_smallest));
-
 constexpr numbered_words too_few_drops_figure =
     with_number("油滴太少 too few drops: measure more (fewer than ",
                 quantum_fewest_drops_determined, " never decide)");
-constexpr numbered_words charges_too_spread_figure =
-    with_number("电荷相差太大 the largest charge is over ", widest_spread, " times the smallest");
 
 constexpr std::array<entry<quantum_status>, 3> status_labels = {{
     {quantum_status::determined, {texts::determined_text, "determined", "确定 determined"}},
@@ -92,34 +79,32 @@ constexpr outcome_label unknown_status = {texts::cannot_decide_text, unknown_jso
                                           "无法判定 cannot decide"};
 
 constexpr std::string_view weak_evidence_figure =
-    "证据不足 too little sign of one quantum: measure more drops";
+    "证据不足 weak evidence: not clearly better than no comb; measure more drops";
 constexpr outcome_label unknown_quantum_reason = {texts::weak_evidence_text, unknown_json,
                                                   weak_evidence_figure};
 
-constexpr std::array<entry<quantum_reason>, 9> reason_labels = {{
+constexpr std::array<entry<quantum_reason>, 8> reason_labels = {{
     {quantum_reason::too_few_drops,
      {texts::too_few_drops_text, "too_few_drops", too_few_drops_figure.view()}},
     {quantum_reason::charge_not_positive,
      {texts::charge_not_positive_text, "charge_not_positive",
-      "电荷不为正 a charge is not positive"}},
-    {quantum_reason::charges_too_spread,
-     {texts::charges_too_spread_text, "charges_too_spread", charges_too_spread_figure.view()}},
+      "电荷不为正 a charge is zero, negative or not a number"}},
     {quantum_reason::no_peak,
-     {texts::weak_evidence_text, "no_peak", "没有峰 no trial quantum stands out"}},
+     {texts::no_peak_text, "no_peak", "没有量子化 not quantised: no trial quantum fits"}},
     {quantum_reason::peak_too_wide,
-     {texts::weak_evidence_text, "peak_too_wide",
-      "峰太宽 the peak is too wide: time each fall several times"}},
+     {texts::noise_too_large_text, "peak_too_wide",
+      "离散太大 noise too large: time each fall several times"}},
     {quantum_reason::evidence_too_weak,
      {texts::weak_evidence_text, "evidence_too_weak", weak_evidence_figure}},
     {quantum_reason::counts_too_large,
      {texts::counts_too_large_text, "counts_too_large",
-      "电子数太大 counts too large: choose smaller drops (200 V or higher)"}},
-    {quantum_reason::noise_too_large,
-     {texts::noise_too_large_text, "noise_too_large",
-      "噪声太大 noise too large: time each fall several times"}},
+      "电荷太大 counts too large: smaller drops (200 V or higher), of different sizes"}},
+    {quantum_reason::one_count_only,
+     {texts::one_count_only_text, "one_count_only",
+      "只有一个电子数 one count only: measure drops of different sizes"}},
     {quantum_reason::probability_too_low,
      {texts::rivals_text, "probability_too_low",
-      "另有竞争值 other quanta (dotted) share the evidence"}},
+      "另有竞争值 rivals: other quanta (dotted) share the evidence"}},
 }};
 
 constexpr std::array<entry<left_out_reason>, 5> left_out_labels = {{

@@ -18,6 +18,7 @@
 #include "quantum.hpp"
 #include "report_texts.hpp"
 #include "rounding.hpp"
+#include "text_quantum.hpp"
 #include "texts_encoding.hpp"
 #include "utf8.hpp"
 
@@ -230,38 +231,6 @@ void write_cause(std::ostream& output, const result_guard& guard) {
          << guard.median_quotient << '\n';
 }
 
-void write_quantum(std::ostream& output, const analysis& session) {
-  const quantum_estimate& estimate = session.quantum;
-  output << '\n' << texts::quantum_heading << '\n';
-  output << texts::quantum_status_label << ": " << label_of(estimate.status).text << '\n';
-  if (estimate.peak) {
-    const quantum_peak& peak = *estimate.peak;
-    write_result(output, texts::quantum_result_label, peak.estimate, peak.estimate_error,
-                 (peak.estimate - elementary_charge) / elementary_charge * 100.0);
-    output << texts::quantum_probability_label << ": " << share_text(peak.probability) << '\n';
-    output << texts::quantum_agreeing_label << ": " << session.agreeing << " / "
-           << peak.counts.size() << '\n';
-  }
-  for (const quantum_reason reason : estimate.reasons) {
-    output << texts::quantum_reason_label << ": " << label_of(reason).text;
-    if (reason == quantum_reason::too_few_drops) {
-      output << " (N = " << estimate.drops << "; " << texts::more_drops_label << ": "
-             << quantum_fewest_drops_determined -
-                    std::min(estimate.drops, quantum_fewest_drops_determined)
-             << ')';
-    }
-    if (reason == quantum_reason::probability_too_low && estimate.peak) {
-      const char* between = " ";
-      for (const quantum_segment& rival : estimate.peak->rivals) {
-        output << between << "e = " << rival.estimate << " C (P = " << share_text(rival.mass)
-               << ')';
-        between = ", ";
-      }
-    }
-    output << '\n';
-  }
-}
-
 }  // namespace
 
 void write_text_report(std::ostream& output, const std::vector<row>& rows,
@@ -353,7 +322,7 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
     // cannot pull the mean as they pull the fit.
     output << texts::recommendation_text << '\n';
   }
-  write_quantum(output, session);
+  write_quantum_section(output, rows, session);
 }
 
 void write_own_difference(std::ostream& output, const own_difference& difference) {

@@ -65,12 +65,11 @@ const std::vector<word_case> words = {
     {"CannotDecide", word_of(quantum_status::cannot_decide), "cannot_decide"},
     {"TooFewDrops", word_of(quantum_reason::too_few_drops), "too_few_drops"},
     {"ChargeNotPositive", word_of(quantum_reason::charge_not_positive), "charge_not_positive"},
-    {"ChargesTooSpread", word_of(quantum_reason::charges_too_spread), "charges_too_spread"},
     {"NoPeak", word_of(quantum_reason::no_peak), "no_peak"},
     {"PeakTooWide", word_of(quantum_reason::peak_too_wide), "peak_too_wide"},
     {"EvidenceTooWeak", word_of(quantum_reason::evidence_too_weak), "evidence_too_weak"},
     {"CountsTooLarge", word_of(quantum_reason::counts_too_large), "counts_too_large"},
-    {"NoiseTooLarge", word_of(quantum_reason::noise_too_large), "noise_too_large"},
+    {"OneCountOnly", word_of(quantum_reason::one_count_only), "one_count_only"},
     {"ProbabilityTooLow", word_of(quantum_reason::probability_too_low), "probability_too_low"},
     // Only an analysis made elsewhere than analyze can hold these.
     {"ReasonOutsideItsEnum", word_of(static_cast<left_out_reason>(5)), "unknown"},
@@ -79,7 +78,7 @@ const std::vector<word_case> words = {
     {"QuantityOutsideItsEnum", word_of(static_cast<own_difference::quantity>(3)), "unknown"},
     {"OwnCauseOutsideItsEnum", word_of(static_cast<own_cause>(3)), "unknown"},
     {"StatusOutsideItsEnum", word_of(static_cast<quantum_status>(3)), "unknown"},
-    {"QuantumReasonOutsideItsEnum", word_of(static_cast<quantum_reason>(9)), "unknown"},
+    {"QuantumReasonOutsideItsEnum", word_of(static_cast<quantum_reason>(8)), "unknown"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Enumerators, JsonWords, testing::ValuesIn(words),
@@ -141,6 +140,26 @@ TEST(JsonReport, NamesTheOwnResultsThatDifferAndTheResultWithheld) {
                              R"("doubtful_drops":0,"counted":0,"cause":"none",)"
                              R"("median_quotient":null}})"))
       << given.str();
+}
+
+// A peak too wide for the second pass has no noise, no guards and no
+// doubted drops: they are null, the doubted list empty.
+TEST(JsonQuantum, GivesNullWhereThePeakHasNoSecondPass) {
+  oildrop::report::analysis session;
+  session.quantum.status = quantum_status::cannot_decide;
+  session.quantum.reasons = {quantum_reason::peak_too_wide};
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  session.quantum.peak->estimate = 1.6e-19;
+  session.quantum.peak->estimate_error = 1e-21;
+  std::ostringstream output;
+  oildrop::report::write_json(output, {}, session, "oildrop-report", "1");
+  const std::string text = output.str();
+  for (const char* member :
+       {"\"noise\":null", "\"median_count\":null", "\"guard\":null", "\"modal_count\":null",
+        "\"second\":null", "\"doubted\":[]", "\"result\":null", "\"deviation_percent\":null",
+        "\"charge_constant_to_agree\":null", "\"evidence\":null"}) {
+    EXPECT_NE(std::string::npos, text.find(member)) << member << "\n" << text;
+  }
 }
 
 }  // namespace

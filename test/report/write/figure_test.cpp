@@ -121,20 +121,17 @@ TEST(Figure, DrawsADensityPastItsMarks) {
   EXPECT_NE(std::string::npos, figure.find(" drops</title></rect>"));
 }
 
-// The score's caption: the status and each reason in the figure's words,
-// with the method's numbers, and the key that names elementary_charge.
+// The score's caption: the status and its reason in the figure's words,
+// and the key that names elementary_charge.
 TEST(Figure, GivesTheScoresStatusAndReasons) {
   analysis session;
   session.quantum.status = quantum_status::cannot_decide;
-  session.quantum.reasons = {quantum_reason::too_few_drops, quantum_reason::charges_too_spread};
+  session.quantum.reasons = {quantum_reason::one_count_only};
   const std::string figure = figure_of({}, session);
   EXPECT_NE(std::string::npos, figure.find(">判定 status: 无法判定 cannot decide</text>"));
   EXPECT_NE(std::string::npos,
-            figure.find("class='reason'>原因 why: 油滴太少 too few drops: measure more (fewer "
-                        "than 7 never decide)</text>"));
-  EXPECT_NE(std::string::npos,
-            figure.find("class='reason'>原因 why: 电荷相差太大 the largest charge is over 230 "
-                        "times the smallest</text>"));
+            figure.find("class='reason'>原因 why: 只有一个电子数 one count only: measure drops of "
+                        "different sizes</text>"));
   EXPECT_NE(std::string::npos, figure.find("虚线 dashed: 1.602e-19 C</text>"));
   EXPECT_NE(std::string::npos, figure.find("没有得分 no score"));
   EXPECT_NE(std::string::npos, figure.find("没有计入的测量 no measurement is counted"));
@@ -277,5 +274,76 @@ TEST(Figure, CountsTheRowsOffTheScaleWithoutAFitAndInADensity) {
   EXPECT_NE(std::string::npos,
             figure.find(">未画出 not drawn (charge off the scale): 2 drops</text>"));
 }
+
+// The drops off the comb: marked on the charges' axis, one mark for the
+// drops on a pixel with the first few lines in its title, and named below
+// it, the first ten by line and the rest by their number.
+struct off_comb_case {
+  std::string name;
+  std::size_t drops;
+  std::size_t kinds;  // drop i has charge (i % kinds + 1) x 1.6e-19
+  std::vector<std::size_t> flagged;
+  std::vector<std::string> marks;  // each mark's data-line and title
+  std::string names;
+};
+
+class FigureOffComb : public testing::TestWithParam<off_comb_case> {};
+
+TEST_P(FigureOffComb, MarksAndNamesTheDropsOffTheComb) {
+  std::vector<row> rows;
+  analysis session;
+  const std::size_t kinds = GetParam().kinds;
+  for (std::size_t i = 0; i < GetParam().drops; ++i) {
+    rows.push_back(counted_row(i + 1, 1.6e-19 * static_cast<double>(i % kinds + 1),
+                               static_cast<std::int32_t>(i % kinds + 1)));
+    session.estimate_rows.push_back(i);
+  }
+  session.quantum.status = quantum_status::cannot_decide;
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  session.quantum.peak->estimate = 1.6e-19;
+  session.quantum.peak->flagged = GetParam().flagged;
+  const std::string figure = figure_of(rows, session);
+  EXPECT_EQ(GetParam().marks.size(), occurrences(figure, "<path d='M "));
+  for (const std::string& mark : GetParam().marks) {
+    EXPECT_NE(std::string::npos, figure.find(mark + "</title></path>")) << mark;
+  }
+  if (GetParam().names.empty()) {
+    EXPECT_EQ(std::string::npos, figure.find("off-comb"));
+  } else {
+    EXPECT_NE(std::string::npos, figure.find("class='off-comb-names' font-size='12' "
+                                             "fill='#c0392b'>偏离梳齿 off the comb at ê, lines " +
+                                             GetParam().names + "</text>"))
+        << figure;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, FigureOffComb,
+    testing::ValuesIn(std::vector<off_comb_case>{
+        {"None", 4, 8, {}, {}, ""},
+        {"Two", 4, 8, {1, 3}, {"'2'><title>line 2", "'4'><title>line 4"}, "2, 4"},
+        {"TenNamed",
+         12,
+         8,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+         {"'1'><title>lines 1, 9", "'2'><title>lines 2, 10", "'3'><title>line 3",
+          "'4'><title>line 4", "'5'><title>line 5", "'6'><title>line 6", "'7'><title>line 7",
+          "'8'><title>line 8"},
+         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10"},
+        {"TwelveOfWhichTenNamed",
+         12,
+         8,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+         {"'1'><title>lines 1, 9", "'2'><title>lines 2, 10", "'3'><title>lines 3, 11",
+          "'4'><title>lines 4, 12", "'5'><title>line 5", "'6'><title>line 6", "'7'><title>line 7",
+          "'8'><title>line 8"},
+         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more"},
+        {"ManyOnOnePixel",
+         20,
+         1,
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+         {"'1'><title>lines 1, 2, 3 and 17 more"},
+         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 10 more"}}),
+    oildrop::test::case_name<off_comb_case>);
 
 }  // namespace

@@ -60,25 +60,25 @@ const std::vector<label_case> labels = {
     {"TooFewDrops", &label_of(quantum_reason::too_few_drops), texts::too_few_drops_text,
      "too_few_drops", "油滴太少 too few drops: measure more (fewer than 7 never decide)"},
     {"ChargeNotPositive", &label_of(quantum_reason::charge_not_positive),
-     texts::charge_not_positive_text, "charge_not_positive", "电荷不为正 a charge is not positive"},
-    {"ChargesTooSpread", &label_of(quantum_reason::charges_too_spread),
-     texts::charges_too_spread_text, "charges_too_spread",
-     "电荷相差太大 the largest charge is over 230 times the smallest"},
-    {"NoPeak", &label_of(quantum_reason::no_peak), texts::weak_evidence_text, "no_peak",
-     "没有峰 no trial quantum stands out"},
-    {"PeakTooWide", &label_of(quantum_reason::peak_too_wide), texts::weak_evidence_text,
-     "peak_too_wide", "峰太宽 the peak is too wide: time each fall several times"},
+     texts::charge_not_positive_text, "charge_not_positive",
+     "电荷不为正 a charge is zero, negative or not a number"},
+    {"NoPeak", &label_of(quantum_reason::no_peak), texts::no_peak_text, "no_peak",
+     "没有量子化 not quantised: no trial quantum fits"},
+    {"PeakTooWide", &label_of(quantum_reason::peak_too_wide), texts::noise_too_large_text,
+     "peak_too_wide", "离散太大 noise too large: time each fall several times"},
     {"EvidenceTooWeak", &label_of(quantum_reason::evidence_too_weak), texts::weak_evidence_text,
-     "evidence_too_weak", "证据不足 too little sign of one quantum: measure more drops"},
+     "evidence_too_weak",
+     "证据不足 weak evidence: not clearly better than no comb; measure more drops"},
     {"CountsTooLarge", &label_of(quantum_reason::counts_too_large), texts::counts_too_large_text,
-     "counts_too_large", "电子数太大 counts too large: choose smaller drops (200 V or higher)"},
-    {"NoiseTooLarge", &label_of(quantum_reason::noise_too_large), texts::noise_too_large_text,
-     "noise_too_large", "噪声太大 noise too large: time each fall several times"},
+     "counts_too_large",
+     "电荷太大 counts too large: smaller drops (200 V or higher), of different sizes"},
+    {"OneCountOnly", &label_of(quantum_reason::one_count_only), texts::one_count_only_text,
+     "one_count_only", "只有一个电子数 one count only: measure drops of different sizes"},
     {"ProbabilityTooLow", &label_of(quantum_reason::probability_too_low), texts::rivals_text,
-     "probability_too_low", "另有竞争值 other quanta (dotted) share the evidence"},
-    {"QuantumReasonOutsideItsEnum", &label_of(static_cast<quantum_reason>(9)),
+     "probability_too_low", "另有竞争值 rivals: other quanta (dotted) share the evidence"},
+    {"QuantumReasonOutsideItsEnum", &label_of(static_cast<quantum_reason>(8)),
      texts::weak_evidence_text, "unknown",
-     "证据不足 too little sign of one quantum: measure more drops"},
+     "证据不足 weak evidence: not clearly better than no comb; measure more drops"},
     {"NotFinite", &label_of(left_out_reason::not_finite), texts::not_finite_text, "not_finite",
      "not finite"},
     {"Negative", &label_of(left_out_reason::negative), texts::negative_text, "negative",
@@ -118,23 +118,18 @@ TEST_P(OutcomeLabels, AreListedInTheManualPages) {
 // The texts' words are fixed, so that they say the method's numbers is
 // held here: each as its constant gives it.
 TEST(OutcomeLabels, NameTheMethodsNumbers) {
-  const long widest = std::lround(oildrop::report::quantum_count_max *
-                                  (1.0 + oildrop::report::quantum_above_smallest));
   const auto fewest = std::to_string(oildrop::report::quantum_fewest_drops_determined);
   EXPECT_NE(
       std::string::npos,
       std::string(texts::too_few_drops_text).find("fewer than " + fewest + " can never decide"))
       << std::string(texts::too_few_drops_text);
-  EXPECT_NE(std::string::npos,
-            std::string(texts::charges_too_spread_text)
-                .find("more than " + std::to_string(widest) + " times the smallest"))
-      << std::string(texts::charges_too_spread_text);
   EXPECT_NE(std::string::npos, std::string(label_of(quantum_reason::too_few_drops).figure)
                                    .find("(fewer than " + fewest + " never decide)"))
       << std::string(label_of(quantum_reason::too_few_drops).figure);
-  EXPECT_NE(std::string::npos, std::string(label_of(quantum_reason::charges_too_spread).figure)
-                                   .find("over " + std::to_string(widest) + " times the smallest"))
-      << std::string(label_of(quantum_reason::charges_too_spread).figure);
+  const auto widest = std::to_string(std::lround(oildrop::report::quantum_width_max * 100.0));
+  EXPECT_NE(std::string::npos,
+            std::string(texts::noise_too_large_text).find("more than " + widest + " % in e"))
+      << std::string(texts::noise_too_large_text);
 }
 
 // P and the rivals' masses in four significant digits.

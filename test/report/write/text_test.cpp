@@ -4,16 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "analysis.hpp"
+#include "doubts.hpp"
+#include "labels.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
+#include "quantum_drops.hpp"
 #include "report_rows.hpp"
 #include "report_texts.hpp"
 #include "rows.hpp"
@@ -233,9 +239,8 @@ TEST(TextReport, SaysSoOfAReasonItHasNoWordsFor) {
       << report.str();
 }
 
-// The quantum's status and each of its reasons in a student's words, in
-// order, several reasons sharing one remedy; rivals are named only beside a
-// peak. A value outside the enums, which only an analysis made elsewhere
+// The quantum's status and its reason in a student's words; rivals are
+// named only beside a peak. A value outside the enums, which only an analysis made elsewhere
 // than analyze can hold, is given the words of "cannot decide" and of weak
 // evidence.
 struct quantum_words_case {
@@ -282,36 +287,318 @@ const std::vector<quantum_words_case> quantum_words = {
      {quantum_reason::charge_not_positive},
      oildrop::texts::cannot_decide_text,
      {oildrop::texts::charge_not_positive_text}},
-    {"ChargesTooSpread",
-     quantum_status::cannot_decide,
-     {quantum_reason::charges_too_spread},
-     oildrop::texts::cannot_decide_text,
-     {oildrop::texts::charges_too_spread_text}},
     {"NoPeak",
      quantum_status::cannot_decide,
      {quantum_reason::no_peak},
      oildrop::texts::cannot_decide_text,
-     {oildrop::texts::weak_evidence_text}},
-    {"WideWeakAndOfLargeCounts",
+     {oildrop::texts::no_peak_text}},
+    {"PeakTooWide",
      quantum_status::cannot_decide,
-     {quantum_reason::peak_too_wide, quantum_reason::evidence_too_weak,
-      quantum_reason::counts_too_large},
-     oildrop::texts::cannot_decide_text,
-     {oildrop::texts::weak_evidence_text, oildrop::texts::weak_evidence_text,
-      oildrop::texts::counts_too_large_text}},
-    {"Noisy",
-     quantum_status::cannot_decide,
-     {quantum_reason::noise_too_large},
+     {quantum_reason::peak_too_wide},
      oildrop::texts::cannot_decide_text,
      {oildrop::texts::noise_too_large_text}},
+    {"WeakEvidence",
+     quantum_status::cannot_decide,
+     {quantum_reason::evidence_too_weak},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::weak_evidence_text}},
+    {"CountsTooLarge",
+     quantum_status::cannot_decide,
+     {quantum_reason::counts_too_large},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::counts_too_large_text}},
+    {"OneCountOnly",
+     quantum_status::cannot_decide,
+     {quantum_reason::one_count_only},
+     oildrop::texts::cannot_decide_text,
+     {oildrop::texts::one_count_only_text}},
     {"OutsideTheEnums",
      static_cast<quantum_status>(3),
-     {static_cast<quantum_reason>(9)},
+     {static_cast<quantum_reason>(8)},
      oildrop::texts::cannot_decide_text,
      {oildrop::texts::weak_evidence_text}},
 };
 INSTANTIATE_TEST_SUITE_P(Estimates, QuantumWords, testing::ValuesIn(quantum_words),
                          oildrop::test::case_name<quantum_words_case>);
+
+// --- The section of the estimate from the charges alone -------------------
+
+namespace quantum_section {
+
+using oildrop::report::analysis;
+using oildrop::report::doubtful_row;
+
+constexpr double e0 = oildrop::elementary_charge;
+
+// Rows of these charges on lines 1, 2, ..., each counted by 1.602e-19
+// unless `uncounted` names its line.
+std::vector<row> rows_of(const std::vector<double>& charges, std::size_t uncounted = 0) {
+  std::vector<row> rows;
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    const auto number = static_cast<std::int32_t>(std::round(charges[i] / e0));
+    rows.push_back(counted_row(i + 1, charges[i], i + 1 == uncounted ? 0 : number));
+  }
+  return rows;
+}
+
+// Eleven charges, the last a stray at 2.5 e0: tentative, the stray off the
+// comb.
+std::vector<double> with_a_stray() {
+  std::vector<double> charges = {1.623185, 3.227657, 4.947917, 3.253557, 6.418959, 4.722474,
+                                 7.898087, 3.181433, 4.866061, 1.612135, 4.005000};
+  std::transform(charges.begin(), charges.end(), charges.begin(),
+                 [](double charge) { return charge * 1e-19; });
+  return charges;
+}
+
+std::vector<double> multiples_of(double quantum, const std::vector<int>& counts) {
+  std::vector<double> charges;
+  std::transform(counts.begin(), counts.end(), std::back_inserter(charges),
+                 [quantum](int count) { return count * quantum; });
+  return charges;
+}
+
+struct section_case {
+  std::string name;
+  std::vector<double> charges;
+  std::size_t uncounted;              // a line whose count is 0, or 0
+  std::vector<std::size_t> outliers;  // lines the summary calls outliers
+  std::vector<std::string> present;   // lines of the section, whole
+  std::vector<std::string> absent;    // parts of it that must not be there
+};
+
+std::string section_of(const section_case& session) {
+  const std::vector<row> rows = rows_of(session.charges, session.uncounted);
+  analysis analysed = oildrop::report::analyze(rows);
+  analysed.doubtful.clear();
+  for (const std::size_t line : session.outliers) {
+    analysed.doubtful.push_back({line, doubtful_row::kind::outlier, 5.0});
+  }
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, analysed);
+  const std::string text = report.str();
+  return text.substr(text.find(oildrop::texts::quantum_heading));
+}
+
+const std::string off_comb = std::string(oildrop::texts::quantum_off_comb_label) + ": ";
+const std::string result_label = std::string(oildrop::texts::quantum_result_label) + ": ";
+
+const std::vector<section_case> sections = {
+    {"TentativeWithAStrayThatIsAnOutlier",
+     with_a_stray(),
+     0,
+     {11, 3},
+     {off_comb + "line 11 (4.005e-19 C; " + oildrop::texts::quantum_also_outlier_text + ")",
+      std::string(oildrop::texts::quantum_outlier_on_comb_label) + ": line 3",
+      std::string(oildrop::texts::quantum_status_label) + ": " + oildrop::texts::tentative_text},
+     {}},
+    {"AStrayTheSummaryStillCounts",
+     with_a_stray(),
+     0,
+     {},
+     {off_comb + "line 11 (4.005e-19 C; " + oildrop::texts::quantum_still_counted_text + ")"},
+     {oildrop::texts::quantum_outlier_on_comb_label}},
+    {"AStrayTheSummaryLeavesOut",
+     with_a_stray(),
+     11,
+     {},
+     {off_comb + "line 11 (4.005e-19 C)"},
+     {oildrop::texts::quantum_still_counted_text, oildrop::texts::quantum_also_outlier_text}},
+    // Two drops, of 2 and 3 e0: one count only, and no result line.
+    {"CannotDecideGivesNoResult",
+     multiples_of(e0, {2, 3}),
+     0,
+     {},
+     {std::string(oildrop::texts::quantum_status_label) + ": " +
+      oildrop::texts::cannot_decide_text},
+     {result_label, oildrop::texts::relative_error_label, oildrop::texts::quantum_agreeing_label,
+      oildrop::texts::quantum_disagrees_text}},
+    {"DeterminedNearTheReference",
+     multiples_of(e0, {1, 2, 3, 4, 5, 6, 7, 8}),
+     0,
+     {},
+     {result_label + "e = (1.602" + oildrop::texts::plus_minus + "0.003)" +
+      oildrop::texts::result_unit + ", " + oildrop::texts::relative_error_label + ": 0.0024 %"},
+     {oildrop::texts::quantum_disagrees_text, oildrop::texts::quantum_tentative_note,
+      oildrop::texts::quantum_off_comb_label}},
+};
+
+class QuantumSection : public testing::TestWithParam<section_case> {};
+
+TEST_P(QuantumSection, SaysWhatTheEstimateFoundAndWhichDropsItDoubts) {
+  const std::string section = section_of(GetParam());
+  for (const std::string& line : GetParam().present) {
+    EXPECT_NE(std::string::npos, section.find("\n" + line + "\n")) << line << "\n" << section;
+  }
+  for (const std::string& part : GetParam().absent) {
+    EXPECT_EQ(std::string::npos, section.find(part)) << part << "\n" << section;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, QuantumSection, testing::ValuesIn(sections),
+                         oildrop::test::case_name<section_case>);
+
+// A tentative result says so on its result line.
+TEST(QuantumSection, MarksATentativeResult) {
+  const std::string section = section_of({"", with_a_stray(), 0, {}, {}, {}});
+  const std::size_t line = section.find(result_label);
+  ASSERT_NE(std::string::npos, line) << section;
+  const std::string result = section.substr(line, section.find('\n', line) - line);
+  EXPECT_NE(std::string::npos,
+            result.find(std::string(" (") + oildrop::texts::quantum_tentative_note + ")"))
+      << result;
+}
+
+// The cannot-decide line gives the quantum found and its P alone.
+TEST(QuantumSection, GivesWhatACannotDecideFound) {
+  const section_case session = {"", multiples_of(e0, {2, 3}), 0, {}, {}, {}};
+  const oildrop::report::quantum_estimate estimate =
+      oildrop::report::estimate_quantum(session.charges);
+  ASSERT_TRUE(estimate.peak.has_value());
+  std::ostringstream expected;
+  expected << oildrop::texts::quantum_no_result_text << " e = " << estimate.peak->estimate
+           << " C (P = " << oildrop::report::share_text(estimate.peak->probability) << ")\n";
+  EXPECT_NE(std::string::npos, section_of(session).find(expected.str())) << section_of(session);
+}
+
+// 1 to 8 times 1.75e-19: determined, 9 % from 1.602e-19: the charge
+// constant that would make them agree is the apparatus's scaled by
+// 1.602 / 1.75, and the charges it gives have e-hat = 1.602e-19.
+TEST(QuantumSection, GivesTheChargeConstantThatWouldAgree) {
+  const section_case session = {"", multiples_of(1.75e-19, {1, 2, 3, 4, 5, 6, 7, 8}), 0, {}, {},
+                                {}};
+  const std::string section = section_of(session);
+  const std::string label = std::string(oildrop::texts::quantum_disagrees_text) + " K = ";
+  const std::size_t at = section.find(label);
+  ASSERT_NE(std::string::npos, at) << section;
+  const double constant = std::stod(section.substr(at + label.size()));
+  const double scale = constant / oildrop::charge_constant;
+  const oildrop::report::quantum_estimate again =
+      oildrop::report::estimate_quantum(multiples_of(1.75e-19 * scale, {1, 2, 3, 4, 5, 6, 7, 8}));
+  ASSERT_TRUE(again.peak.has_value());
+  EXPECT_NEAR(e0, again.peak->estimate, 1e-5 * e0);
+}
+
+// Estimates made here rather than by the method: a result whose error
+// cannot be rounded, one exactly at 1.602e-19, and two drops off the comb.
+struct made_case {
+  std::string name;
+  quantum_status status;
+  double estimate;
+  double estimate_error;
+  std::vector<std::size_t> flagged;
+  std::string line;  // a whole line of the section
+};
+
+class QuantumSectionMade : public testing::TestWithParam<made_case> {};
+
+TEST_P(QuantumSectionMade, WritesWhatItIsGiven) {
+  const made_case& made = GetParam();
+  const std::vector<row> rows = {counted_row(4, 1.6e-19, 1), counted_row(5, 3.3e-19, 2),
+                                 counted_row(6, 4.8e-19, 3)};
+  analysis session = oildrop::report::analyze(rows, {}, {}, false);
+  session.estimate_rows = {0, 1, 2};
+  session.quantum.status = made.status;
+  if (made.status != quantum_status::determined) {
+    session.quantum.reasons = {quantum_reason::probability_too_low};
+  }
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  oildrop::report::quantum_peak& peak = *session.quantum.peak;
+  peak.estimate = made.estimate;
+  peak.estimate_error = made.estimate_error;
+  peak.probability = 0.95;
+  peak.counts = {1, 2, 3};
+  peak.flagged = made.flagged;
+  peak.guards = oildrop::report::quantum_guards{};
+  peak.guards->off = {0.0, 0.0, 0.0};
+  for (const std::size_t drop : made.flagged) {
+    peak.guards->off[drop] = 0.9;
+  }
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, session);
+  EXPECT_NE(std::string::npos, report.str().find("\n" + made.line + "\n")) << made.line << "\n"
+                                                                           << report.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Estimates, QuantumSectionMade,
+    testing::ValuesIn(std::vector<made_case>{
+        {"ErrorThatCannotBeRounded",
+         quantum_status::determined,
+         1.6e-19,
+         std::numeric_limits<double>::infinity(),
+         {},
+         result_label + oildrop::texts::not_available_text},
+        {"ExactlyTheReference",
+         quantum_status::determined,
+         e0,
+         1e-22,
+         {},
+         result_label + "e = (1.6020" + oildrop::texts::plus_minus + "0.0010)" +
+             oildrop::texts::result_unit + ", " + oildrop::texts::relative_error_label + ": 0 %"},
+        {"TwoDropsOffTheComb",
+         quantum_status::tentative,
+         1.6e-19,
+         1e-21,
+         {1, 2},
+         off_comb + "line 5 (3.3e-19 C; " + oildrop::texts::quantum_still_counted_text +
+             "), line 6 (4.8e-19 C; " + oildrop::texts::quantum_still_counted_text + ")"}}),
+    oildrop::test::case_name<made_case>);
+
+// Many drops off the comb, and many outliers on it: the first ten of each
+// named, the rest counted, so that the report stays a page.
+TEST(QuantumSection, NamesTenDoubtedDropsOfEachKindAndCountsTheRest) {
+  std::vector<row> rows;
+  for (std::size_t i = 0; i < 24; ++i) {
+    rows.push_back(counted_row(i + 1, 1.6e-19, 1));
+  }
+  analysis session = oildrop::report::analyze(rows, {}, {}, false);
+  for (std::size_t i = 0; i < 24; ++i) {
+    session.estimate_rows.push_back(i);
+  }
+  session.quantum.status = quantum_status::cannot_decide;
+  session.quantum.reasons = {quantum_reason::probability_too_low};
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  oildrop::report::quantum_peak& peak = *session.quantum.peak;
+  peak.estimate = 1.6e-19;
+  peak.counts.assign(24, 1);
+  peak.guards = oildrop::report::quantum_guards{};
+  peak.guards->off.assign(24, 0.0);
+  for (std::size_t drop = 0; drop < 12; ++drop) {
+    peak.flagged.push_back(drop);
+    peak.guards->off[drop] = 0.9;
+    session.doubtful.push_back({drop + 13, doubtful_row::kind::outlier, 5.0});
+  }
+  std::ostringstream report;
+  oildrop::report::write_text_report(report, rows, session);
+  std::string flagged = off_comb;
+  std::string outliers = std::string(oildrop::texts::quantum_outlier_on_comb_label) + ": ";
+  for (std::size_t line = 1; line <= 10; ++line) {
+    flagged += (line == 1 ? "line " : ", line ") + std::to_string(line) + " (1.6e-19 C; " +
+               oildrop::texts::quantum_still_counted_text + ")";
+    outliers += (line == 1 ? "line " : ", line ") + std::to_string(line + 12);
+  }
+  EXPECT_NE(std::string::npos, report.str().find("\n" + flagged + " and 2 more\n")) << report.str();
+  EXPECT_NE(std::string::npos, report.str().find("\n" + outliers + " and 2 more\n"))
+      << report.str();
+}
+
+// Without a peak, or without a second pass, no drop is doubted.
+TEST(QuantumSection, DoubtsNoDropWithoutASecondPass) {
+  const std::vector<row> rows = {counted_row(1, 1.6e-19, 1)};
+  analysis session = oildrop::report::analyze(rows, {}, {}, false);
+  session.estimate_rows = {0};
+  session.doubtful = {{1, doubtful_row::kind::outlier, 5.0}};
+  EXPECT_TRUE(oildrop::report::doubted_drops(rows, session).empty());
+  session.quantum.peak = oildrop::report::quantum_peak{};
+  EXPECT_TRUE(oildrop::report::doubted_drops(rows, session).empty());
+  session.quantum.peak->guards = oildrop::report::quantum_guards{};
+  session.quantum.peak->guards->off = {0.1};
+  ASSERT_EQ(1U, oildrop::report::doubted_drops(rows, session).size());
+  EXPECT_TRUE(oildrop::report::doubted_drops(rows, session).front().outlier);
+}
+
+}  // namespace quantum_section
 
 }  // namespace
 
