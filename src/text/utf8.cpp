@@ -96,6 +96,11 @@ std::size_t gbk_length(std::string_view text, std::size_t at) {
     if (in_range(second, 0x40, 0xfe) && second != 0x7f) {
       return 2;
     }
+    if (in_range(second, 0x30, 0x39) && at + 3 < text.size() &&
+        in_range(byte_at(text, at + 2), 0x81, 0xfe) &&
+        in_range(byte_at(text, at + 3), 0x30, 0x39)) {
+      return 4;
+    }
   }
   return 1;
 }

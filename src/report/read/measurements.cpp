@@ -421,6 +421,9 @@ std::optional<measurement> measured(const open_drop& drop) {
 }
 
 std::string text_of(line_read got) {
+  if (const char* const refusal = refusal_of(got)) {
+    return refusal;
+  }
   if (got == line_read::too_long) {
     return "line longer than " + std::to_string(max_line_length) +
            " bytes -- is this a session? Each line holds one drop: its voltage and its fall times";
