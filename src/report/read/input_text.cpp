@@ -307,13 +307,29 @@ long line_reader::next_unit() {
   return big_endian_ ? (first * 256L + second) : (second * 256L + first);
 }
 
+void line_reader::read_again(long unit) {
+  pending_unit_ = unit;
+  has_pending_unit_ = true;
+}
+
+char32_t line_reader::code_point_of(long unit) {
+  if (unit >= 0xd800 && unit < 0xdc00) {
+    const long low = next_unit();
+    if (low >= 0xdc00 && low < 0xe000) {
+      return static_cast<char32_t>(0x10000 + (unit - 0xd800) * 1024 + (low - 0xdc00));
+    }
+    read_again(low);  // a high surrogate alone: what follows is read again
+    return 0xfffd;
+  }
+  return unit >= 0xdc00 && unit < 0xe000 ? 0xfffd : static_cast<char32_t>(unit);
+}
+
 line_read line_reader::next_utf16(std::string& text) {
   if (after_cr_) {
     after_cr_ = false;
     const long unit = next_unit();
     if (unit != '\n') {
-      pending_unit_ = unit;
-      has_pending_unit_ = true;
+      read_again(unit);
     }
   }
   bool any = false;
@@ -333,20 +349,7 @@ line_read line_reader::next_utf16(std::string& text) {
       after_cr_ = unit == '\r';
       break;
     }
-    long code = unit;
-    if (unit >= 0xd800 && unit < 0xdc00) {
-      const long low = next_unit();
-      if (low >= 0xdc00 && low < 0xe000) {
-        code = 0x10000 + (unit - 0xd800) * 1024 + (low - 0xdc00);
-      } else {
-        code = 0xfffd;  // a high surrogate alone: what follows is read again
-        pending_unit_ = low;
-        has_pending_unit_ = true;
-      }
-    } else if (unit >= 0xdc00 && unit < 0xe000) {
-      code = 0xfffd;
-    }
-    append_utf8(text, static_cast<char32_t>(code));
+    append_utf8(text, code_point_of(unit));
     if (text.size() > max_line_length) {
       return line_read::too_long;
     }

@@ -62,6 +62,11 @@ class line_reader {
   line_read next_utf16(std::string& text);
   // The next UTF-16 code unit, or -1 at the end, or -2 after an odd byte.
   long next_unit();
+  // Makes `unit` the next that next_unit gives.
+  void read_again(long unit);
+  // The code point that `unit` starts, taking the low surrogate after a
+  // high one; U+FFFD for a surrogate alone.
+  char32_t code_point_of(long unit);
   // Whether `count` bytes are in the block, reading more where fewer are;
   // false where the input ends first.
   bool have(std::size_t count);
