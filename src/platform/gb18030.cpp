@@ -8,6 +8,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <iconv.h>
 #endif
@@ -40,9 +42,54 @@ bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
   }
   std::array<char, longest_character> utf8{};
   const int bytes =
-      WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), units, utf8.data(),
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, utf8.data(),
                           static_cast<int>(utf8.size()), nullptr, nullptr);
   if (bytes <= 0) {
+    return false;
+  }
+  out.append(utf8.data(), static_cast<std::size_t>(bytes));
+  return true;
+}
+
+#elif defined(__EMSCRIPTEN__)
+
+namespace {
+
+// The browser's decoder, as the C library's iconv would put its tables
+// for every encoding it knows into the page. The UTF-8 of the `size` bytes
+// of GB18030 at `from`, into `to`: its length, or -1 where the bytes are
+// not GB18030 or it takes more than `room` bytes.
+// NOLINTNEXTLINE: Emscripten's macro defines a function in JavaScript
+EM_JS(int, gb18030_to_utf8, (const char* from, int size, char* to, int room), {
+  try {
+    const text =
+        new TextDecoder("gb18030", {fatal : true}).decode(HEAPU8.subarray(from, from + size));
+    const bytes = new TextEncoder().encode(text);
+    if (bytes.length > room) {
+      return -1;
+    }
+    HEAPU8.set(bytes, to);
+    return bytes.length;
+  } catch (error) {
+    return -1;
+  }
+});
+
+}  // namespace
+
+bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
+  if (character.empty() || character.size() > longest_character) {
+    return false;
+  }
+  std::array<char, longest_character * 2> utf8{};
+  const int bytes = gb18030_to_utf8(character.data(), static_cast<int>(character.size()),
+                                    utf8.data(), static_cast<int>(utf8.size()));
+  if (bytes <= 0) {
+    return false;
+  }
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  const int length = lead >= 0xF0U ? 4 : lead >= 0xE0U ? 3 : lead >= 0xC0U ? 2 : 1;
+  if (bytes != length) {
     return false;
   }
   out.append(utf8.data(), static_cast<std::size_t>(bytes));
@@ -56,9 +103,11 @@ bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
     return false;
   }
   const iconv_t converter = iconv_open("UTF-8", "GB18030");
+  // Every C library that the tests run on has GB18030: what follows a
+  // failed iconv_open is for one that has not.
   // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's failure value
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
-    return false;  // GCOVR_EXCL_LINE: every C library the tests run on has GB18030
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // GCOVR_EXCL_BR_LINE: as above
+    return false;                                    // GCOVR_EXCL_LINE: as above
   }
   std::array<char, longest_character> in_bytes{};
   character.copy(in_bytes.data(), character.size());
@@ -70,11 +119,12 @@ bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
   const bool converted =
       iconv(converter, &in, &in_left, &at, &out_left) != static_cast<std::size_t>(-1);
   (void)iconv_close(converter);
-  // Whole: every byte taken, into a single character of UTF-8.
+  // Whole (iconv took every byte, or it failed), into one character of
+  // UTF-8.
   const auto bytes = static_cast<std::size_t>(at - utf8.data());
   const auto lead = static_cast<unsigned char>(utf8[0]);
   const std::size_t length = lead >= 0xF0U ? 4 : lead >= 0xE0U ? 3 : lead >= 0xC0U ? 2 : 1;
-  if (!converted || in_left != 0 || bytes != length) {
+  if (!converted || bytes != length) {
     return false;
   }
   out.append(utf8.data(), bytes);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // GB18030 text, which GBK is part of, turned into UTF-8 by the system's
-// own tables: iconv where the C library has it, the code page 54936 on
-// Windows.
+// own tables: iconv of the C library, the code page 54936 on Windows, and
+// the browser's TextDecoder in the web page.
 
 #ifndef OILDROP_GB18030_HPP
 #define OILDROP_GB18030_HPP

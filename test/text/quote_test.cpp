@@ -93,7 +93,7 @@ const std::vector<quoted_case> quoted_texts = {
     {"FourBytesBeforeGbk", "\x81\x30\x84\x32\xb5\xe7", R"("\x810\x842\xb5\xe7")",
      "\"\\x81\\x30\\x84\\x32\xb5\xe7\""},
     {"CutAtFourBytes", std::string(57, 'x') + "\x81\x30\x84\x32",
-     "\"" + std::string(57, 'x') + "\\x810\\x84\"...", "\"" + std::string(57, 'x') + "\"..."},
+     "\"" + std::string(57, 'x') + R"(\x810\x84"...)", "\"" + std::string(57, 'x') + "\"..."},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, Quoted, testing::ValuesIn(quoted_texts),
                          oildrop::test::case_name<quoted_case>);
@@ -238,13 +238,13 @@ TEST_P(QuotedInUtf8, ConvertsWhatIsNoUtf8) {
 const std::string dian = "\xe7\x94\xb5";  // 电 in UTF-8
 
 const std::vector<in_utf8_case> in_utf8_texts = {
-    {"Utf8AsItIs", "\xe7\x94\xb5\xc2\x85\"", "\"" + dian + "\\xc2\\x85\\\"\""},
+    {"Utf8AsItIs", "\xe7\x94\xb5\xc2\x85\"", "\"" + dian + R"(\xc2\x85\"")"},
     {"Converted", "a\xb5\xe7", "\"a" + dian + "\""},
-    {"NotConverted", "\xb5\xe7\xd1\xb9", "\"" + dian + "\\xd1\\xb9\""},
-    {"FourBytesNotConverted", "\xb5\xe7\x81\x30\x89\x37", "\"" + dian + "\\x81\\x30\\x89\\x37\""},
-    {"ConvertedToAControl", "\xb5\xe7\x81\x30\x81\x30", "\"" + dian + "\\x81\\x30\\x81\\x30\""},
-    {"ConvertedToNothing", "\xb5\xe7\xa1\xa1", "\"" + dian + "\\xa1\\xa1\""},
-    {"AsciiBeside", "\xb5\xe7\x01\"\\z", "\"" + dian + "\\x01\\\"\\\\z\""},
+    {"NotConverted", "\xb5\xe7\xd1\xb9", "\"" + dian + R"(\xd1\xb9")"},
+    {"FourBytesNotConverted", "\xb5\xe7\x81\x30\x89\x37", "\"" + dian + R"(\x81\x30\x89\x37")"},
+    {"ConvertedToAControl", "\xb5\xe7\x81\x30\x81\x30", "\"" + dian + R"(\x81\x30\x81\x30")"},
+    {"ConvertedToNothing", "\xb5\xe7\xa1\xa1", "\"" + dian + R"(\xa1\xa1")"},
+    {"AsciiBeside", "\xb5\xe7\x01\"\\z", "\"" + dian + R"(\x01\"\\z")"},
     {"LeadByteAtTheEnd", "\xb5\xe7\xb5", "\"" + dian + "\\xb5\""},
     {"ByteOfNeither", "\x80\xb5\xe7\xff", "\"\\x80" + dian + "\\xff\""},
     {"LongestShown", std::string(58, 'x') + "\xb5\xe7", "\"" + std::string(58, 'x') + dian + "\""},
