@@ -41,9 +41,8 @@ bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
     return false;
   }
   std::array<char, longest_character> utf8{};
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, utf8.data(),
-                          static_cast<int>(utf8.size()), nullptr, nullptr);
+  const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, utf8.data(),
+                                        static_cast<int>(utf8.size()), nullptr, nullptr);
   if (bytes <= 0) {
     return false;
   }

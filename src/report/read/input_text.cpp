@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "encoding.hpp"
 #include "gb18030.hpp"
@@ -65,12 +66,8 @@ char ascii_form_of_utf8(const utf8_character& character) {
 }
 
 // The same characters in GB18030 (GBK's pairs and the four-byte
-// sequences), as iconv gives them.
-struct gb18030_form {
-  std::string_view bytes;
-  char ascii;
-};
-constexpr std::array<gb18030_form, 7> gb18030_forms = {{
+// sequences), as iconv gives them: the bytes, and their ASCII form.
+constexpr std::array<std::pair<std::string_view, char>, 7> gb18030_forms = {{
     {"\xa1\xa1", ' '},          // U+3000
     {"\x81\x30\x84\x32", ' '},  // U+00A0
     {"\x81\x36\xa5\x33", '-'},  // U+2012
@@ -84,12 +81,11 @@ char ascii_form_of_gbk(std::string_view character) {
   if (character.size() == 2 && byte_at(character, 0) == 0xa3 && byte_at(character, 1) >= 0xa1) {
     return static_cast<char>(byte_at(character, 1) - 0x80);
   }
-  for (const gb18030_form& form : gb18030_forms) {
-    if (character == form.bytes) {
-      return form.ascii;
-    }
-  }
-  return '\0';
+  const auto* const form = std::find_if(gb18030_forms.begin(), gb18030_forms.end(),
+                                        [character](const std::pair<std::string_view, char>& each) {
+                                          return character == each.first;
+                                        });
+  return form != gb18030_forms.end() ? form->second : '\0';
 }
 
 // Signatures of the files that students take for a session, and what they
