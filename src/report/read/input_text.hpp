@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The text of a session as students save it, line by line: UTF-8 (with or
-// without a byte order mark), UTF-16 with a byte order mark, or GBK, with
-// full-width forms read as ASCII, and a line shown in a message.
+// without a byte order mark), UTF-16 with a byte order mark, or GBK and
+// GB18030, with full-width forms, dashes and spaces read as ASCII; files
+// that are no text told by their first bytes; and a line shown in a
+// message.
 
 #ifndef OILDROP_REPORT_INPUT_TEXT_HPP
 #define OILDROP_REPORT_INPUT_TEXT_HPP
@@ -50,9 +52,10 @@ class line_reader {
   // Makes `text` the next line, without its line break. A line longer than
   // max_line_length is `too_long`, found as soon as the bound is passed,
   // with nothing more of it asked of the stream (for byte text: past its
-  // first byte beyond the bound), so that input without a line break cannot
-  // keep the reader going for ever. UTF-16 that ends in an odd byte is `half_character`; the end
-  // of the input, or a read error (input.bad()), is `end`. Only bytes that
+  // first byte beyond the bound), so that input without a line break
+  // cannot keep the reader going for ever. UTF-16 that ends in an odd byte
+  // is `half_character`; the end of the input, or a read error
+  // (input.bad()), is `end`. Only bytes that
   // the stream holds ready are taken ahead of need (std::istream::readsome),
   // so a stream is never waited on for bytes that no line needs yet.
   [[nodiscard]] line_read next(std::string& text);

@@ -62,9 +62,11 @@ struct read_result {
 // used, so that a fault anywhere is found before any output is written, and
 // drops no measurement: a line that does not read is a fault.
 // - The text is UTF-8 (a byte order mark at the start ignored), UTF-16LE or
-//   UTF-16BE with a byte order mark, or GBK. Full-width forms of ASCII
+//   UTF-16BE with a byte order mark, or GBK or GB18030. Full-width forms of ASCII
 //   (U+FF01 to U+FF5E, GBK A3A1 to A3FE) and the ideographic space read as
-//   their ASCII forms. A CR before each line break is ignored.
+//   their ASCII forms, and so do the no-break space, the minus sign and the
+//   dashes (input_text.hpp). A line ends at LF, CR LF or a CR alone. A file
+//   that is no text (a workbook, a PDF, an image) is a fault at line 1.
 // - Fields are separated by white space (spaces, tabs), or by commas, or by
 //   semicolons, with optional white space around each; one line uses one
 //   kind (so that "200 20,5" is a fault: a decimal comma). A field may be

@@ -149,6 +149,19 @@ const std::vector<kind_case> kinds = {
 INSTANTIATE_TEST_SUITE_P(Files, FileKind, testing::ValuesIn(kinds),
                          oildrop::test::case_name<kind_case>);
 
+// Nothing of such a file is read as lines after its kind.
+TEST(FileKind, EndsTheInput) {
+  std::istringstream input(png + "\n200 20\n");
+  oildrop::report::line_reader reader(input);
+  std::string text = "x";
+  EXPECT_EQ(line_read::image, reader.next(text));
+  EXPECT_EQ("", text);
+  text = "x";
+  EXPECT_EQ(line_read::end, reader.next(text));
+  EXPECT_EQ("", text);
+  EXPECT_EQ(line_read::end, reader.next(text));
+}
+
 struct refusal_case {
   std::string name;
   line_read kind;
