@@ -383,9 +383,7 @@ void ascii_forms(std::string_view line, std::string& out) {
 }
 
 std::string quoted(std::string_view found) {
-  return text::quoted_in_utf8(found, [](std::string_view character, std::string& out) {
-    return append_gb18030_as_utf8(character, out);
-  });
+  return text::quoted_in_utf8(found, append_gb18030_as_utf8);
 }
 
 const char* refusal_of(line_read got) {
