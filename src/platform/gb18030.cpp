@@ -26,13 +26,23 @@ constexpr std::size_t longest_character = 4;
 
 #if defined(_WIN32)
 
+namespace {
+
+constexpr unsigned gb18030_code_page = 54936;
+constexpr unsigned gbk_code_page = 936;
+
+}  // namespace
+
+bool converts_four_bytes() { return IsValidCodePage(gb18030_code_page) != 0; }
+
 bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
-  constexpr unsigned gb18030_code_page = 54936;
   if (character.empty() || character.size() > longest_character) {
     return false;
   }
+  // Without GB18030's code page (Wine has none) GBK's still reads its pairs.
+  const unsigned code_page = converts_four_bytes() ? gb18030_code_page : gbk_code_page;
   std::array<wchar_t, 2> wide{};
-  const int units = MultiByteToWideChar(gb18030_code_page, MB_ERR_INVALID_CHARS, character.data(),
+  const int units = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, character.data(),
                                         static_cast<int>(character.size()), wide.data(),
                                         static_cast<int>(wide.size()));
   // One character: one unit, or a surrogate pair.
@@ -51,6 +61,8 @@ bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
 }
 
 #elif defined(__EMSCRIPTEN__)
+
+bool converts_four_bytes() { return true; }
 
 namespace {
 
@@ -96,6 +108,8 @@ bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
 }
 
 #else
+
+bool converts_four_bytes() { return true; }
 
 bool append_gb18030_as_utf8(std::string_view character, std::string& out) {
   if (character.empty() || character.size() > longest_character) {

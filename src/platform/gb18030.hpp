@@ -18,6 +18,11 @@ namespace oildrop {
 // or no conversion at all on this system).
 [[nodiscard]] bool append_gb18030_as_utf8(std::string_view character, std::string& out);
 
+// Whether append_gb18030_as_utf8 takes GB18030's four-byte sequences: true
+// but on a Windows without its code page 54936 (Wine's), where it converts
+// GBK's pairs alone, through the code page 936.
+[[nodiscard]] bool converts_four_bytes();
+
 }  // namespace oildrop
 
 #endif  // OILDROP_GB18030_HPP

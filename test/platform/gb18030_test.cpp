@@ -21,12 +21,15 @@ struct conversion_case {
 class Gb18030 : public testing::TestWithParam<conversion_case> {};
 
 // One character in, its UTF-8 appended; anything else leaves `out` as it
-// was.
+// was. A system without the four-byte sequences (Wine) refuses them rather
+// than take their bytes for other characters.
 TEST_P(Gb18030, ConvertsOneWholeCharacter) {
   const conversion_case& each = GetParam();
+  const bool unknown = each.character.size() == 4 && !oildrop::converts_four_bytes();
+  const std::string utf8 = unknown ? "" : each.utf8;
   std::string out = "x";
-  EXPECT_EQ(!each.utf8.empty(), oildrop::append_gb18030_as_utf8(each.character, out));
-  EXPECT_EQ("x" + each.utf8, out);
+  EXPECT_EQ(!utf8.empty(), oildrop::append_gb18030_as_utf8(each.character, out));
+  EXPECT_EQ("x" + utf8, out);
 }
 
 const std::vector<conversion_case> conversions = {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "gb18030.hpp"
 #include "measurements.hpp"
 #include "report_texts.hpp"
 #include "test_support.hpp"
@@ -364,14 +365,20 @@ const std::vector<quoted_case> quoted_inputs = {
      "\"\xe5\xb9\xb3\xe5\x9d\x87\xe5\x80\xbc 1\""},
     // 平均值 in GBK.
     {"Gbk", "\xc6\xbd\xbe\xf9\xd6\xb5 1", "\"\xe5\xb9\xb3\xe5\x9d\x87\xe5\x80\xbc 1\""},
-    // U+00DE and U+10000 in GB18030's four bytes.
-    {"Gb18030", "\x81\x30\x89\x37\x90\x30\x81\x30", "\"\xc3\x9e\xf0\x90\x80\x80\""},
     // U+0080, a control: escaped, every byte.
     {"Gb18030Control", "\xb5\xe7\x81\x30\x81\x30", "\"\xe7\x94\xb5\\x81\\x30\\x81\\x30\""},
     {"GbkBesideBytesOfNeither", "\x80\xb5\xe7\xff\x01\"", "\"\\x80\xe7\x94\xb5\\xff\\x01\\\"\""},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, QuotedInput, testing::ValuesIn(quoted_inputs),
                          oildrop::test::case_name<quoted_case>);
+
+// U+00DE and U+10000 in GB18030's four bytes, where the system converts
+// them; else escaped, every byte.
+TEST(QuotedInput, Gb18030FourBytes) {
+  EXPECT_EQ(oildrop::converts_four_bytes() ? "\"\xc3\x9e\xf0\x90\x80\x80\""
+                                           : R"("\x81\x30\x89\x37\x90\x30\x81\x30")",
+            oildrop::report::quoted("\x81\x30\x89\x37\x90\x30\x81\x30"));
+}
 
 // A fault in a GBK session quotes its line in UTF-8.
 TEST(QuotedInput, InAFaultOfAGbkSession) {
