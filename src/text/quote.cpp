@@ -65,23 +65,12 @@ void append_shown(std::string& out, std::string_view character) {
   out += character;
 }
 
-std::string& close_quote(std::string& out, bool cut_short) {
+// The closing quote, and "..." after it where the text was cut short.
+void close_quote(std::string& out, bool cut_short) {
   out += '"';
   if (cut_short) {
     out += "...";
   }
-  return out;
-}
-
-bool is_utf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = decode_utf8(text, at).length;
-    if (length == 0) {
-      return false;
-    }
-    at += length;
-  }
-  return true;
 }
 
 }  // namespace
@@ -111,7 +100,8 @@ std::string quoted(std::string_view text, text_encoding encoding) {
     }
     at += taken;
   }
-  return close_quote(out, at < text.size());
+  close_quote(out, at < text.size());
+  return out;
 }
 
 std::string quoted_in_utf8(std::string_view text, const gb18030_conversion& to_utf8) {
@@ -141,7 +131,8 @@ std::string quoted_in_utf8(std::string_view text, const gb18030_conversion& to_u
     }
     at += length;
   }
-  return close_quote(out, at < text.size());
+  close_quote(out, at < text.size());
+  return out;
 }
 
 std::string escape_unprintable(std::string_view text) {

@@ -64,6 +64,17 @@ utf8_character decode_utf8(std::string_view text, std::size_t at) {
   return {};
 }
 
+bool is_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = decode_utf8(text, at).length;
+    if (length == 0) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 bool is_control(char32_t code) { return code < 0x20U || in_range(code, 0x7f, 0x9f); }
 
 std::size_t printable_length(std::string_view text) {

@@ -28,6 +28,10 @@ struct utf8_character {
 // the end of `text`.
 [[nodiscard]] utf8_character decode_utf8(std::string_view text, std::size_t at = 0);
 
+// Whether all of `text` is well-formed UTF-8 (decode_utf8 finds a character
+// at each step); true for an empty text.
+[[nodiscard]] bool is_utf8(std::string_view text);
+
 // Whether `code` is a control character: C0, DEL or C1 (U+0080 to U+009F).
 [[nodiscard]] bool is_control(char32_t code);
 

@@ -166,6 +166,17 @@ TEST(DisplayWidth, CountsAChineseCharacterAsTwoColumns) {
   EXPECT_EQ(0U, oildrop::text::display_width("", text_encoding::utf8));
 }
 
+// A text is UTF-8 only where every character is: each case of the table
+// above, alone and after ASCII.
+TEST(IsUtf8, EveryCharacterWellFormed) {
+  for (const decode_case& each : characters) {
+    EXPECT_EQ(each.length == each.text.size(), oildrop::text::is_utf8(each.text)) << each.name;
+    EXPECT_EQ(each.length == each.text.size(), oildrop::text::is_utf8("ab" + each.text))
+        << each.name;
+  }
+  EXPECT_TRUE(oildrop::text::is_utf8(""));
+}
+
 TEST(IsControl, IsC0DeleteAndC1) {
   EXPECT_TRUE(oildrop::text::is_control(0x00));
   EXPECT_TRUE(oildrop::text::is_control(0x1f));

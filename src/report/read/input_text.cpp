@@ -19,6 +19,7 @@ namespace oildrop::report {
 using text::append_utf8;
 using text::decode_utf8;
 using text::gbk_length;
+using text::is_utf8;
 using text::utf8_character;
 
 namespace {
@@ -38,17 +39,6 @@ unsigned byte_at(std::string_view text, std::size_t at) {
 }
 
 bool in_range(unsigned value, unsigned low, unsigned high) { return value >= low && value <= high; }
-
-bool is_utf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t length = decode_utf8(text, at).length;
-    if (length == 0) {
-      return false;
-    }
-    at += length;
-  }
-  return true;
-}
 
 // The ASCII form of a full-width character, a space or a dash, or 0 for
 // any other: the spaces (ideographic, no-break) as a space, and the minus
