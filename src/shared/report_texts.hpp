@@ -140,6 +140,39 @@ inline constexpr char quantum_disagrees_text[] =
     "%: "
     "the apparatus constants (plate spacing, fall distance, oil density, viscosity) are the likely "
     "cause; the charge constant that would make them agree is";
+
+// A file that is no text, refused at its line 1: what it is, and how to
+// save it as CSV. Messages on standard error are UTF-8 in every build, so
+// these are used as they are written here.
+inline constexpr char workbook_refusal[] =
+    "这是电子表格工作簿,不是文本 this is a spreadsheet workbook (.xlsx, .xls, .ods), not text -- "
+    "打开它,文件 → 另存为 → CSV UTF-8 open it and choose File → Save As → CSV UTF-8";
+inline constexpr char word_document_refusal[] =
+    "这是 Word 文档,不是文本 this is a Word document (.docx, .doc, .odt), not text -- "
+    "把表格复制到 Excel 或 WPS 表格,再 文件 → 另存为 → CSV UTF-8 copy its table into Excel or "
+    "WPS, then File → Save As → CSV UTF-8";
+inline constexpr char office_file_refusal[] =
+    "这是 Office 文件,不是文本 this is an Office file (a workbook or a Word document), not text -- "
+    "打开它,文件 → 另存为 → CSV UTF-8 open it and choose File → Save As → CSV UTF-8";
+inline constexpr char pdf_refusal[] =
+    "这是 PDF 文件,不是文本 this is a PDF file, not text -- 把数据录入表格,再 文件 → 另存为 → "
+    "CSV UTF-8 type the numbers into a spreadsheet, then File → Save As → CSV UTF-8";
+inline constexpr char image_refusal[] =
+    "这是图片,不是文本 this is an image (PNG, JPEG, GIF or BMP), not text -- 把数据录入表格,再 "
+    "文件 → 另存为 → CSV UTF-8 type the numbers into a spreadsheet, then File → Save As → CSV "
+    "UTF-8";
+inline constexpr char binary_refusal[] =
+    "这不是文本文件 this is not a text file: it holds NUL bytes -- 用表格软件打开,文件 → 另存为 → "
+    "CSV UTF-8 open it in a spreadsheet and choose File → Save As → CSV UTF-8";
+
+// Said at a terminal when the session is typed there, with how to end it
+// on each system. UTF-8, as every message on standard error is.
+inline constexpr char keyboard_hint[] =
+    "从键盘读取测量数据,输完后按 Ctrl+D 结束 reading the session from the keyboard: end it with "
+    "Ctrl+D";
+inline constexpr char keyboard_hint_windows[] =
+    "从键盘读取测量数据,输完后按 Ctrl+Z 再按 Enter 结束 reading the session from the keyboard: "
+    "end it with Ctrl+Z, then Enter";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;
@@ -217,6 +250,8 @@ inline constexpr const auto& median_quotient_label =
     in_chosen_encoding<utf8::median_quotient_label>;
 
 // The reader: the columns taken by their captions, and the lines left out.
+// Messages on standard error are UTF-8 in every build, so these are used
+// as they are written here.
 namespace utf8 {
 inline constexpr char unknown_caption_text[] = "未知的列名 unknown caption";
 inline constexpr char no_voltage_column_text[] =
@@ -236,20 +271,6 @@ inline constexpr char template_row_note_text[] = "跳过空行 a row without val
 inline constexpr char mean_differs_text[] = "平均值不符 the mean time";
 inline constexpr char more_notes_text[] = "更多 more lines were skipped than are named here";
 }  // namespace utf8
-inline constexpr const auto& unknown_caption_text = in_chosen_encoding<utf8::unknown_caption_text>;
-inline constexpr const auto& no_voltage_column_text =
-    in_chosen_encoding<utf8::no_voltage_column_text>;
-inline constexpr const auto& no_time_column_text = in_chosen_encoding<utf8::no_time_column_text>;
-inline constexpr const auto& counting_column_text = in_chosen_encoding<utf8::counting_column_text>;
-inline constexpr const auto& title_note_text = in_chosen_encoding<utf8::title_note_text>;
-inline constexpr const auto& header_again_note_text =
-    in_chosen_encoding<utf8::header_again_note_text>;
-inline constexpr const auto& summary_row_note_text =
-    in_chosen_encoding<utf8::summary_row_note_text>;
-inline constexpr const auto& template_row_note_text =
-    in_chosen_encoding<utf8::template_row_note_text>;
-inline constexpr const auto& mean_differs_text = in_chosen_encoding<utf8::mean_differs_text>;
-inline constexpr const auto& more_notes_text = in_chosen_encoding<utf8::more_notes_text>;
 // e from the charges alone: the lines of its verdict, the drops off its comb.
 inline constexpr const auto& quantum_tentative_note =
     in_chosen_encoding<utf8::quantum_tentative_note>;

@@ -46,40 +46,92 @@ bool gbk_pair_shown(std::string_view text, std::size_t at) {
   return next < 0x80U || next > 0x9fU;
 }
 
+// Each byte of `bytes` as \xNN.
+void append_escapes(std::string& out, std::string_view bytes) {
+  constexpr char hex[] = "0123456789abcdef";
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += "\\x";
+    out += hex[byte >> 4U];
+    out += hex[byte & 0xfU];
+  }
+}
+
+// A character shown as it is, a quote or a backslash after a backslash.
+void append_shown(std::string& out, std::string_view character) {
+  if (character[0] == '"' || character[0] == '\\') {
+    out += '\\';
+  }
+  out += character;
+}
+
+// The closing quote, and "..." after it where the text was cut short.
+void close_quote(std::string& out, bool cut_short) {
+  out += '"';
+  if (cut_short) {
+    out += "...";
+  }
+}
+
 }  // namespace
 
 std::string quoted(std::string_view text, text_encoding encoding) {
-  constexpr char hex[] = "0123456789abcdef";
   std::string out = "\"";
   std::size_t at = 0;
   while (at < text.size()) {
-    const auto first = static_cast<unsigned char>(text[at]);
     const utf8_character character = decode_utf8(text, at);
     const bool control = character.length > 0 && is_control(character.code);
     std::size_t length = character.length;
+    // Bytes escaped one by one: all four of a GB18030 sequence, which GBK
+    // cannot show, so that none of its digits reads as one.
+    std::size_t escaped = 1;
     if (length == 0 && encoding == text_encoding::gbk) {
+      escaped = gbk_length(text, at) == 4 ? 4 : 1;
       length = gbk_pair_shown(text, at) ? 2 : 0;
     }
-    const std::size_t taken = length == 0 || control ? 1 : length;
+    const std::size_t taken = length == 0 || control ? escaped : length;
     if (at + taken > quoted_length) {
       break;
     }
     if (control || length == 0) {
-      out += "\\x";
-      out += hex[first >> 4U];
-      out += hex[first & 0xfU];
+      append_escapes(out, text.substr(at, taken));
     } else {
-      if (first == '"' || first == '\\') {
-        out += '\\';
-      }
-      out += text.substr(at, length);
+      append_shown(out, text.substr(at, length));
     }
     at += taken;
   }
-  out += '"';
-  if (at < text.size()) {
-    out += "...";
+  close_quote(out, at < text.size());
+  return out;
+}
+
+std::string quoted_in_utf8(std::string_view text, const gb18030_conversion& to_utf8) {
+  if (is_utf8(text)) {
+    return quoted(text, text_encoding::utf8);
   }
+  std::string out = "\"";
+  std::string converted;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t length = gbk_length(text, at);
+    if (at + length > quoted_length) {
+      break;
+    }
+    const std::string_view character = text.substr(at, length);
+    converted.clear();
+    // A conversion may give a control character (GB18030 has U+0080 to
+    // U+009F), which is escaped as a byte that does not convert is.
+    if (length > 1 && to_utf8(character, converted) && !converted.empty() &&
+        printable_length(converted) == converted.size()) {
+      out += converted;
+    } else if (length == 1 && static_cast<unsigned char>(character[0]) < 0x80U &&
+               printable_length(character) == 1) {
+      append_shown(out, character);
+    } else {
+      append_escapes(out, character);
+    }
+    at += length;
+  }
+  close_quote(out, at < text.size());
   return out;
 }
 

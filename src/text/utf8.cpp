@@ -64,6 +64,17 @@ utf8_character decode_utf8(std::string_view text, std::size_t at) {
   return {};
 }
 
+bool is_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = decode_utf8(text, at).length;
+    if (length == 0) {
+      return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
 bool is_control(char32_t code) { return code < 0x20U || in_range(code, 0x7f, 0x9f); }
 
 std::size_t printable_length(std::string_view text) {
@@ -95,6 +106,11 @@ std::size_t gbk_length(std::string_view text, std::size_t at) {
     const unsigned second = byte_at(text, at + 1);
     if (in_range(second, 0x40, 0xfe) && second != 0x7f) {
       return 2;
+    }
+    if (in_range(second, 0x30, 0x39) && at + 3 < text.size() &&
+        in_range(byte_at(text, at + 2), 0x81, 0xfe) &&
+        in_range(byte_at(text, at + 3), 0x30, 0x39)) {
+      return 4;
     }
   }
   return 1;

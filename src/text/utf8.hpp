@@ -28,6 +28,10 @@ struct utf8_character {
 // the end of `text`.
 [[nodiscard]] utf8_character decode_utf8(std::string_view text, std::size_t at = 0);
 
+// Whether all of `text` is well-formed UTF-8 (decode_utf8 finds a character
+// at each step); true for an empty text.
+[[nodiscard]] bool is_utf8(std::string_view text);
+
 // Whether `code` is a control character: C0, DEL or C1 (U+0080 to U+009F).
 [[nodiscard]] bool is_control(char32_t code);
 
@@ -40,9 +44,12 @@ struct utf8_character {
 // that needs well-formed UTF-8 replaces it with U+FFFD first.
 void append_utf8(std::string& out, char32_t code);
 
-// 2 where a GBK double-byte character starts at byte `at` of `text` (a lead
-// byte 0x81 to 0xFE before a trail byte 0x40 to 0xFE other than 0x7F),
-// else 1.
+// The length of the GB18030 character that starts at byte `at` of `text`:
+// 2 for a GBK double-byte character (a lead byte 0x81 to 0xFE before a
+// trail byte 0x40 to 0xFE other than 0x7F), 4 for a four-byte sequence (a
+// byte 0x81 to 0xFE, a digit 0x30 to 0x39, a byte 0x81 to 0xFE and a digit
+// again), else 1. So the digits of a four-byte sequence are never taken
+// for ASCII ones.
 [[nodiscard]] std::size_t gbk_length(std::string_view text, std::size_t at);
 
 // The console columns that `text`, in `encoding`, takes where every

@@ -122,6 +122,8 @@ class Captions(unittest.TestCase):
         self.assertEqual(3, len(lines), result.stderr)
         self.assertTrue(lines[0].startswith(b"oildrop-report: -:1: "), result.stderr)
         self.assertIn(b"a title, not a drop, skipped", lines[0])
+        # Standard error is UTF-8 in every build, its Chinese words too.
+        self.assertIn("跳过标题".encode(), lines[0])
         self.assertTrue(lines[1].startswith(b"oildrop-report: -:4: "), result.stderr)
         self.assertIn(b"a row of means, totals or results, not a drop, skipped", lines[1])
         self.assertEqual(b"", lines[2])
@@ -158,11 +160,12 @@ class Captions(unittest.TestCase):
 
 class QuotedLine(unittest.TestCase):
     """A line quoted in a message shows no control to a UTF-8 terminal, even
-    where its bytes are GBK pairs."""
+    where its bytes are GBK pairs: they are shown as their characters in
+    UTF-8, as every message is, whatever the build."""
 
     def test_gbk_pairs_make_no_c1_control(self):
         # 81 C2 and 9B 41 are GBK pairs; written as they are, C2 9B is CSI.
-        shown = b'x\\x81\\xc2\x9bA' if harness.ENCODING == "GBK" else b'x\\x81\\xc2\\x9bA'
+        shown = b"x\x81\xc2\x9bA".decode("gb18030").encode()
         result = run([], b"200 20\nx\x81\xc2\x9bA 20\n")
         self.assertEqual((1, b""), (result.returncode, result.stdout))
         self.assertNotIn(b"\xc2\x9b", result.stderr)

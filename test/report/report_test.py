@@ -185,7 +185,9 @@ class Faults(unittest.TestCase):
 
 
 class EndlessLine(unittest.TestCase):
-    """A line that never ends is refused as soon as it passes 4096 bytes."""
+    """A line that never ends is refused as soon as it passes 4096 bytes, and
+    NUL bytes without end as soon as the first block shows them: no text
+    file holds one."""
 
     def run_endless(self, arguments, stdin):
         """Runs the program, which must stop in time having written nothing to
@@ -195,22 +197,26 @@ class EndlessLine(unittest.TestCase):
         self.assertEqual(b"", out)
         return status, err
 
-    def assertRefused(self, stopped, name):
+    LONG_LINE = (b"line longer than 4096 bytes -- is this a session? Each line holds one drop: "
+                 b"its voltage and its fall times")
+    NO_TEXT = ("这不是文本文件 this is not a text file: it holds NUL bytes -- 用表格软件打开,"
+               "文件 → 另存为 → CSV UTF-8 open it in a spreadsheet and choose File → Save As → "
+               "CSV UTF-8").encode()
+
+    def assertRefused(self, stopped, name, what=LONG_LINE):
         status, message = stopped
-        self.assertEqual(b"oildrop-report: " + name + b":1: line longer than 4096 bytes -- is this "
-                         b"a session? Each line holds one drop: its voltage and its fall times",
-                         message.rstrip())
+        self.assertEqual(b"oildrop-report: " + name + b":1: " + what, message.rstrip())
         self.assertEqual(1, status)
 
     def test_dev_zero_named(self):
         stopped = self.run_endless(["/dev/zero"], subprocess.DEVNULL)
         if WINDOWS and b"cannot open" in stopped[1]:
             self.skipTest("this Windows has no /dev/zero to open by its name")
-        self.assertRefused(stopped, b"/dev/zero")
+        self.assertRefused(stopped, b"/dev/zero", self.NO_TEXT)
 
     def test_dev_zero_on_standard_input(self):
         with open("/dev/zero", "rb") as zeros:
-            self.assertRefused(self.run_endless([], zeros), b"-")
+            self.assertRefused(self.run_endless([], zeros), b"-", self.NO_TEXT)
 
     def test_pipe_that_never_ends(self):
         with harness.endless_pipe(b"7" * 4096) as digits:
@@ -853,6 +859,37 @@ class Terminal(unittest.TestCase):
     def test_captions_as_built_elsewhere(self):
         header = self.screen("C").split(b"\r\n")[0]
         self.assertEqual(CAPTIONS, header.split())
+
+
+@unittest.skipIf(WINDOWS, "a Windows console program is not run on a pseudo-terminal")
+class Keyboard(unittest.TestCase):
+    """With no file and standard input a terminal, one line on standard error
+    says that the session is typed there and how to end it; with standard
+    input a pipe, nothing is said."""
+
+    HINT = ("oildrop-report: 从键盘读取测量数据,输完后按 Ctrl+D 结束 reading the session "
+            "from the keyboard: end it with Ctrl+D\n").encode()
+
+    def test_hint_at_a_terminal(self):
+        with PseudoTerminal() as terminal:
+            program = terminal.start(COMMAND, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            # Ctrl+D at the start of a line ends the input of a terminal.
+            os.write(terminal.master, b"174 21.60\n193 21.49\n\x04")
+            out, err = program.communicate(timeout=30)
+        self.assertEqual(0, program.returncode)
+        self.assertEqual(self.HINT, err)
+        self.assertIn(b"174", out)
+
+    def test_nothing_said_for_a_pipe(self):
+        result = run([], b"174 21.60\n193 21.49\n")
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+
+    def test_nothing_said_for_a_file_at_a_terminal(self):
+        with PseudoTerminal() as terminal:
+            program = terminal.start(COMMAND + [EXAMPLE], stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+            _, err = program.communicate(timeout=30)
+        self.assertEqual((0, b""), (program.returncode, err))
 
 
 def read_or_hang_up(fd):

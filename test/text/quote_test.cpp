@@ -87,6 +87,13 @@ const std::vector<quoted_case> quoted_texts = {
      "\"\x81\xc2"
      "A\""},
     {"GbkPairLast", "\x81\xc2", R"("\x81\xc2")", "\"\x81\xc2\""},
+    // GB18030's four bytes, which GBK cannot show: escaped whole, so that
+    // none of its digits shows as one.
+    {"FourBytes", "a\x81\x30\x84\x32", R"("a\x810\x842")", R"("a\x81\x30\x84\x32")"},
+    {"FourBytesBeforeGbk", "\x81\x30\x84\x32\xb5\xe7", R"("\x810\x842\xb5\xe7")",
+     "\"\\x81\\x30\\x84\\x32\xb5\xe7\""},
+    {"CutAtFourBytes", std::string(57, 'x') + "\x81\x30\x84\x32",
+     "\"" + std::string(57, 'x') + R"(\x810\x84"...)", "\"" + std::string(57, 'x') + "\"..."},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, Quoted, testing::ValuesIn(quoted_texts),
                          oildrop::test::case_name<quoted_case>);
@@ -200,6 +207,52 @@ const std::vector<name_case> names = {
 };
 INSTANTIATE_TEST_SUITE_P(Names, QuotedName, testing::ValuesIn(names),
                          oildrop::test::case_name<name_case>);
+
+// A stand-in for the system's conversion: 电 and U+0080 (a control) in
+// GB18030; an empty conversion for the ideographic space; none for the
+// rest.
+bool convert(std::string_view character, std::string& out) {
+  if (character == "\xb5\xe7") {
+    out += "\xe7\x94\xb5";
+    return true;
+  }
+  if (character == "\x81\x30\x81\x30") {
+    out += "\xc2\x80";
+    return true;
+  }
+  return character == "\xa1\xa1";
+}
+
+struct in_utf8_case {
+  std::string name;
+  std::string text;
+  std::string shown;
+};
+
+class QuotedInUtf8 : public testing::TestWithParam<in_utf8_case> {};
+
+TEST_P(QuotedInUtf8, ConvertsWhatIsNoUtf8) {
+  EXPECT_EQ(GetParam().shown, oildrop::text::quoted_in_utf8(GetParam().text, convert));
+}
+
+const std::string dian = "\xe7\x94\xb5";  // 电 in UTF-8
+
+const std::vector<in_utf8_case> in_utf8_texts = {
+    {"Utf8AsItIs", "\xe7\x94\xb5\xc2\x85\"", "\"" + dian + R"(\xc2\x85\"")"},
+    {"Converted", "a\xb5\xe7", "\"a" + dian + "\""},
+    {"NotConverted", "\xb5\xe7\xd1\xb9", "\"" + dian + R"(\xd1\xb9")"},
+    {"FourBytesNotConverted", "\xb5\xe7\x81\x30\x89\x37", "\"" + dian + R"(\x81\x30\x89\x37")"},
+    {"ConvertedToAControl", "\xb5\xe7\x81\x30\x81\x30", "\"" + dian + R"(\x81\x30\x81\x30")"},
+    {"ConvertedToNothing", "\xb5\xe7\xa1\xa1", "\"" + dian + R"(\xa1\xa1")"},
+    {"AsciiBeside", "\xb5\xe7\x01\"\\z", "\"" + dian + R"(\x01\"\\z")"},
+    {"LeadByteAtTheEnd", "\xb5\xe7\xb5", "\"" + dian + "\\xb5\""},
+    {"ByteOfNeither", "\x80\xb5\xe7\xff", "\"\\x80" + dian + "\\xff\""},
+    {"LongestShown", std::string(58, 'x') + "\xb5\xe7", "\"" + std::string(58, 'x') + dian + "\""},
+    {"CutBetweenCharacters", std::string(59, 'x') + "\xb5\xe7",
+     "\"" + std::string(59, 'x') + "\"..."},
+};
+INSTANTIATE_TEST_SUITE_P(Texts, QuotedInUtf8, testing::ValuesIn(in_utf8_texts),
+                         oildrop::test::case_name<in_utf8_case>);
 
 // Words that are not a name: each unprintable byte as its escape.
 TEST(EscapeUnprintable, EscapesOnlyWhatIsNotPrintable) {

@@ -139,6 +139,19 @@ const std::vector<gbk_case> gbk_texts = {
     {"LeadOfFF", "\xff\x40", 0, 1},
     {"LeadAtTheEnd", "a\xb5", 1, 1},
     {"AfterASingleByte", "a\xb5\xe7", 1, 2},
+    // GB18030's four-byte sequences: U+00A0, and the least and last of them.
+    {"FourBytes", "\x81\x30\x84\x32", 0, 4},
+    {"LeastOfFourBytes", "\x81\x30\x81\x30", 0, 4},
+    {"LastOfFourBytes", "\xfe\x39\xfe\x39", 0, 4},
+    {"FourBytesAfterOthers", "1\x81\x36\xa5\x33", 1, 4},
+    {"FourBytesCutShort", "\x81\x30\x84", 0, 1},
+    {"ThirdByteAscii", "\x81\x30\x41\x32", 0, 1},
+    {"ThirdByteOf80", "\x81\x30\x80\x32", 0, 1},
+    {"ThirdByteOfFF", "\x81\x30\xff\x32", 0, 1},
+    {"FourthByteNoDigit", "\x81\x30\x84\x3a", 0, 1},
+    {"FourthByteBelowDigits", "\x81\x30\x84\x2f", 0, 1},
+    {"SecondByteBelowDigits", "\x81\x2f\x84\x32", 0, 1},
+    {"SecondByteAboveDigits", "\x81\x3a\x84\x32", 0, 1},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, GbkLength, testing::ValuesIn(gbk_texts),
                          oildrop::test::case_name<gbk_case>);
@@ -151,6 +164,17 @@ TEST(DisplayWidth, CountsAChineseCharacterAsTwoColumns) {
   EXPECT_EQ(11U, oildrop::text::display_width("\xb5\xe7\xd1\xb9voltage", text_encoding::gbk));
   EXPECT_EQ(2U, oildrop::text::display_width("\xf0\x9f\x98\x80", text_encoding::utf8));
   EXPECT_EQ(0U, oildrop::text::display_width("", text_encoding::utf8));
+}
+
+// A text is UTF-8 only where every character is: each case of the table
+// above, alone and after ASCII.
+TEST(IsUtf8, EveryCharacterWellFormed) {
+  for (const decode_case& each : characters) {
+    EXPECT_EQ(each.length == each.text.size(), oildrop::text::is_utf8(each.text)) << each.name;
+    EXPECT_EQ(each.length == each.text.size(), oildrop::text::is_utf8("ab" + each.text))
+        << each.name;
+  }
+  EXPECT_TRUE(oildrop::text::is_utf8(""));
 }
 
 TEST(IsControl, IsC0DeleteAndC1) {

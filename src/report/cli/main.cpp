@@ -38,6 +38,7 @@ oildrop::exit_status run(int argc, char** argv) {
   }
   const auto& options = std::get<oildrop::report::report_options>(given);
   oildrop::report::use_standard_output_for(options);
+  oildrop::report::hint_keyboard(options, oildrop::standard_input_is_terminal(), std::cerr);
   return oildrop::report::run_report(options, std::cin, std::cout, std::cerr);
 }
 

@@ -259,6 +259,19 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   return flush_standard_output(standard_output, standard_error);
 }
 
+void hint_keyboard(const report_options& options, bool input_is_terminal,
+                   std::ostream& standard_error) {
+  if (!input_is_terminal || options.session != standard_stream_name) {
+    return;
+  }
+#if defined(_WIN32)
+  constexpr const char* hint = texts::utf8::keyboard_hint_windows;
+#else
+  constexpr const char* hint = texts::utf8::keyboard_hint;
+#endif
+  standard_error << program_name << ": " << hint << '\n';
+}
+
 void use_standard_output_for(const report_options& options) {
   const report_to_output* const report = std::get_if<report_to_output>(&options.output);
   const bool utf8 = report == nullptr || report->format == output_format::json;

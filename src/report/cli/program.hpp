@@ -55,6 +55,14 @@ inline constexpr char program_name[] = "oildrop-report";
 [[nodiscard]] exit_status run_report(const report_options& options, std::istream& standard_input,
                                      std::ostream& standard_output, std::ostream& standard_error);
 
+// Where `options` read the session from standard input and
+// `input_is_terminal` (standard_input_is_terminal, console.hpp), one line
+// on `standard_error`: "oildrop-report: " and that the session is read from
+// the keyboard and how to end it (Ctrl+D; on Windows Ctrl+Z, then Enter).
+// Nothing for a file, or for standard input that is a pipe or a file.
+void hint_keyboard(const report_options& options, bool input_is_terminal,
+                   std::ostream& standard_error);
+
 // Readies the process's standard output for what `options` write there:
 // the report's text shown in the build's code page; CSV records, which end
 // in CR LF of their own, and the figure and the JSON, UTF-8 bytes the same

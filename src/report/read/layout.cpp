@@ -71,7 +71,7 @@ std::string read_cell(std::string_view cell, std::string_view units, bool one,
 // The refusal of a number under a caption that names nothing known.
 std::string unknown_caption(const column_spec& spec, std::size_t at, std::string_view cell,
                             std::string_view line) {
-  return texts::unknown_caption_text + (" " + quoted(spec.caption)) + " of column " +
+  return texts::utf8::unknown_caption_text + (" " + quoted(spec.caption)) + " of column " +
          std::to_string(at + 1) + " holds " + quoted(cell) + " in " + quoted(line) +
          ", and is not read by its place -- the captions known are " + roles_text() +
          ". Caption the column with one of them, or give each column's role with --columns, "

@@ -79,6 +79,9 @@ std::optional<measurement> measured(const open_drop& drop) {
 }
 
 std::string text_of(line_read got) {
+  if (const char* const refusal = refusal_of(got)) {
+    return refusal;
+  }
   if (got == line_read::too_long) {
     return "line longer than " + std::to_string(max_line_length) +
            " bytes -- is this a session? Each line holds one drop: its voltage and its fall times";
@@ -145,7 +148,7 @@ class session {
     if (notes_ < notes_named) {
       result_.notes.push_back({line, std::move(what)});
     } else if (notes_ == notes_named) {
-      result_.notes.push_back({line, texts::more_notes_text});
+      result_.notes.push_back({line, texts::utf8::more_notes_text});
     }
     ++notes_;
   }
@@ -153,7 +156,7 @@ class session {
   // An unfinished header followed by another line of words was a title.
   void title_after_all() {
     if (header_line_ != 0) {
-      note(header_line_, texts::title_note_text);
+      note(header_line_, texts::utf8::title_note_text);
       header_line_ = 0;
     }
   }
@@ -283,7 +286,7 @@ bool session::take_fields(std::size_t line, std::string_view text) {
   const auto filled = std::find_if(fields_.begin(), fields_.end(),
                                    [](const std::string& field) { return !field.empty(); });
   if (!begins_like_number(*filled) && is_summary_row_word(*filled)) {
-    note(line, texts::summary_row_note_text);
+    note(line, texts::utf8::summary_row_note_text);
     return true;
   }
   if (is_across_row()) {
@@ -329,7 +332,7 @@ bool session::more_words_than_numbers() const {
 // again, or a title.
 void session::note_words(std::size_t line) {
   const bool header = layout_of(fields_).knows_any();
-  note(line, header ? texts::header_again_note_text : texts::title_note_text);
+  note(line, header ? texts::utf8::header_again_note_text : texts::utf8::title_note_text);
 }
 
 // Holds the row of a table across that fields_ holds.
@@ -376,10 +379,11 @@ bool session::flush_across() {
   }
   const std::size_t line = across_.front().line;
   if (!table.has(column::voltage) || !(table.has(column::time) || table.has(column::mean_time))) {
-    return fault(line, std::string(table.has(column::voltage) ? texts::no_time_column_text
-                                                              : texts::no_voltage_column_text) +
-                           " -- a table whose drops run across its columns needs a row of "
-                           "voltages (U) and a row of times (t)");
+    return fault(line,
+                 std::string(table.has(column::voltage) ? texts::utf8::no_time_column_text
+                                                        : texts::utf8::no_voltage_column_text) +
+                     " -- a table whose drops run across its columns needs a row of "
+                     "voltages (U) and a row of times (t)");
   }
   columns_ = table;
   after_across_ = true;
@@ -424,19 +428,20 @@ bool session::caption_line(std::size_t line) {
   const layout found = layout_of(fields_);
   if (columns_.named) {
     if (!from_option_ || !found.knows_any()) {
-      note(line, found.knows_any() ? texts::header_again_note_text : texts::title_note_text);
+      note(line,
+           found.knows_any() ? texts::utf8::header_again_note_text : texts::utf8::title_note_text);
     }
     return true;
   }
   title_after_all();
   if (!found.knows_any() || fields_.size() == 1) {
-    note(line, texts::title_note_text);
+    note(line, texts::utf8::title_note_text);
     return true;
   }
   if (!found.has(column::voltage) || !(found.has(column::time) || found.has(column::mean_time))) {
     header_line_ = line;
-    header_what_ = std::string(found.has(column::voltage) ? texts::no_time_column_text
-                                                          : texts::no_voltage_column_text) +
+    header_what_ = std::string(found.has(column::voltage) ? texts::utf8::no_time_column_text
+                                                          : texts::utf8::no_voltage_column_text) +
                    unknown_captions(found) + " -- the captions known are " + roles_text() +
                    ". Caption the columns with them, or give each column's role with --columns, "
                    "such as --columns U,t";
@@ -455,13 +460,13 @@ bool session::take_row(std::size_t line, std::string_view text) {
     return fault(line, std::move(what));
   }
   if (row.empty()) {
-    note(line, texts::template_row_note_text);
+    note(line, texts::utf8::template_row_note_text);
     return true;
   }
   if (!columns_.named && counting_ >= 0) {
     counting_ = fields_[0] == std::to_string(counting_ + 1) ? counting_ + 1 : -1;
     if (counting_ == 2) {
-      return fault(line, texts::counting_column_text);
+      return fault(line, texts::utf8::counting_column_text);
     }
   }
   return add_row(line);
@@ -502,7 +507,7 @@ void session::check_mean(std::size_t line) {
   const double mean = sum.total() / static_cast<double>(sum.count());
   if (std::fabs(mean - row.mean) > last_place(row.mean_text) * (1.0 + 1e-9)) {
     std::string what = "warning: ";
-    what += texts::mean_differs_text;
+    what += texts::utf8::mean_differs_text;
     what += ' ' + quoted(row.mean_text) + ", but the mean of its timings is ";
     text::append_general(what, mean, 6);
     what += " -- check the timings and the mean; the report takes the timings";

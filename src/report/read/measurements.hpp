@@ -65,9 +65,11 @@ struct read_result {
 // drops no measurement in silence: a line that does not read is a fault,
 // and a line left out is a note.
 // - The text is UTF-8 (a byte order mark at the start ignored), UTF-16LE or
-//   UTF-16BE with a byte order mark, or GBK. Full-width forms of ASCII
+//   UTF-16BE with a byte order mark, or GBK or GB18030. Full-width forms of ASCII
 //   (U+FF01 to U+FF5E, GBK A3A1 to A3FE) and the ideographic space read as
-//   their ASCII forms. A CR before each line break is ignored.
+//   their ASCII forms, and so do the no-break space, the minus sign and the
+//   dashes (input_text.hpp). A line ends at LF, CR LF or a CR alone. A file
+//   that is no text (a workbook, a PDF, an image) is a fault at line 1.
 // - A line's cells are split as split() in fields.hpp has it: by ';', tabs,
 //   commas, '|' or white space. Where ';', tabs or '|' separate them, a
 //   comma in a number is its decimal point; where commas do, a comma in a

@@ -402,7 +402,7 @@ const std::vector<reading_case> faults = {
      2,
      "line longer than 4096 bytes"},
     {"HugeLineWithoutBreak", std::string(1 << 20, '7'), {}, 1, "line longer than 4096 bytes"},
-    // The CR of a CR LF is no part of the line; any other CR is.
+    // A CR ends a line, alone or before its LF, and is no part of it.
     {"LongestLineCrLf",
      "200 " + std::string(4096 - 6, ' ') + "20\r\n100 25\r\n",
      {{1, 200, 20}, {2, 100, 25}}},
@@ -411,16 +411,11 @@ const std::vector<reading_case> faults = {
      {},
      2,
      "line longer than 4096 bytes"},
-    {"LongestLineCrCrLf",
-     "200 " + std::string(4096 - 6, ' ') + "20\r\r\n",
-     {},
-     1,
-     "line longer than 4096 bytes"},
-    {"LongestLastLineCrWithoutBreak",
-     "200 " + std::string(4096 - 6, ' ') + "20\r",
-     {},
-     1,
-     "line longer than 4096 bytes"},
+    {"LongestLineCrCrLf", "200 " + std::string(4096 - 6, ' ') + "20\r\r\n", {{1, 200, 20}}},
+    {"LongestLastLineCrWithoutBreak", "200 " + std::string(4096 - 6, ' ') + "20\r", {{1, 200, 20}}},
+    {"LongestLineCr",
+     "200 " + std::string(4096 - 6, ' ') + "20\r100 25\r",
+     {{1, 200, 20}, {2, 100, 25}}},
     {"Utf16LineOneTooLong",
      utf16("200 20\n200 " + std::string(4096 - 5, ' ') + "20\n", true),
      {},
@@ -442,13 +437,13 @@ const std::vector<reading_case> faults = {
      1,
      "half a character"},
     // A line without end is refused with nothing read past its first byte
-    // beyond the bound, or past the byte after a CR there.
+    // beyond the bound.
     {"EndlessLine", "", {}, 1, "line longer than 4096 bytes", '7', 4097},
     {"EndlessNulBytesAfterADrop", "200 20\n", {}, 2, "line longer than 4096 bytes", '\0', 7 + 4097},
-    {"EndlessCarriageReturns", "", {}, 1, "line longer than 4096 bytes", '\r', 4098},
+    {"EndlessLineAfterACr", "200 20\r", {}, 2, "line longer than 4096 bytes", '7', 7 + 4097},
     // In UTF-16, U+3737 a unit, three bytes of UTF-8: a bound past 4097 bytes.
     {"EndlessUtf16Line", "\xff\xfe", {}, 1, "line longer than 4096 bytes", '\x37', 2 + 2 * 1366},
-    {"NulBytes", std::string("200 20\n2\0 20\n", 12), {}, 2, R"("2\x00" is not a number)"},
+    {"NulBytes", std::string("200 20\n2\0 20\n", 12), {}, 1, "not a text file: it holds NUL bytes"},
     {"Empty", "", {}, 0, "no measurements"},
     {"HeaderAlone", "voltage,time\n", {}, 0, "no measurements"},
     {"CommentsAlone", "# nothing yet\n\n", {}, 0, "no measurements"},
@@ -465,14 +460,10 @@ struct text_case {
   std::string shown;
 };
 
-// A fault quotes the input with the characters of the texts' encoding:
-// 电压 in GBK stays as it is where the texts are GBK, and is escaped but
-// for its last two bytes, which happen to be U+0479 in UTF-8, where they
-// are UTF-8.
-TEST(Quoted, TakesTheCharactersOfTheTextsEncoding) {
-  const std::string gbk = "\xb5\xe7\xd1\xb9";
-  EXPECT_EQ(oildrop::texts::code_page == 936 ? "\"" + gbk + "\"" : "\"\\xb5\\xe7\xd1\xb9\"",
-            oildrop::report::quoted(gbk));
+// A fault quotes the input in UTF-8, as every message is: 电压 in GBK shows
+// as its characters in every build.
+TEST(Quoted, ShowsGbkInUtf8) {
+  EXPECT_EQ("\"\xe7\x94\xb5\xe5\x8e\x8b\"", oildrop::report::quoted("\xb5\xe7\xd1\xb9"));
 }
 
 class AsciiForms : public testing::TestWithParam<text_case> {};
