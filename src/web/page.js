@@ -1,90 +1,179 @@
 // SPDX-License-Identifier: MIT
 // The page's behaviour. Every number and every text of a result comes from
 // the C++ in the module (page.hpp); this only moves text between it and the
-// page, and never opens a connection.
+// page, keeps the student's drops in the browser's own storage, and never
+// opens a connection.
 'use strict';
 
-createOildrop().then((oildrop) => {
+function start(oildrop) {
   const $ = (id) => document.getElementById(id);
   const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
   const isNumber = (entry) => oildrop.ccall('oildrop_is_number', 'number', ['string'], [entry]) === 1;
   const utf8 = new TextDecoder('utf-8');
 
-  // "平衡电压voltage=" as its Chinese and its English part, each marked with
-  // its language, as the console shows it in one piece.
-  function captionNodes(text) {
-    const parts = /^([^\x00-\x7f]*)(.*)$/s.exec(text);
+  // A text of the report in runs, each marked with its language: Chinese
+  // characters and their punctuation as zh-CN, a run with a Latin letter as
+  // en, anything else (numbers, signs, spaces) as it is.
+  const chinese = '\u2e80-\u9fff\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6\u3000-\u303f';
+  const langRuns = new RegExp(`([${chinese}]+)|([^${chinese}]+)`, 'gu');
+  function langNodes(text) {
     const nodes = [];
-    for (const [part, lang] of [[parts[1], 'zh-CN'], [parts[2], 'en']]) {
-      if (part) {
-        const span = document.createElement('span');
-        span.lang = lang;
-        span.textContent = part;
+    for (const [, zh, other] of text.matchAll(langRuns)) {
+      const span = document.createElement('span');
+      if (zh) {
+        span.lang = 'zh-CN';
+        span.textContent = zh;
         nodes.push(span);
+      } else if (/[A-Za-z]/.test(other)) {
+        // The spaces around an English run stay outside it.
+        const [, before, inside, after] = /^(\s*)(.*?)(\s*)$/su.exec(other);
+        span.lang = 'en';
+        span.textContent = inside;
+        nodes.push(...(before ? [before] : []), span, ...(after ? [after] : []));
+      } else {
+        nodes.push(document.createTextNode(other));
       }
     }
     return nodes;
   }
+  function element(tag, properties, ...children) {
+    const made = document.createElement(tag);
+    Object.assign(made, properties);
+    made.append(...children);
+    return made;
+  }
 
-  // The characters that a console gives two columns: CJK and Hangul, and
-  // the full-width forms.
-  const wide = '\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6';
-  const runs = new RegExp(`([^${wide}]*)([${wide}]*)`, 'gu');
-  // The report's text, each run of wide characters in a span two monospace
-  // cells wide a character, as a console shows it: a browser's Chinese font
-  // is not as wide as that, and the table's columns would not line up. The
-  // text itself is unchanged.
-  function consoleNodes(text) {
-    const nodes = [];
-    for (const [, narrowRun, wideRun] of text.matchAll(runs)) {
-      if (narrowRun) {
-        nodes.push(document.createTextNode(narrowRun));
-      }
-      if (wideRun) {
-        const span = document.createElement('span');
-        span.className = 'wide';
-        span.lang = 'zh-CN';
-        span.style.width = `${2 * [...wideRun].length}ch`;
-        span.textContent = wideRun;
-        nodes.push(span);
-      }
+  // "电荷电压electric_charge=" as its Chinese words and its name.
+  function splitCaption(text) {
+    const [, zh, name] = /^([^\x00-\x7f]*)([^=]*)=?$/s.exec(text);
+    return {zh, name};
+  }
+  const resultLabels = [caption(2), caption(3), caption(4)];
+  const labels = {meanResult: caption(5), quantumStatus: caption(6), quantumHeading: caption(7),
+                  relativeError: caption(8)};
+
+  // --- The notebook: the drops typed, kept in the browser ----------------
+
+  const storageKey = 'oildrop.notebook';
+  const clearedKey = 'oildrop.cleared';
+  let storageWorks = true;
+  function load(key) {
+    try {
+      const text = localStorage.getItem(key);
+      return text === null ? null : JSON.parse(text);
+    } catch (error) {
+      storageWorks = false;
+      return null;
     }
-    return nodes;
+  }
+  function store(key, value) {
+    try {
+      if (value === null) {
+        localStorage.removeItem(key);
+      } else {
+        localStorage.setItem(key, JSON.stringify(value));
+      }
+    } catch (error) {
+      storageWorks = false;
+    }
+    $('storage-fault').hidden = storageWorks;
+  }
+
+  const saved = load(storageKey) || {};
+  // Each drop as typed: its voltage and its timings, separated by spaces.
+  let drops = Array.isArray(saved.drops) ?
+    saved.drops.filter((drop) => drop && typeof drop.voltage === 'string' &&
+                                 typeof drop.times === 'string') : [];
+  const session = $('session');
+  session.value = typeof saved.session === 'string' ? saved.session : '';
+  // The text that the drops last put into the text box: replacing it loses nothing.
+  let filledText = typeof saved.filled === 'string' ? saved.filled : null;
+
+  function save() {
+    store(storageKey, {drops, session: session.value, filled: filledText});
+  }
+
+  const timingsOf = (times) => times.trim().split(/[\s,;]+/).filter((time) => time !== '');
+
+  // The result lines that the console dialogue writes for a drop timed
+  // once, or none.
+  function dropResults(drop) {
+    const times = timingsOf(drop.times);
+    if (times.length !== 1 || !isNumber(drop.voltage.trim()) || !isNumber(times[0])) {
+      return null;
+    }
+    return oildrop.ccall('oildrop_drop', 'string', ['string', 'string'],
+                         [drop.voltage.trim(), times[0]]).split('\n').filter((line) => line);
+  }
+
+  function resultNodes(drop) {
+    const lines = dropResults(drop);
+    const times = timingsOf(drop.times);
+    if (lines === null) {
+      const why = times.length > 1 ?
+        `${times.length} 次计时：结果见报告 ${times.length} timings: the report gives the result` :
+        '不是数字 not a number';
+      return [element('p', {className: times.length > 1 ? 'hint' : 'entry-fault'},
+                      ...langNodes(why))];
+    }
+    return lines.map((line, index) => {
+      const label = resultLabels[index];
+      const value = element('output', {}, line.startsWith(label) ? line.slice(label.length) : line);
+      const row = element('div', {className: 'line'});
+      if (line.startsWith(label)) {
+        const {zh, name} = splitCaption(label);
+        row.append(element('span', {lang: 'zh-CN'}, zh), element('span', {lang: 'en'}, name), '=');
+      }
+      row.append(value);
+      return row;
+    });
+  }
+
+  function showDrops(focusAt) {
+    const items = drops.map((drop, index) => {
+      const number = index + 1;
+      const voltageField = element('input', {type: 'text', inputMode: 'decimal',
+                                              value: drop.voltage, spellcheck: false});
+      voltageField.setAttribute('aria-label', `第 ${number} 滴的平衡电压 voltage of drop ${number} (V)`);
+      voltageField.className = 'drop-voltage';
+      const timesField = element('input', {type: 'text', inputMode: 'decimal',
+                                            value: drop.times, spellcheck: false});
+      timesField.setAttribute('aria-label',
+                              `第 ${number} 滴的下落时间 time of drop ${number} (s)`);
+      timesField.className = 'drop-times';
+      const results = element('div', {className: 'drop-results'}, ...resultNodes(drop));
+      for (const [field, key] of [[voltageField, 'voltage'], [timesField, 'times']]) {
+        field.addEventListener('input', () => {
+          drops[index][key] = field.value;
+          save();
+          results.replaceChildren(...resultNodes(drops[index]));
+        });
+      }
+      const remove = element('button', {type: 'button', className: 'quiet remove'}, '✕');
+      remove.setAttribute('aria-label', `删除第 ${number} 滴 delete drop ${number}`);
+      remove.addEventListener('click', () => {
+        drops.splice(index, 1);
+        save();
+        showDrops(Math.min(index, drops.length - 1));
+      });
+      const head = element('div', {className: 'drop-entries'},
+                           element('span', {className: 'drop-number'}, `${number}`),
+                           voltageField, timesField, remove);
+      return element('li', {className: 'drop'}, head, results);
+    });
+    $('drops').replaceChildren(...items);
+    $('clear').disabled = drops.length === 0;
+    if (focusAt !== undefined && focusAt >= 0 && items[focusAt]) {
+      items[focusAt].querySelector('.drop-voltage').focus();
+    }
   }
 
   const voltage = $('voltage');
   const time = $('time');
-  $('voltage-caption').replaceChildren(...captionNodes(caption(0)));
-  $('time-caption').replaceChildren(...captionNodes(caption(1)));
-  const resultLabels = [caption(2), caption(3), caption(4)];
-
-  // The drops typed, oldest first, as they were typed.
-  const drops = [];
 
   function mark(field, bad) {
     field.setAttribute('aria-invalid', bad ? 'true' : 'false');
     $(field.id + '-fault').hidden = !bad;
-  }
-
-  function addDrop(voltageText, timeText, lines) {
-    drops.push([voltageText, timeText]);
-    const item = document.createElement('li');
-    const entries = document.createElement('div');
-    entries.className = 'entries';
-    entries.append(`#${drops.length}  `, ...captionNodes(caption(0)), voltageText, '  ',
-                   ...captionNodes(caption(1)), timeText);
-    item.append(entries);
-    for (const [index, line] of lines.entries()) {
-      const label = resultLabels[index];
-      const row = document.createElement('div');
-      row.className = 'line';
-      const value = document.createElement('output');
-      value.textContent = line.startsWith(label) ? line.slice(label.length) : line;
-      row.append(...captionNodes(line.startsWith(label) ? label : ''), value);
-      item.append(row);
-    }
-    $('drops').prepend(item);
-    $('clear').disabled = false;
   }
 
   function compute() {
@@ -98,9 +187,10 @@ createOildrop().then((oildrop) => {
       (voltageBad ? voltage : time).focus();
       return;
     }
-    const written = oildrop.ccall('oildrop_drop', 'string', ['string', 'string'],
-                                  [voltageText, timeText]);
-    addDrop(voltageText, timeText, written.split('\n').filter((line) => line !== ''));
+    drops.push({voltage: voltageText, times: timeText});
+    save();
+    showDrops();
+    $('undo-bar').hidden = true;
     voltage.value = '';
     time.value = '';
     voltage.focus();
@@ -119,23 +209,52 @@ createOildrop().then((oildrop) => {
     event.preventDefault();
     compute();
   });
+  $('add-row').addEventListener('click', () => {
+    drops.push({voltage: '', times: ''});
+    save();
+    showDrops(drops.length - 1);
+  });
+  // Clear keeps what it took, here and in storage, until undone or
+  // replaced by the next clear.
   $('clear').addEventListener('click', () => {
-    drops.length = 0;
-    $('drops').replaceChildren();
-    $('clear').disabled = true;
-    voltage.focus();
+    store(clearedKey, drops);
+    $('undo-text').replaceChildren(...langNodes(
+        `已清除 ${drops.length} 滴 ${drops.length} drops cleared`));
+    drops = [];
+    save();
+    showDrops();
+    $('undo-bar').hidden = false;
+    $('undo').focus();
+  });
+  $('undo').addEventListener('click', () => {
+    const cleared = load(clearedKey);
+    if (Array.isArray(cleared)) {
+      drops = cleared.concat(drops);
+      store(clearedKey, null);
+      save();
+    }
+    $('undo-bar').hidden = true;
+    showDrops(drops.length - 1);
+  });
+  // What the text box shows, when it came from a file or the drops.
+  let sourceText = null;
+  session.addEventListener('input', () => {
+    save();
+    if (session.value !== sourceText) {
+      showSource('');
+    }
   });
 
   // --- The report -------------------------------------------------------
 
   let urls = [];
 
-  // The bytes that the module's writer `writer` (oildrop_write_text,
-  // oildrop_write_csv, oildrop_write_svg) gives of the session read.
+  // The bytes that the module's writer `writer` gives of the session read.
   function written(writer) {
     const at = oildrop.ccall(writer, 'number', [], []);
     return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
   }
+  const writtenText = (writer) => utf8.decode(written(writer));
 
   function blobUrl(bytes, type) {
     const url = URL.createObjectURL(new Blob([bytes], {type}));
@@ -143,39 +262,309 @@ createOildrop().then((oildrop) => {
     return url;
   }
 
-  // The report of the session in `bytes`, called `name` in a fault.
-  function report(bytes, name) {
+  // The lines excluded by the switches, for the session shown.
+  let excluded = new Set();
+  let stem = 'oildrop';
+
+  // The table's columns: the console's captions, split in the Chinese above
+  // and the name below, with the unit of each.
+  function columns(timedAgain) {
+    const of = (text) => splitCaption(text);
+    const list = [{zh: caption(9), name: 'line', unit: ''},
+                  {...of(caption(0)), unit: 'V'}, {...of(caption(1)), unit: 's'}];
+    if (timedAgain) {
+      list.push({zh: caption(10), name: 'times', unit: ''}, {zh: caption(11), name: 'sd', unit: 's'});
+    }
+    list.push({...of(caption(2)), unit: 'C'});
+    if (timedAgain) {
+      list.push({zh: caption(12), name: 'error', unit: 'C'});
+    }
+    list.push({...of(caption(3)), unit: ''}, {...of(caption(4)), unit: 'C'});
+    return list;
+  }
+
+  function showTable() {
+    const rows = writtenText('oildrop_write_rows').split('\n').filter((line) => line)
+        .map((line) => line.split('\t'));
+    const warnings = new Map();
+    for (const fields of writtenText('oildrop_write_warnings').split('\n').filter((l) => l)
+        .map((line) => line.split('\t'))) {
+      const [line, ...parts] = fields;
+      warnings.set(line, [...(warnings.get(line) || []), parts]);
+    }
+    const timedAgain = rows.some((fields) => Number(fields[3]) >= 2);
+    const list = columns(timedAgain);
+    // The switch first, where a phone shows it without scrolling.
+    const headRow = element('tr', {}, element('th', {scope: 'col'},
+        element('span', {lang: 'zh-CN', className: 'zh'}, '排除'),
+        element('span', {lang: 'en', className: 'name'}, 'exclude')));
+    for (const column of list) {
+      const cell = element('th', {scope: 'col'},
+                           element('span', {lang: 'zh-CN', className: 'zh'}, column.zh),
+                           element('span', {lang: 'en', className: 'name'}, column.name));
+      if (column.unit) {
+        cell.append(element('span', {className: 'unit'}, `(${column.unit})`));
+      }
+      headRow.append(cell);
+    }
+    const body = element('tbody', {});
+    for (const fields of rows) {
+      const [line, voltageText, timeText, timings, deviation, charge, error, number, electron,
+             leftOut] = fields;
+      const values = timedAgain ?
+        [voltageText, timeText, timings, deviation, charge, error, number, electron] :
+        [voltageText, timeText, charge, number, electron];
+      const row = element('tr', {className: 'drop-row'});
+      row.dataset.line = line;
+      const toggle = element('input', {type: 'checkbox', checked: excluded.has(line)});
+      toggle.setAttribute('aria-label', `排除第 ${line} 行 exclude line ${line}`);
+      toggle.className = 'exclude';
+      toggle.addEventListener('change', () => {
+        if (toggle.checked) {
+          excluded.add(line);
+        } else {
+          excluded.delete(line);
+        }
+        analyse();
+        const again = document.querySelector(`tr[data-line="${line}"] .exclude`);
+        if (again) {
+          again.focus();
+        }
+      });
+      row.append(element('td', {className: 'switch'}, toggle),
+                 element('th', {scope: 'row'}, line),
+                 ...values.map((value) => element('td', {}, value)));
+      body.append(row);
+      const notes = [];
+      if (leftOut) {
+        notes.push(element('p', {className: 'left-out'}, ...langNodes(leftOut)));
+      }
+      for (const [what, measure, advice, exclude] of warnings.get(line) || []) {
+        notes.push(element('div', {className: 'warning'},
+                           element('p', {className: 'what'}, '⚠ ', ...langNodes(what)),
+                           element('p', {}, ...langNodes(measure)),
+                           element('p', {}, ...langNodes(advice)),
+                           element('p', {}, ...langNodes(exclude))));
+      }
+      if (notes.length > 0) {
+        row.classList.add(warnings.has(line) ? 'doubtful' : 'left');
+        const note = element('td', {colSpan: list.length + 1},
+                             element('div', {className: 'note'}, ...notes));
+        const noteRow = element('tr', {className: 'note-row'}, note);
+        noteRow.dataset.noteOf = line;
+        body.append(noteRow);
+      }
+    }
+    $('rows').replaceChildren(element('thead', {}, headRow), body);
+    return [...warnings.keys()];
+  }
+
+  // The summary's lines, as the text report writes them after its table.
+  function showSummary(text) {
+    const lines = text.split('\n');
+    const summary = lines.slice(lines.indexOf('') + 1);
+    const nodes = [];
+    for (const line of summary) {
+      if (line === '') {
+        continue;
+      }
+      if (line === labels.quantumHeading) {
+        nodes.push(element('h4', {}, ...langNodes(line)));
+        continue;
+      }
+      const colon = line.indexOf(': ');
+      const paragraph = element('p', {});
+      if (colon > 0) {
+        paragraph.append(element('span', {className: 'label'}, ...langNodes(line.slice(0, colon + 1))),
+                         ' ', element('span', {className: 'value'},
+                                      ...langNodes(line.slice(colon + 2))));
+      } else {
+        paragraph.append(...langNodes(line));
+      }
+      nodes.push(paragraph);
+    }
+    $('summary').replaceChildren(...nodes);
+    return summary.filter((line) => line !== '');
+  }
+
+  let copyText = '';
+  // The card: e from the mean, its relative error, and the status of the
+  // estimate from the charges alone, each as the text report says it.
+  function showCard(summary) {
+    const find = (label) => {
+      const line = summary.find((each) => each.startsWith(`${label}: `));
+      return line === undefined ? null : line.slice(label.length + 2);
+    };
+    const result = find(labels.meanResult);
+    const status = find(labels.quantumStatus);
+    const split = result === null ? -1 : result.indexOf(`, ${labels.relativeError}: `);
+    const value = split < 0 ? (result === null ? summary[summary.length - 1] : result) :
+                              result.slice(0, split);
+    $('card-value').replaceChildren(...langNodes(value));
+    $('card-relative').hidden = split < 0;
+    $('card-relative').replaceChildren(...(split < 0 ? [] : langNodes(
+        `${labels.relativeError}: ${result.slice(split + labels.relativeError.length + 4)}`)));
+    $('card-status').hidden = status === null;
+    $('card-status').replaceChildren(...(status === null ? [] : langNodes(
+        `${labels.quantumStatus} (仅由电荷 from the charges alone): ${status}`)));
+    copyText = result === null ? value : result;
+    $('copied').textContent = '';
+    return {value, status};
+  }
+
+  function describeFigure(card, flagged) {
+    const text = '图有三栏：各滴的电荷对电子数，每个试探元电荷的得分，以及电荷本身的分布。' +
+        'The figure has three panels: each drop\'s charge against its count, the score of each ' +
+        `trial quantum, and the charges alone. 结果 result: ${card.value}` +
+        (card.status === null ? '' : `; 判定 status: ${card.status}`) +
+        (flagged.length === 0 ? '. 没有需要复查的油滴 no drop to check again.' :
+          `. 需要复查的油滴 drops to check again: 行 line ${flagged.join(', ')}.`);
+    $('figure').alt = text;
+    $('figure-text').replaceChildren(...langNodes(text));
+  }
+
+  function fitTable() {
+    const box = $('table-box');
+    const wider = box.scrollWidth > box.clientWidth + 1;
+    box.classList.toggle('scrolls', wider);
+    $('scroll-sign').hidden = !wider;
+  }
+
+  // Shows the analysis of the session read, as the module last made it.
+  function analyse() {
     for (const url of urls) {
       URL.revokeObjectURL(url);
     }
     urls = [];
+    oildrop.ccall('oildrop_exclude', 'string', ['string'], [[...excluded].join(' ')]);
+    const text = writtenText('oildrop_write_text');
+    $('table').replaceChildren(...langNodes(text));
+    const flagged = showTable();
+    const card = showCard(showSummary(text));
+    describeFigure(card, flagged);
+    const figure = blobUrl(written('oildrop_write_svg'), 'image/svg+xml');
+    $('svg').href = figure;
+    $('svg').download = `${stem}.svg`;
+    $('figure').src = figure;
+    $('csv').removeAttribute('href');
+    $('csv').download = `${stem}-report.csv`;
+    $('result').hidden = false;
+    fitTable();
+    return card;
+  }
+
+  // The report of the session in `bytes`, called `name` in a fault.
+  function report(bytes, name) {
+    // Nothing of the session before stays on show while this one is read.
+    $('result').hidden = true;
+    $('fault').hidden = true;
+    $('announce').textContent = '';
     const at = oildrop._malloc(Math.max(bytes.length, 1));
     oildrop.HEAPU8.set(bytes, at);
     const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
                                 [at, bytes.length, name]);
     oildrop._free(at);
-    $('fault').hidden = fault === '';
-    $('fault').textContent = fault;
-    $('result').hidden = fault !== '';
     if (fault !== '') {
+      $('fault-text').replaceChildren(...langNodes(fault));
+      $('fault').hidden = false;
       return;
     }
-    $('table').replaceChildren(...consoleNodes(utf8.decode(written('oildrop_write_text'))));
-    const stem = name === '-' ? 'oildrop' : name.replace(/\.[^.]*$/, '');
-    $('csv').href = blobUrl(written('oildrop_write_csv'), 'text/csv');
-    $('csv').download = `${stem}-report.csv`;
-    const figure = blobUrl(written('oildrop_write_svg'), 'image/svg+xml');
-    $('svg').href = figure;
-    $('svg').download = `${stem}.svg`;
-    $('figure').src = figure;
+    excluded = new Set();
+    stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
+    const card = analyse();
+    $('card').focus();
+    $('announce').textContent = `结果 result: ${card.value}`;
   }
 
-  const session = $('session');
-  $('make').addEventListener('click', () => report(new TextEncoder().encode(session.value), '-'));
-  $('from-drops').addEventListener('click', () => {
-    session.value = ['voltage,time', ...drops.map(([v, t]) => `${v},${t}`)].join('\n') + '\n';
-    report(new TextEncoder().encode(session.value), '-');
+  // The CSV is made when it is asked for, not with every report.
+  $('csv').addEventListener('click', () => {
+    if (!$('csv').href) {
+      $('csv').href = blobUrl(written('oildrop_write_csv'), 'text/csv');
+    }
   });
+  $('csv').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      $('csv').click();
+    }
+  });
+  $('copy').addEventListener('click', async () => {
+    let done = false;
+    try {
+      await navigator.clipboard.writeText(copyText);
+      done = true;
+    } catch (error) {
+      const area = element('textarea', {value: copyText});
+      document.body.append(area);
+      area.select();
+      done = document.execCommand('copy');
+      area.remove();
+      $('copy').focus();
+    }
+    $('copied').replaceChildren(...langNodes(done ? '已复制 copied' : '复制不了 cannot copy'));
+  });
+  window.addEventListener('resize', () => {
+    if (!$('result').hidden) {
+      fitTable();
+    }
+  });
+
+  // Pasted text has no file name: faults call it so.
+  const pastedName = '粘贴的文本 pasted text';
+  const sessionText = () => drops.map((drop) => {
+    const times = timingsOf(drop.times);
+    return [drop.voltage.trim(), ...times].filter((field) => field).join(' ');
+  }).join('\n') + '\n';
+
+  function showSource(text) {
+    sourceText = text === '' ? null : session.value;
+    $('source').hidden = text === '';
+    $('source').replaceChildren(...langNodes(text));
+  }
+  function fillFromDrops() {
+    session.value = sessionText();
+    filledText = session.value;
+    save();
+    showSource('文本来自本次的油滴，第 N 行即第 N 滴 the text of the drops: line N is drop N');
+    $('replace-ask').hidden = true;
+    report(new TextEncoder().encode(session.value), pastedName);
+  }
+  $('make').addEventListener('click', () => {
+    if (session.value !== sourceText) {
+      showSource('');
+    }
+    report(new TextEncoder().encode(session.value), pastedName);
+  });
+  $('from-drops').addEventListener('click', () => {
+    const current = session.value;
+    if (current.trim() === '' || current === filledText || current === sessionText()) {
+      fillFromDrops();
+    } else {
+      $('replace-ask').hidden = false;
+      $('replace-no').focus();
+    }
+  });
+  $('replace-yes').addEventListener('click', fillFromDrops);
+  $('replace-no').addEventListener('click', () => {
+    $('replace-ask').hidden = true;
+    $('from-drops').focus();
+  });
+
+  // A file's text shown as the reader would read it, for the student to see
+  // what a fault's line points at.
+  function fileText(bytes) {
+    if (bytes[0] === 0xff && bytes[1] === 0xfe) {
+      return new TextDecoder('utf-16le').decode(bytes);
+    }
+    if (bytes[0] === 0xfe && bytes[1] === 0xff) {
+      return new TextDecoder('utf-16be').decode(bytes);
+    }
+    try {
+      return new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+    } catch (error) {
+      return new TextDecoder('gbk').decode(bytes);
+    }
+  }
   $('file').addEventListener('change', () => {
     const file = $('file').files[0];
     if (!file) {
@@ -185,15 +574,33 @@ createOildrop().then((oildrop) => {
     // their encoding, for the reader to tell.
     const reader = new FileReader();
     reader.onload = () => {
-      report(new Uint8Array(reader.result), file.name);
+      const bytes = new Uint8Array(reader.result);
+      session.value = fileText(bytes);
+      filledText = null;
+      save();
+      showSource(`文件 file: ${file.name}`);
+      report(bytes, file.name);
       $('file').value = '';
     };
     reader.readAsArrayBuffer(file);
   });
 
-  for (const id of ['compute', 'make', 'from-drops', 'file']) {
+  showDrops();
+  for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row']) {
     $(id).disabled = false;
   }
+  $('storage-fault').hidden = storageWorks;
   document.body.dataset.ready = 'true';
   voltage.focus();
-});
+}
+
+function cannotStart() {
+  document.getElementById('no-module').hidden = false;
+  document.body.dataset.ready = 'failed';
+}
+
+if (typeof WebAssembly === 'object' && typeof createOildrop === 'function') {
+  createOildrop().then(start, cannotStart);
+} else {
+  cannotStart();
+}
