@@ -25,8 +25,12 @@ function start(oildrop) {
         span.textContent = zh;
         nodes.push(span);
       } else if (/[A-Za-z]/.test(other)) {
-        // The spaces around an English run stay outside it.
-        const [, before, inside, after] = /^(\s*)(.*?)(\s*)$/su.exec(other);
+        // The spaces around an English run stay outside it. Sliced, not
+        // matched: a report of 10^5 drops is one run of megabytes.
+        const start = other.length - other.trimStart().length;
+        const end = other.trimEnd().length;
+        const [before, inside, after] = [other.slice(0, start), other.slice(start, end),
+                                         other.slice(end)];
         span.lang = 'en';
         span.textContent = inside;
         nodes.push(...(before ? [before] : []), span, ...(after ? [after] : []));
@@ -262,6 +266,16 @@ function start(oildrop) {
     return url;
   }
 
+  // The table shows its rows a thousand at a time, so that a session of
+  // 10^5 drops does not make as many rows at once; every row can be shown.
+  const rowsAtOnce = 1000;
+  let shownRows = rowsAtOnce;
+  $('more-rows').addEventListener('click', () => {
+    shownRows += rowsAtOnce;
+    showTable();
+    fitTable();
+  });
+
   // The lines excluded by the switches, for the session shown.
   let excluded = new Set();
   let stem = 'oildrop';
@@ -308,7 +322,7 @@ function start(oildrop) {
       headRow.append(cell);
     }
     const body = element('tbody', {});
-    for (const fields of rows) {
+    for (const fields of rows.slice(0, shownRows)) {
       const [line, voltageText, timeText, timings, deviation, charge, error, number, electron,
              leftOut] = fields;
       const values = timedAgain ?
@@ -356,6 +370,11 @@ function start(oildrop) {
       }
     }
     $('rows').replaceChildren(element('thead', {}, headRow), body);
+    const more = rows.length - Math.min(shownRows, rows.length);
+    $('more-rows').hidden = more === 0;
+    $('more-rows').replaceChildren(...langNodes(
+        `显示后面的 ${Math.min(more, rowsAtOnce)} 行（还有 ${more} 行） show the next ` +
+        `${Math.min(more, rowsAtOnce)} rows (${more} more)`));
     return [...warnings.keys()];
   }
 
@@ -470,6 +489,7 @@ function start(oildrop) {
       return;
     }
     excluded = new Set();
+    shownRows = rowsAtOnce;
     stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
     const card = analyse();
     $('card').focus();

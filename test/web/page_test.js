@@ -470,6 +470,25 @@ function reportParts(text) {
     report = await shownReport();
     expectEqual('line 17 taken back', doubtfulReport, report.console);
 
+    // A long session: its rows a thousand at a time, each of them there to see.
+    const drawn = session.toString('utf8').split('\n').filter((line) => /^\d/.test(line));
+    const long = Array.from({length: 1234}, (_, i) => drawn[i % drawn.length]).join('\n') + '\n';
+    const longRows = reportParts(native(options.report, [], long).stdout.toString('utf8')).rows;
+    await page.$eval('#session', (area, text) => { area.value = text; }, long);
+    await page.click('#make');
+    const longShown = async () => ({rows: (await shownTable()).rows,
+                                    more: await page.$eval('#more-rows', (b) => !b.hidden)});
+    let shownLong = await longShown();
+    expectEqual('rows shown of a long session', '1000 true',
+                `${shownLong.rows.length} ${shownLong.more}`);
+    await page.click('#more-rows');
+    shownLong = await longShown();
+    expectEqual('rows shown of a long session after one more', 'false', `${shownLong.more}`);
+    expectEqual('the long session\'s table', JSON.stringify(longRows),
+                JSON.stringify(shownLong.rows));
+    await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
+    await page.click('#make');
+
     // Nothing of the report wider than its box but the table's box, which
     // then shows that it scrolls.
     fs.mkdirSync(options.screenshots, {recursive: true});
