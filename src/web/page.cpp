@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "page.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <istream>
@@ -87,12 +88,11 @@ void append_cell(std::string& out, double value, int digits) {
 
 // Why the kept session leaves out the row of `line`, or nothing.
 const char* left_out_text(std::size_t line) {
-  for (const oildrop::report::left_out_row& left : page.kept->analysis.statistics.left_out) {
-    if (left.line == line) {
-      return oildrop::report::label_of(left.reason).text;
-    }
-  }
-  return "";
+  const std::vector<oildrop::report::left_out_row>& left_out =
+      page.kept->analysis.statistics.left_out;
+  const auto left = std::find_if(left_out.begin(), left_out.end(),
+                                 [line](const auto& each) { return each.line == line; });
+  return left == left_out.end() ? "" : oildrop::report::label_of(left->reason).text;
 }
 
 }  // namespace

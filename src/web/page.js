@@ -53,6 +53,7 @@ function start(oildrop) {
     return {zh, name};
   }
   const resultLabels = [caption(2), caption(3), caption(4)];
+  const resultUnits = ['C', '', 'C'];
   const labels = {meanResult: caption(5), quantumStatus: caption(6), quantumHeading: caption(7),
                   relativeError: caption(8)};
 
@@ -120,15 +121,18 @@ function start(oildrop) {
       return [element('p', {className: times.length > 1 ? 'hint' : 'entry-fault'},
                       ...langNodes(why))];
     }
+    // The dialogue's lines, their labels without "=" and with units.
     return lines.map((line, index) => {
       const label = resultLabels[index];
-      const value = element('output', {}, line.startsWith(label) ? line.slice(label.length) : line);
       const row = element('div', {className: 'line'});
       if (line.startsWith(label)) {
         const {zh, name} = splitCaption(label);
-        row.append(element('span', {lang: 'zh-CN'}, zh), element('span', {lang: 'en'}, name), '=');
+        row.append(element('span', {lang: 'zh-CN'}, zh), ' ', element('span', {lang: 'en'}, name),
+                   ': ', element('output', {}, line.slice(label.length)),
+                   resultUnits[index] ? ` ${resultUnits[index]}` : '');
+      } else {
+        row.append(element('output', {}, line));
       }
-      row.append(value);
       return row;
     });
   }

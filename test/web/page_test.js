@@ -274,7 +274,10 @@ function reportParts(text) {
         const row = shown[i] || {lines: []};
         expectEqual(`${what}: row ${i + 1}`, `${i + 1} ${drops[i].join(' ')}`,
                     `${row.number} ${row.voltage} ${row.times}`);
-        expectEqual(`${what}: results of ${drops[i]}`, lines[i].join('\n'), row.lines.join('\n'));
+        // The dialogue's "电荷电压electric_charge=v" as "电荷电压 electric_charge: v C".
+        const labelled = lines[i].map((line, at) => line.replace(
+            /^([^\x00-\x7f]*)([^=]*)=(.*)$/, '$1 $2: $3') + [' C', '', ' C'][at]);
+        expectEqual(`${what}: results of ${drops[i]}`, labelled.join('\n'), row.lines.join('\n'));
       }
     }
 
