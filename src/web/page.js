@@ -163,6 +163,9 @@ function start(oildrop) {
         drops.splice(index, 1);
         save();
         showDrops(Math.min(index, drops.length - 1));
+        if (drops.length === 0) {
+          voltage.focus();
+        }
       });
       const head = element('div', {className: 'drop-entries'},
                            element('span', {className: 'drop-number'}, `${number}`),
@@ -198,7 +201,7 @@ function start(oildrop) {
     drops.push({voltage: voltageText, times: timeText});
     save();
     showDrops();
-    $('undo-bar').hidden = true;
+    forgetCleared();
     voltage.value = '';
     time.value = '';
     voltage.focus();
@@ -217,7 +220,15 @@ function start(oildrop) {
     event.preventDefault();
     compute();
   });
+  // A new drop ends the chance to undo a clear.
+  function forgetCleared() {
+    if (!$('undo-bar').hidden) {
+      $('undo-bar').hidden = true;
+      store(clearedKey, null);
+    }
+  }
   $('add-row').addEventListener('click', () => {
+    forgetCleared();
     drops.push({voltage: '', times: ''});
     save();
     showDrops(drops.length - 1);
@@ -610,6 +621,13 @@ function start(oildrop) {
   });
 
   showDrops();
+  // A clear before the page was last closed can still be undone.
+  const clearedBefore = load(clearedKey);
+  if (Array.isArray(clearedBefore) && clearedBefore.length > 0) {
+    $('undo-text').replaceChildren(...langNodes(
+        `已清除 ${clearedBefore.length} 滴 ${clearedBefore.length} drops cleared`));
+    $('undo-bar').hidden = false;
+  }
   for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row']) {
     $(id).disabled = false;
   }

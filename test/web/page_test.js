@@ -349,9 +349,11 @@ function reportParts(text) {
     await page.reload({waitUntil: 'load'});
     await ready();
     expectEqual('rows after clear and a reload', 0, (await listed()).length);
-    await page.evaluate(() => document.getElementById('undo-bar').hidden = false);
     await page.click('#undo');
-    expectEqual('rows after undo', drops.length + 1, (await listed()).length);
+    const undone = await listed();
+    expectEqual('rows after undo', drops.length + 1, undone.length);
+    expectRows('the rows undone', drops, undone.slice(0, drops.length));
+    expectTrue('no undo once undone', await page.$eval('#undo-bar', (bar) => bar.hidden));
 
     // The report from the drops: its line numbers are the rows' numbers.
     const shownTable = () => page.evaluate(() => {
@@ -437,6 +439,16 @@ function reportParts(text) {
                report.announced.includes(report.card));
     expectTrue(`the figure described, its panels and the result (${report.figure})`,
                report.figure.includes('three panels') && report.figure.includes(report.card));
+
+    // Copy gives the result line as the report writes it; the browser's
+    // clipboard is stood in for, which a headless browser keeps to itself.
+    await page.evaluate(() => Object.defineProperty(navigator, 'clipboard', {value: {
+      writeText: async (text) => { window.copiedText = text; }}}));
+    await page.click('#copy');
+    await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
+    expectEqual('the result copied', reportParts(expectedReport).result,
+                await page.evaluate(() => window.copiedText));
+    expectEqual('the copy said', '已复制 copied', await page.$eval('#copied', (s) => s.textContent));
 
     // Warnings beside their rows, and the exclude switch.
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
