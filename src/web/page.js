@@ -71,16 +71,21 @@ function start(oildrop) {
       return null;
     }
   }
-  function store(key, value) {
+  // Whether `value` was stored under `key` (or the key removed, for null).
+  function tryStore(key, value) {
     try {
       if (value === null) {
         localStorage.removeItem(key);
       } else {
         localStorage.setItem(key, JSON.stringify(value));
       }
+      return true;
     } catch (error) {
-      storageWorks = false;
+      return false;
     }
+  }
+  function store(key, value) {
+    storageWorks = tryStore(key, value);
     $('storage-fault').hidden = storageWorks;
   }
 
@@ -94,8 +99,12 @@ function start(oildrop) {
   // The text that the drops last put into the text box: replacing it loses nothing.
   let filledText = typeof saved.filled === 'string' ? saved.filled : null;
 
+  // The drops first: a text box too large for the browser's storage (a
+  // file of megabytes) is not kept, the drops still are.
   function save() {
-    store(storageKey, {drops, session: session.value, filled: filledText});
+    storageWorks = tryStore(storageKey, {drops, session: session.value, filled: filledText}) ||
+                   tryStore(storageKey, {drops, session: '', filled: null});
+    $('storage-fault').hidden = storageWorks;
   }
 
   const timingsOf = (times) => times.trim().split(/[\s,;]+/).filter((time) => time !== '');
@@ -354,7 +363,8 @@ function start(oildrop) {
         } else {
           excluded.delete(line);
         }
-        analyse();
+        const card = analyse();
+        $('announce').textContent = `结果 result: ${card.value}`;
         const again = document.querySelector(`tr[data-line="${line}"] .exclude`);
         if (again) {
           again.focus();

@@ -478,6 +478,8 @@ function reportParts(text) {
     await page.click('tr[data-line="17"] .exclude');
     report = await shownReport();
     expectReport('line 17 excluded', excludedReport, report, await shownTable());
+    expectTrue(`the new result announced (${report.announced})`,
+               report.announced.includes(reportParts(excludedReport).result.split(',')[0]));
     expectTrue('the switch keeps its focus and is on', await page.evaluate(() =>
       document.activeElement.matches('tr[data-line="17"] .exclude') &&
           document.activeElement.checked));
@@ -542,6 +544,7 @@ function reportParts(text) {
                 await page.$eval('#fault', (div) => (div.hidden ? '' :
                     document.getElementById('fault-text').textContent)));
     expectTrue('no report beside the fault', await page.$eval('#result', (div) => div.hidden));
+    await axe('with a fault');
     expectTrue('the fault in both languages', await page.$eval('#fault', (div) =>
       div.querySelector('[lang="zh-CN"]') !== null && div.querySelector('[lang="en"]') !== null));
 
