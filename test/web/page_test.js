@@ -167,9 +167,12 @@ function reportParts(text) {
            '--disable-component-update', '--disable-default-apps', '--disable-sync'],
   });
   try {
-    async function openPage(javaScript) {
+    async function openPage(javaScript, withoutWebAssembly) {
       const opened = await browser.newPage();
       await opened.setJavaScriptEnabled(javaScript);
+      if (withoutWebAssembly) {
+        await opened.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      }
       // Not as a mobile device: a change of that reloads the page.
       await opened.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
       await opened.setRequestInterception(true);
@@ -213,6 +216,17 @@ function reportParts(text) {
     });
     expectTrue('the note without JavaScript is shown', shownNote);
     await bare.close();
+
+    // Without WebAssembly it says so too.
+    const noModule = await openPage(true, true);
+    await noModule.waitForSelector('body[data-ready="failed"]', {timeout: 30000});
+    const moduleNote = await noModule.$eval('#no-module', (note) => (note.hidden ? '' :
+      note.textContent));
+    expectTrue(`without WebAssembly the page says so (${moduleNote})`,
+               moduleNote.includes('WebAssembly') && moduleNote.includes('浏览器'));
+    expectTrue('without WebAssembly nothing can be computed',
+               await noModule.$eval('#compute', (button) => button.disabled));
+    await noModule.close();
 
     const page = await openPage(true);
     const ready = () => page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
