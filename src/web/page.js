@@ -5,11 +5,10 @@
 // opens a connection.
 'use strict';
 
-function start(oildrop) {
+function start(oildrop, engine) {
   const $ = (id) => document.getElementById(id);
   const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
   const isNumber = (entry) => oildrop.ccall('oildrop_is_number', 'number', ['string'], [entry]) === 1;
-  const utf8 = new TextDecoder('utf-8');
 
   // A text of the report in runs, each marked with its language: Chinese
   // characters and their punctuation as zh-CN, a run with a Latin letter as
@@ -277,12 +276,6 @@ function start(oildrop) {
 
   let urls = [];
 
-  // The bytes that the module's writer `writer` gives of the session read.
-  function written(writer) {
-    const at = oildrop.ccall(writer, 'number', [], []);
-    return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
-  }
-  const writtenText = (writer) => utf8.decode(written(writer));
 
   function blobUrl(bytes, type) {
     const url = URL.createObjectURL(new Blob([bytes], {type}));
@@ -322,10 +315,10 @@ function start(oildrop) {
   }
 
   function showTable() {
-    const rows = writtenText('oildrop_write_rows').split('\n').filter((line) => line)
+    const rows = shown.rows.split('\n').filter((line) => line)
         .map((line) => line.split('\t'));
     const warnings = new Map();
-    for (const fields of writtenText('oildrop_write_warnings').split('\n').filter((l) => l)
+    for (const fields of shown.warnings.split('\n').filter((l) => l)
         .map((line) => line.split('\t'))) {
       const [line, ...parts] = fields;
       warnings.set(line, [...(warnings.get(line) || []), parts]);
@@ -363,12 +356,19 @@ function start(oildrop) {
         } else {
           excluded.delete(line);
         }
-        const card = analyse();
-        $('announce').textContent = `结果 result: ${card.value}`;
-        const again = document.querySelector(`tr[data-line="${line}"] .exclude`);
-        if (again) {
-          again.focus();
-        }
+        const asked = ++reports;
+        document.body.dataset.report = 'busy';
+        engine('exclude', [...excluded]).then((outputs) => {
+          if (asked !== reports) {
+            return;
+          }
+          const card = show(outputs);
+          $('announce').textContent = `结果 result: ${card.value}`;
+          const again = document.querySelector(`tr[data-line="${line}"] .exclude`);
+          if (again) {
+            again.focus();
+          }
+        }, failed);
       });
       row.append(element('td', {className: 'switch'}, toggle),
                  element('th', {scope: 'row'}, line),
@@ -474,27 +474,52 @@ function start(oildrop) {
     $('scroll-sign').hidden = !wider;
   }
 
-  // Shows the analysis of the session read, as the module last made it.
-  function analyse() {
+  // The writers' outputs last shown.
+  let shown = null;
+
+  function showConsole() {
+    if ($('console').open && shown && $('table').childNodes.length === 0) {
+      $('table').replaceChildren(...langNodes(shown.text));
+    }
+  }
+  $('console').addEventListener('toggle', showConsole);
+
+  // Shows `outputs`, what the engine wrote of the session read.
+  function show(outputs) {
+    shown = outputs;
     for (const url of urls) {
       URL.revokeObjectURL(url);
     }
     urls = [];
-    oildrop.ccall('oildrop_exclude', 'string', ['string'], [[...excluded].join(' ')]);
-    const text = writtenText('oildrop_write_text');
-    $('table').replaceChildren(...langNodes(text));
+    // The console's text, megabytes for a long session, is laid out only
+    // when it is opened.
+    $('table').replaceChildren();
+    showConsole();
     const flagged = showTable();
-    const card = showCard(showSummary(text));
+    const card = showCard(showSummary(outputs.text));
     describeFigure(card, flagged);
-    const figure = blobUrl(written('oildrop_write_svg'), 'image/svg+xml');
+    const figure = blobUrl(outputs.svg, 'image/svg+xml');
     $('svg').href = figure;
     $('svg').download = `${stem}.svg`;
     $('figure').src = figure;
     $('csv').removeAttribute('href');
     $('csv').download = `${stem}-report.csv`;
+    $('busy').hidden = true;
+    document.body.dataset.report = 'done';
     $('result').hidden = false;
     fitTable();
     return card;
+  }
+
+  // Each report and exclusion asked for is numbered, so that an answer to
+  // one asked before the last is never shown.
+  let reports = 0;
+
+  function failed(error) {
+    $('busy').hidden = true;
+    $('fault-text').replaceChildren(...langNodes(`${error}`));
+    $('fault').hidden = false;
+    document.body.dataset.report = 'done';
   }
 
   // The report of the session in `bytes`, called `name` in a fault.
@@ -503,29 +528,39 @@ function start(oildrop) {
     $('result').hidden = true;
     $('fault').hidden = true;
     $('announce').textContent = '';
-    const at = oildrop._malloc(Math.max(bytes.length, 1));
-    oildrop.HEAPU8.set(bytes, at);
-    const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
-                                [at, bytes.length, name]);
-    oildrop._free(at);
-    if (fault !== '') {
-      $('fault-text').replaceChildren(...langNodes(fault));
-      $('fault').hidden = false;
-      return;
-    }
-    excluded = new Set();
-    shownRows = rowsAtOnce;
-    stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
-    const card = analyse();
-    $('card').focus();
-    $('announce').textContent = `结果 result: ${card.value}`;
+    $('busy').hidden = false;
+    document.body.dataset.report = 'busy';
+    const asked = ++reports;
+    engine('read', bytes, name).then((outputs) => {
+      if (asked !== reports) {
+        return;
+      }
+      if (outputs.fault !== undefined) {
+        failed(outputs.fault);
+        return;
+      }
+      excluded = new Set();
+      shownRows = rowsAtOnce;
+      stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
+      const card = show(outputs);
+      $('card').focus();
+      $('announce').textContent = `结果 result: ${card.value}`;
+    }, failed);
   }
 
   // The CSV is made when it is asked for, not with every report.
-  $('csv').addEventListener('click', () => {
-    if (!$('csv').href) {
-      $('csv').href = blobUrl(written('oildrop_write_csv'), 'text/csv');
+  $('csv').addEventListener('click', (event) => {
+    if ($('csv').href) {
+      return;
     }
+    event.preventDefault();
+    const asked = reports;
+    engine('csv').then(({csv}) => {
+      if (asked === reports) {
+        $('csv').href = blobUrl(csv, 'text/csv');
+        $('csv').click();
+      }
+    }, failed);
   });
   $('csv').addEventListener('keydown', (event) => {
     if (event.key === 'Enter' || event.key === ' ') {
@@ -651,8 +686,103 @@ function cannotStart() {
   document.body.dataset.ready = 'failed';
 }
 
+// The report as the module makes it: the session read, and what each
+// writer writes of it. In a worker of its own where the browser gives one,
+// so that the page keeps moving while a long session is read; on the page
+// otherwise. Self-contained, as its text is the worker's script.
+function reportEngine(oildrop) {
+  const utf8 = new TextDecoder('utf-8');
+  function written(writer) {
+    const at = oildrop.ccall(writer, 'number', [], []);
+    return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
+  }
+  const writtenText = (writer) => utf8.decode(written(writer));
+  const outputs = () => ({text: writtenText('oildrop_write_text'),
+                          rows: writtenText('oildrop_write_rows'),
+                          warnings: writtenText('oildrop_write_warnings'),
+                          svg: written('oildrop_write_svg')});
+  return {
+    read(bytes, name) {
+      const at = oildrop._malloc(Math.max(bytes.length, 1));
+      oildrop.HEAPU8.set(bytes, at);
+      const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
+                                  [at, bytes.length, name]);
+      oildrop._free(at);
+      return fault === '' ? outputs() : {fault};
+    },
+    exclude(lines) {
+      oildrop.ccall('oildrop_exclude', 'string', ['string'], [lines.join(' ')]);
+      return outputs();
+    },
+    csv() {
+      return {csv: written('oildrop_write_csv')};
+    },
+  };
+}
+
+// The worker's script, after the module's own.
+function workerMain() {
+  const ready = createOildrop().then(reportEngine);
+  self.onmessage = async ({data}) => {
+    const engine = await ready;
+    try {
+      self.postMessage({id: data.id, reply: engine[data.kind](...data.args)});
+    } catch (error) {
+      self.postMessage({id: data.id, error: `${error}`});
+    }
+  };
+}
+
+// engine(kind, ...args): a promise of what reportEngine's `kind` gives, from
+// the worker while it works, else from `oildrop` on the page.
+function makeEngine(oildrop) {
+  const local = reportEngine(oildrop);
+  const onPage = (kind, args) => new Promise((resolve) => resolve(local[kind](...args)));
+  let worker = null;
+  const waiting = new Map();
+  let next = 0;
+  try {
+    const source = `${document.getElementById('module').textContent}\n${reportEngine}\n` +
+        `(${workerMain})();\n`;
+    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    worker = new Worker(url);
+    worker.onmessage = ({data}) => {
+      document.body.dataset.engine = 'worker';
+      const asked = waiting.get(data.id);
+      waiting.delete(data.id);
+      if (data.error !== undefined) {
+        asked.reject(data.error);
+      } else {
+        asked.resolve(data.reply);
+      }
+    };
+    // A worker that cannot start leaves its work to the page.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker = null;
+      document.body.dataset.engine = 'page';
+      for (const asked of waiting.values()) {
+        onPage(asked.kind, asked.args).then(asked.resolve, asked.reject);
+      }
+      waiting.clear();
+    };
+  } catch (error) {
+    worker = null;
+  }
+  return (kind, ...args) => {
+    if (worker === null) {
+      return onPage(kind, args);
+    }
+    return new Promise((resolve, reject) => {
+      const id = ++next;
+      waiting.set(id, {resolve, reject, kind, args});
+      worker.postMessage({id, kind, args});
+    });
+  };
+}
+
 if (typeof WebAssembly === 'object' && typeof createOildrop === 'function') {
-  createOildrop().then(start, cannotStart);
+  createOildrop().then((oildrop) => start(oildrop, makeEngine(oildrop)), cannotStart);
 } else {
   cannotStart();
 }

@@ -154,6 +154,7 @@ function reportParts(text) {
 
 // --- The page ---------------------------------------------------------------
 
+let longestFrameGap = null;
 (async () => {
   const pageUrl = pathToFileURL(path.resolve(options.page)).href;
   const size = fs.statSync(options.page).size;
@@ -235,6 +236,13 @@ function reportParts(text) {
     await page.evaluate(() => localStorage.clear());
     await page.reload({waitUntil: 'load'});
     await ready();
+
+    // What `action` starts, once the report it asks for is shown.
+    async function made(action) {
+      await page.evaluate(() => { document.body.dataset.report = 'asked'; });
+      await action;
+      await page.waitForFunction(() => document.body.dataset.report === 'done', {timeout: 60000});
+    }
 
     async function axe(state) {
       const found = await page.evaluate(async (source) => {
@@ -381,8 +389,7 @@ function reportParts(text) {
             (cell) => `${cell.getAttribute('scope')} ${cell.cellIndex}`),
       };
     });
-    await page.click('#from-drops');
-    await page.waitForFunction(() => !document.getElementById('result').hidden);
+    await made(page.click('#from-drops'));
     const filled = await page.$eval('#session', (area) => area.value);
     const fromDrops = reportParts(native(options.report, [], filled).stdout.toString('utf8'));
     let table = await shownTable();
@@ -402,7 +409,7 @@ function reportParts(text) {
     await page.click('#replace-no');
     expectEqual('pasted text kept', pasted, await page.$eval('#session', (area) => area.value));
     await page.click('#from-drops');
-    await page.click('#replace-yes');
+    await made(page.click('#replace-yes'));
     expectEqual('pasted text replaced when asked', filled,
                 await page.$eval('#session', (area) => area.value));
 
@@ -413,10 +420,19 @@ function reportParts(text) {
         const bytes = async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())];
         const csvBefore = $('csv').getAttribute('href');
         // The click makes the CSV; the download itself is held back.
-        const hold = (event) => event.preventDefault();
-        document.addEventListener('click', hold);
+        if (!window.holding) {
+          document.addEventListener('click', (event) => {
+            if (event.target.closest('#csv')) {
+              event.preventDefault();
+            }
+          });
+          window.holding = true;
+        }
         $('csv').click();
-        document.removeEventListener('click', hold);
+        $('console').open = true;
+        while (!$('csv').href || $('table').textContent === '') {
+          await new Promise((resolve) => setTimeout(resolve, 10));
+        }
         return {console: $('table').textContent,
                 card: $('card-value').textContent,
                 relative: $('card-relative').textContent,
@@ -441,7 +457,7 @@ function reportParts(text) {
       expectEqual(`${what}: table`, JSON.stringify(want.rows), JSON.stringify(shownCells.rows));
     }
     await page.$eval('#session', (area, text) => { area.value = text; }, session.toString('utf8'));
-    await page.click('#make');
+    await made(page.click('#make'));
     let report = await shownReport();
     expectEqual('no fault for the pasted session', '', report.fault);
     expectReport('the pasted session', expectedReport, report, await shownTable());
@@ -466,7 +482,7 @@ function reportParts(text) {
 
     // Warnings beside their rows, and the exclude switch.
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
-    await page.click('#make');
+    await made(page.click('#make'));
     report = await shownReport();
     expectReport('the doubtful session', doubtfulReport, report, await shownTable());
     const notes = await page.evaluate(() => [...document.querySelectorAll('#rows tr.note-row')]
@@ -489,7 +505,7 @@ function reportParts(text) {
     expectTrue(`the figure names the doubtful drops (${report.figure})`,
                report.figure.includes('16, 17'));
     await axe('with warnings in the report');
-    await page.click('tr[data-line="17"] .exclude');
+    await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
     expectReport('line 17 excluded', excludedReport, report, await shownTable());
     expectTrue(`the new result announced (${report.announced})`,
@@ -497,7 +513,7 @@ function reportParts(text) {
     expectTrue('the switch keeps its focus and is on', await page.evaluate(() =>
       document.activeElement.matches('tr[data-line="17"] .exclude') &&
           document.activeElement.checked));
-    await page.click('tr[data-line="17"] .exclude');
+    await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
     expectEqual('line 17 taken back', doubtfulReport, report.console);
 
@@ -506,7 +522,7 @@ function reportParts(text) {
     const long = Array.from({length: 1234}, (_, i) => drawn[i % drawn.length]).join('\n') + '\n';
     const longRows = reportParts(native(options.report, [], long).stdout.toString('utf8')).rows;
     await page.$eval('#session', (area, text) => { area.value = text; }, long);
-    await page.click('#make');
+    await made(page.click('#make'));
     const longShown = async () => ({rows: (await shownTable()).rows,
                                     more: await page.$eval('#more-rows', (b) => !b.hidden)});
     let shownLong = await longShown();
@@ -518,7 +534,47 @@ function reportParts(text) {
     expectEqual('the long session\'s table', JSON.stringify(longRows),
                 JSON.stringify(shownLong.rows));
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
-    await page.click('#make');
+    await made(page.click('#make'));
+
+    // 10^5 drops pasted: the report is made in a worker, and the page's
+    // animation frames keep coming meanwhile.
+    const many = Array.from({length: 100000}, (_, i) => drawn[i % drawn.length]).join('\n');
+    await page.$eval('#session', (area, text) => { area.value = text; }, many);
+    await page.$eval('#console', (details) => { details.open = false; });
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      let last = performance.now();
+      let longest = 0;
+      let going = true;
+      const tick = (now) => {
+        longest = Math.max(longest, now - last);
+        last = now;
+        if (going) {
+          requestAnimationFrame(tick);
+        }
+      };
+      requestAnimationFrame(tick);
+      document.body.dataset.report = 'asked';
+      document.getElementById('make').click();
+      const wait = () => {
+        if (document.body.dataset.report === 'done') {
+          going = false;
+          resolve({longest, engine: document.body.dataset.engine,
+                   rows: document.querySelectorAll('#rows tr.drop-row').length});
+        } else {
+          setTimeout(wait, 5);
+        }
+      };
+      wait();
+    }));
+    expectEqual('where 10^5 drops are reported', 'worker', frames.engine);
+    expectEqual('rows shown of 10^5 drops', 1000, frames.rows);
+    // The aim is 200 ms; the bound leaves room for a loaded machine, and is
+    // still far below the seconds that the page's own thread would take.
+    expectTrue(`the longest gap between frames while 10^5 drops are reported ` +
+               `(${Math.round(frames.longest)} ms)`, frames.longest < 500);
+    longestFrameGap = Math.round(frames.longest);
+    await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
+    await made(page.click('#make'));
 
     // Nothing of the report wider than its box but the table's box, which
     // then shows that it scrolls.
@@ -553,7 +609,7 @@ function reportParts(text) {
 
     // A fault, with its line, as oildrop-report states it.
     await page.$eval('#session', (area, text) => { area.value = text; }, faulty);
-    await page.click('#make');
+    await made(page.click('#make'));
     expectEqual('fault of the faulty session', expectedFault,
                 await page.$eval('#fault', (div) => (div.hidden ? '' :
                     document.getElementById('fault-text').textContent)));
@@ -564,8 +620,7 @@ function reportParts(text) {
 
     // The session opened as a file, read in the page and shown in the box.
     const file = await page.$('#file');
-    await file.uploadFile(path.resolve(options.session));
-    await page.waitForFunction(() => !document.getElementById('result').hidden);
+    await made(file.uploadFile(path.resolve(options.session)));
     report = await shownReport();
     expectReport('the opened session', expectedReport, report, await shownTable());
     expectEqual('SVG of the opened session', expectedSvg, report.svg);
@@ -578,7 +633,7 @@ function reportParts(text) {
 
     // The screenshots: the report of the doubtful session.
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
-    await page.click('#make');
+    await made(page.click('#make'));
     expectTrue('other text is not called the file',
                await page.$eval('#source', (note) => note.hidden));
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
@@ -614,6 +669,8 @@ function reportParts(text) {
   console.log(`oildrop.html (${size} bytes): the worked drops, the notebook kept over reloads, ` +
               `the session's report, card, table, warnings, exclusion, CSV and figure, the ` +
               `marks and the fault are those of the native programs; axe-core finds nothing; ` +
+              `the longest gap between frames while 10^5 drops were reported ` +
+              `${longestFrameGap} ms; ` +
               `screenshots in ${options.screenshots}`);
 })().catch((error) => {
   console.error(error);
