@@ -398,6 +398,12 @@ let longestFrameGap = null;
                 table.rows.map((row) => row[0]).join(' '));
     expectEqual('the table from the drops', JSON.stringify(fromDrops.rows),
                 JSON.stringify(table.rows));
+    expectEqual('captions of the table from the drops, repeated timings among them',
+                fromDrops.captions.join(' '), table.zh.slice(1).join(' '));
+    expectEqual('names of the table from the drops', fromDrops.names.join(' '),
+                table.names.slice(1).join(' '));
+    expectTrue(`the drops' table has the columns of repeated timings (${fromDrops.names})`,
+               fromDrops.names.includes('sd'));
     expectEqual('row headers', table.rows.map(() => 'row 1').join(', '), table.headers.join(', '));
 
     // Filling from the drops asks before it replaces pasted text.
