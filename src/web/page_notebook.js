@@ -78,6 +78,10 @@ function startNotebook(oildrop) {
   function resultNodes(drop) {
     const lines = dropResults(drop);
     const times = timingsOf(drop.times);
+    // A row just added is not yet wrong.
+    if (lines === null && drop.voltage.trim() === '' && times.length === 0) {
+      return [];
+    }
     if (lines === null) {
       const why = times.length > 1 ?
         `${times.length} 次计时：结果见报告 ${times.length} timings: the report gives the result` :

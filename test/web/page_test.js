@@ -353,6 +353,11 @@ let longestFrameGap = null;
     await page.click('#add-row');
     expectEqual('focus after add a row', 'drop-voltage',
                 await page.evaluate(() => document.activeElement.className));
+    expectEqual('nothing said of a row just added', '', await page.$eval(
+        '#drops li:last-child .drop-results', (results) => results.textContent));
+    await setField(drops.length + 1, 'drop-voltage', '18O');
+    expectEqual('a voltage that is not a number, said at its row', '不是数字 not a number',
+                await page.$eval('#drops li:last-child .drop-results', (r) => r.textContent));
     await setField(drops.length + 1, 'drop-voltage', '180');
     await setField(drops.length + 1, 'drop-times', '11.2 11.5 11.3');
     const several = (await listed())[drops.length];
