@@ -219,7 +219,16 @@ function startReport(oildrop, engine, notebook) {
 
   function showConsole() {
     if ($('console').open && shown && $('table').childNodes.length === 0) {
-      $('table').replaceChildren(...langNodes(shown.text));
+      const nodes = langNodes(shown.text);
+      // Each Chinese character two columns wide, as a console shows it, so
+      // that the columns line up; the characters themselves not spread.
+      for (const node of nodes) {
+        if (node.lang === 'zh-CN') {
+          node.className = 'wide';
+          node.style.width = `${2 * [...node.textContent].length}ch`;
+        }
+      }
+      $('table').replaceChildren(...nodes);
     }
   }
   $('console').addEventListener('toggle', showConsole);

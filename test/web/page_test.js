@@ -594,7 +594,11 @@ let longestFrameGap = null;
       await page.setViewport({width, height: width > 400 ? 800 : 844, deviceScaleFactor: 2});
       const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
       expectTrue(`the page fits ${width} pixels (${scroll} wide)`, scroll <= width);
-      const wide = await page.evaluate(() => {
+      const wide = await page.evaluate(async () => {
+        // The page answers a new width at its next frames.
+        for (let i = 0; i < 2; ++i) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+        }
         const box = document.getElementById('report').getBoundingClientRect();
         const found = [];
         for (const each of document.querySelectorAll('#report *')) {
