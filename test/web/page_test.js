@@ -423,6 +423,14 @@ let longestFrameGap = null;
     await made(page.click('#replace-yes'));
     expectEqual('pasted text replaced when asked', filled,
                 await page.$eval('#session', (area) => area.value));
+    // The text box outlives a reload too, still known as the drops' own.
+    await page.reload({waitUntil: 'load'});
+    await ready();
+    expectEqual('the text box after a reload', filled,
+                await page.$eval('#session', (area) => area.value));
+    await made(page.click('#from-drops'));
+    expectTrue('the drops\' own text replaced without asking',
+               await page.$eval('#replace-ask', (ask) => ask.hidden));
 
     // The pasted session: the report, the CSV and the figure of oildrop-report.
     async function shownReport() {
