@@ -173,6 +173,28 @@ inline constexpr char keyboard_hint[] =
 inline constexpr char keyboard_hint_windows[] =
     "从键盘读取测量数据,输完后按 Ctrl+Z 再按 Enter 结束 reading the session from the keyboard: "
     "end it with Ctrl+Z, then Enter";
+
+// --- The web page: the note beside a doubtful drop's row -------------------
+// What is doubtful, how much, and what to do; only the page, always UTF-8,
+// shows them.
+inline constexpr char page_undecidable_text[] =
+    "电子数太大，定不下来 a count this large cannot be decided";
+// The cause of the uncertainty, then the uncertainty in elementary charges.
+inline constexpr char page_spread_of_timings_text[] =
+    "按各次计时的离散 from the spread of its timings";
+inline constexpr char page_one_percent_text[] = "按下落时间误差 1 % at 1 % in the fall time";
+inline constexpr char page_uncertain_by_label[] = "电荷的不确定度 the charge is uncertain by";
+inline constexpr char page_elementary_charges_unit[] = "个元电荷 elementary charges";
+inline constexpr char page_undecidable_advice[] =
+    "换一个小些的油滴（平衡电压高些），电子数才定得下来 a smaller drop (a higher balancing "
+    "voltage) gives a count that can be decided";
+inline constexpr char page_outlier_text[] = "电荷值远离中位数 electron far from the median";
+// The distance from the median, in median absolute deviations.
+inline constexpr char page_outlier_by_label[] = "距中位数 it lies";
+inline constexpr char page_deviations_unit[] =
+    "个中位绝对偏差 median absolute deviations from the median";
+inline constexpr char page_outlier_advice[] = "检查这一行有无输入错误 check the line for a typo";
+inline constexpr char page_exclude_advice[] = "勾选“排除”即不计入此滴 tick exclude to leave it out";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;

@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Puts the style, the Emscripten module and the page's script into the
+# Puts the style, the Emscripten module and the page's scripts into the
 # markup SHELL, in place of @STYLE@, @MODULE@, @SCRIPT@ and @VERSION@, and
 # writes OUTPUT, failing above the size that a phone on a slow link takes
 # in a moment.
@@ -12,7 +12,13 @@ endforeach()
 file(READ "${SHELL}" page)
 file(READ "${STYLE}" style)
 file(READ "${MODULE}" module)
-file(READ "${SCRIPT}" script)
+# SCRIPT: the page's scripts, separated by "|", put one after another.
+string(REPLACE "|" ";" scripts "${SCRIPT}")
+set(script "")
+foreach(each IN LISTS scripts)
+  file(READ "${each}" part)
+  string(APPEND script "${part}")
+endforeach()
 # A script's text ends at the first "</script"; none may hold one.
 foreach(part IN ITEMS module script)
   string(TOLOWER "${${part}}" lower)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "page.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <istream>
 #include <optional>
@@ -11,12 +13,18 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "charge_error.hpp"
+#include "counted.hpp"
 #include "csv.hpp"
 #include "dialogue.hpp"
 #include "dialogue_texts.hpp"
+#include "doubts.hpp"
 #include "figure.hpp"
+#include "labels.hpp"
 #include "measurements.hpp"
+#include "number_format.hpp"
 #include "oildrop/charge.hpp"
+#include "report_texts.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
 #include "text.hpp"
@@ -68,14 +76,38 @@ const char* write_kept(Writer write) {
   return give(written.str());
 }
 
+// How many significant digits the table gives, as the text report's.
+constexpr int result_digits = 6;
+constexpr int uncertainty_digits = 2;
+
+// `value` in `digits` significant digits, then a tab.
+void append_cell(std::string& out, double value, int digits) {
+  oildrop::text::append_general(out, value, digits);
+  out += '\t';
+}
+
+// Why the kept session leaves out the row of `line`, or nothing.
+const char* left_out_text(std::size_t line) {
+  const std::vector<oildrop::report::left_out_row>& left_out =
+      page.kept->analysis.statistics.left_out;
+  const auto left = std::find_if(left_out.begin(), left_out.end(),
+                                 [line](const auto& each) { return each.line == line; });
+  return left == left_out.end() ? "" : oildrop::report::label_of(left->reason).text;
+}
+
 }  // namespace
 
 extern "C" {
 
 const char* oildrop_caption(int which) {
-  constexpr const char* captions[] = {oildrop::texts::voltage_prompt, oildrop::texts::time_prompt,
-                                      oildrop::texts::electric_charge_label,
-                                      oildrop::texts::number_label, oildrop::texts::electron_label};
+  constexpr const char* captions[] = {
+      oildrop::texts::voltage_prompt,        oildrop::texts::time_prompt,
+      oildrop::texts::electric_charge_label, oildrop::texts::number_label,
+      oildrop::texts::electron_label,        oildrop::texts::mean_result_label,
+      oildrop::texts::quantum_status_label,  oildrop::texts::quantum_heading,
+      oildrop::texts::relative_error_label,  oildrop::texts::line_header,
+      oildrop::texts::times_header,          oildrop::texts::time_deviation_header,
+      oildrop::texts::charge_error_header,   oildrop::texts::not_available_text};
   constexpr int count = sizeof captions / sizeof captions[0];
   return which >= 0 && which < count ? captions[which] : "";
 }
@@ -130,6 +162,77 @@ const char* oildrop_write_svg() {
   return write_kept([](std::ostream& output, const session& kept) {
     oildrop::report::write_svg(output, kept.rows, kept.analysis);
   });
+}
+
+const char* oildrop_exclude(const char* lines) {
+  if (!page.kept) {
+    return give("");
+  }
+  oildrop::report::line_ranges excluded;
+  std::istringstream input(lines);
+  std::size_t line = 0;
+  while (input >> line) {
+    excluded.push_back({line, line});
+  }
+  page.kept->analysis = oildrop::report::analyze(page.kept->rows, {}, excluded);
+  return give("");
+}
+
+const char* oildrop_write_rows() {
+  std::string out;
+  if (page.kept) {
+    const double coefficient = page.kept->analysis.constants.correction_coefficient;
+    for (const oildrop::report::row& each : page.kept->rows) {
+      oildrop::text::append_integer(out, each.drop.line);
+      out += '\t';
+      append_cell(out, each.drop.voltage, result_digits);
+      append_cell(out, each.drop.time, result_digits);
+      oildrop::text::append_integer(out, each.drop.timings);
+      out += '\t';
+      if (each.drop.timings >= 2) {
+        append_cell(out, each.drop.time_deviation, uncertainty_digits);
+      } else {
+        out += "-\t";
+      }
+      append_cell(out, each.result.electric_charge, result_digits);
+      const std::optional<double> relative =
+          oildrop::report::relative_charge_error(each.drop, coefficient);
+      if (relative) {
+        append_cell(out, *relative * std::fabs(each.result.electric_charge), uncertainty_digits);
+      } else {
+        out += "-\t";
+      }
+      oildrop::text::append_integer(out, each.result.number);
+      out += '\t';
+      append_cell(out, each.result.electron, result_digits);
+      out += left_out_text(each.drop.line);
+      out += '\n';
+    }
+  }
+  return give(std::move(out));
+}
+
+const char* oildrop_write_warnings() {
+  namespace utf8 = oildrop::texts::utf8;
+  std::ostringstream out;
+  if (page.kept) {
+    for (const oildrop::report::doubtful_row& doubt : page.kept->analysis.doubtful) {
+      out << doubt.line << '\t';
+      if (doubt.why == oildrop::report::doubtful_row::kind::undecidable_count) {
+        out << utf8::page_undecidable_text << '\t'
+            << (doubt.from_timings ? utf8::page_spread_of_timings_text
+                                   : utf8::page_one_percent_text)
+            << ": " << utf8::page_uncertain_by_label << ' ' << doubt.measure << ' '
+            << utf8::page_elementary_charges_unit << '\t' << utf8::page_undecidable_advice;
+      } else {
+        out << utf8::page_outlier_text << '\t' << utf8::page_outlier_by_label << ' '
+            << doubt.measure << ' ' << utf8::page_deviations_unit << '\t'
+            << utf8::page_outlier_advice;
+      }
+      out << '\t' << utf8::page_exclude_advice << '\n';
+    }
+  }
+  return give(out.str());
 }
 
 int oildrop_written_length() { return static_cast<int>(page.given.size()); }

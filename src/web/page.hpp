@@ -11,7 +11,12 @@ extern "C" {
 
 // The dialogue's caption `which`, in UTF-8 as the console shows it:
 // 0 平衡电压voltage=, 1 下落时间time=, 2 电荷电压electric_charge=,
-// 3 电子数number=, 4 电荷值electron=. Empty for any other `which`.
+// 3 电子数number=, 4 电荷值electron=; the report's labels 5 of the result
+// from the mean, 6 of the status of the estimate from the charges alone,
+// 7 that estimate's heading, 8 of the relative error, the table's Chinese
+// captions 9 of the line, 10 of the timings, 11 of their deviation, 12 of
+// a charge's error, and 13 the text in place of a result not available.
+// Empty for any other `which`.
 const char* oildrop_caption(int which);
 
 // 1 when `entry` is a number as the dialogue reads one (the stream's own
@@ -42,6 +47,27 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
 const char* oildrop_write_text();
 const char* oildrop_write_csv();
 const char* oildrop_write_svg();
+
+// Analyses the session kept again with the lines in `lines` (decimal line
+// numbers separated by white space, each holding a drop) left out, as
+// oildrop-report's --exclude leaves them out; the writers then write that.
+// Returns ""; does nothing when no session is kept.
+const char* oildrop_exclude(const char* lines);
+
+// The rows of the session kept, a line each ending in '\n', with the fields
+// separated by tabs: the line, the voltage, the time, the count of timings,
+// their standard deviation, the charge, its error, the number, the
+// electron, each written as the text report's table writes it ("-" for a
+// value that the row does not have), and last why the summary leaves the
+// row out, in the report's words, or nothing where it counts. Empty when no
+// session is kept.
+const char* oildrop_write_rows();
+
+// The doubtful drops of the session kept, as oildrop-report warns of them,
+// a line each ending in '\n', with four fields separated by tabs: the line,
+// what is doubtful, by how much, and what to do, then how to leave it out;
+// each in Chinese and then English. Empty when none is doubtful.
+const char* oildrop_write_warnings();
 
 // The length in bytes of what any function above last gave.
 int oildrop_written_length();

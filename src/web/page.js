@@ -1,199 +1,122 @@
 // SPDX-License-Identifier: MIT
-// The page's behaviour. Every number and every text of a result comes from
-// the C++ in the module (page.hpp); this only moves text between it and the
-// page, and never opens a connection.
+// The page's behaviour, last of its scripts (page_text.js, page_notebook.js,
+// page_report.js before it): the report engine and the start. Every number
+// and every text of a result comes from the C++ in the module (page.hpp);
+// the scripts only move text between it and the page, keep the student's
+// drops in the browser's own storage, and never open a connection.
 'use strict';
 
-createOildrop().then((oildrop) => {
-  const $ = (id) => document.getElementById(id);
-  const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
-  const isNumber = (entry) => oildrop.ccall('oildrop_is_number', 'number', ['string'], [entry]) === 1;
+function cannotStart() {
+  document.getElementById('no-module').hidden = false;
+  document.body.dataset.ready = 'failed';
+}
+
+// The report as the module makes it: the session read, and what each
+// writer writes of it. In a worker of its own where the browser gives one,
+// so that the page keeps moving while a long session is read; on the page
+// otherwise. Self-contained, as its text is the worker's script.
+function reportEngine(oildrop) {
   const utf8 = new TextDecoder('utf-8');
-
-  // "平衡电压voltage=" as its Chinese and its English part, each marked with
-  // its language, as the console shows it in one piece.
-  function captionNodes(text) {
-    const parts = /^([^\x00-\x7f]*)(.*)$/s.exec(text);
-    const nodes = [];
-    for (const [part, lang] of [[parts[1], 'zh-CN'], [parts[2], 'en']]) {
-      if (part) {
-        const span = document.createElement('span');
-        span.lang = lang;
-        span.textContent = part;
-        nodes.push(span);
-      }
-    }
-    return nodes;
-  }
-
-  // The characters that a console gives two columns: CJK and Hangul, and
-  // the full-width forms.
-  const wide = '\u2e80-\ua4cf\uac00-\ud7a3\uf900-\ufaff\ufe30-\ufe4f\uff00-\uff60\uffe0-\uffe6';
-  const runs = new RegExp(`([^${wide}]*)([${wide}]*)`, 'gu');
-  // The report's text, each run of wide characters in a span two monospace
-  // cells wide a character, as a console shows it: a browser's Chinese font
-  // is not as wide as that, and the table's columns would not line up. The
-  // text itself is unchanged.
-  function consoleNodes(text) {
-    const nodes = [];
-    for (const [, narrowRun, wideRun] of text.matchAll(runs)) {
-      if (narrowRun) {
-        nodes.push(document.createTextNode(narrowRun));
-      }
-      if (wideRun) {
-        const span = document.createElement('span');
-        span.className = 'wide';
-        span.lang = 'zh-CN';
-        span.style.width = `${2 * [...wideRun].length}ch`;
-        span.textContent = wideRun;
-        nodes.push(span);
-      }
-    }
-    return nodes;
-  }
-
-  const voltage = $('voltage');
-  const time = $('time');
-  $('voltage-caption').replaceChildren(...captionNodes(caption(0)));
-  $('time-caption').replaceChildren(...captionNodes(caption(1)));
-  const resultLabels = [caption(2), caption(3), caption(4)];
-
-  // The drops typed, oldest first, as they were typed.
-  const drops = [];
-
-  function mark(field, bad) {
-    field.setAttribute('aria-invalid', bad ? 'true' : 'false');
-    $(field.id + '-fault').hidden = !bad;
-  }
-
-  function addDrop(voltageText, timeText, lines) {
-    drops.push([voltageText, timeText]);
-    const item = document.createElement('li');
-    const entries = document.createElement('div');
-    entries.className = 'entries';
-    entries.append(`#${drops.length}  `, ...captionNodes(caption(0)), voltageText, '  ',
-                   ...captionNodes(caption(1)), timeText);
-    item.append(entries);
-    for (const [index, line] of lines.entries()) {
-      const label = resultLabels[index];
-      const row = document.createElement('div');
-      row.className = 'line';
-      const value = document.createElement('output');
-      value.textContent = line.startsWith(label) ? line.slice(label.length) : line;
-      row.append(...captionNodes(line.startsWith(label) ? label : ''), value);
-      item.append(row);
-    }
-    $('drops').prepend(item);
-    $('clear').disabled = false;
-  }
-
-  function compute() {
-    const voltageText = voltage.value.trim();
-    const timeText = time.value.trim();
-    const voltageBad = !isNumber(voltageText);
-    const timeBad = !isNumber(timeText);
-    mark(voltage, voltageBad);
-    mark(time, timeBad);
-    if (voltageBad || timeBad) {
-      (voltageBad ? voltage : time).focus();
-      return;
-    }
-    const written = oildrop.ccall('oildrop_drop', 'string', ['string', 'string'],
-                                  [voltageText, timeText]);
-    addDrop(voltageText, timeText, written.split('\n').filter((line) => line !== ''));
-    voltage.value = '';
-    time.value = '';
-    voltage.focus();
-  }
-
-  voltage.addEventListener('keydown', (event) => {
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      time.focus();
-    }
-  });
-  for (const field of [voltage, time]) {
-    field.addEventListener('input', () => mark(field, false));
-  }
-  $('drop-form').addEventListener('submit', (event) => {
-    event.preventDefault();
-    compute();
-  });
-  $('clear').addEventListener('click', () => {
-    drops.length = 0;
-    $('drops').replaceChildren();
-    $('clear').disabled = true;
-    voltage.focus();
-  });
-
-  // --- The report -------------------------------------------------------
-
-  let urls = [];
-
-  // The bytes that the module's writer `writer` (oildrop_write_text,
-  // oildrop_write_csv, oildrop_write_svg) gives of the session read.
   function written(writer) {
     const at = oildrop.ccall(writer, 'number', [], []);
     return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
   }
+  const writtenText = (writer) => utf8.decode(written(writer));
+  const outputs = () => ({text: writtenText('oildrop_write_text'),
+                          rows: writtenText('oildrop_write_rows'),
+                          warnings: writtenText('oildrop_write_warnings'),
+                          svg: written('oildrop_write_svg')});
+  return {
+    read(bytes, name) {
+      const at = oildrop._malloc(Math.max(bytes.length, 1));
+      oildrop.HEAPU8.set(bytes, at);
+      const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
+                                  [at, bytes.length, name]);
+      oildrop._free(at);
+      return fault === '' ? outputs() : {fault};
+    },
+    exclude(lines) {
+      oildrop.ccall('oildrop_exclude', 'string', ['string'], [lines.join(' ')]);
+      return outputs();
+    },
+    csv() {
+      return {csv: written('oildrop_write_csv')};
+    },
+  };
+}
 
-  function blobUrl(bytes, type) {
-    const url = URL.createObjectURL(new Blob([bytes], {type}));
-    urls.push(url);
-    return url;
-  }
+// The worker's script, after the module's own.
+function workerMain() {
+  const ready = createOildrop().then(reportEngine);
+  self.onmessage = async ({data}) => {
+    const engine = await ready;
+    try {
+      self.postMessage({id: data.id, reply: engine[data.kind](...data.args)});
+    } catch (error) {
+      self.postMessage({id: data.id, error: `${error}`});
+    }
+  };
+}
 
-  // The report of the session in `bytes`, called `name` in a fault.
-  function report(bytes, name) {
-    for (const url of urls) {
-      URL.revokeObjectURL(url);
-    }
-    urls = [];
-    const at = oildrop._malloc(Math.max(bytes.length, 1));
-    oildrop.HEAPU8.set(bytes, at);
-    const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
-                                [at, bytes.length, name]);
-    oildrop._free(at);
-    $('fault').hidden = fault === '';
-    $('fault').textContent = fault;
-    $('result').hidden = fault !== '';
-    if (fault !== '') {
-      return;
-    }
-    $('table').replaceChildren(...consoleNodes(utf8.decode(written('oildrop_write_text'))));
-    const stem = name === '-' ? 'oildrop' : name.replace(/\.[^.]*$/, '');
-    $('csv').href = blobUrl(written('oildrop_write_csv'), 'text/csv');
-    $('csv').download = `${stem}-report.csv`;
-    const figure = blobUrl(written('oildrop_write_svg'), 'image/svg+xml');
-    $('svg').href = figure;
-    $('svg').download = `${stem}.svg`;
-    $('figure').src = figure;
-  }
-
-  const session = $('session');
-  $('make').addEventListener('click', () => report(new TextEncoder().encode(session.value), '-'));
-  $('from-drops').addEventListener('click', () => {
-    session.value = ['voltage,time', ...drops.map(([v, t]) => `${v},${t}`)].join('\n') + '\n';
-    report(new TextEncoder().encode(session.value), '-');
-  });
-  $('file').addEventListener('change', () => {
-    const file = $('file').files[0];
-    if (!file) {
-      return;
-    }
-    // Read here, never sent anywhere: the bytes as they are, whatever
-    // their encoding, for the reader to tell.
-    const reader = new FileReader();
-    reader.onload = () => {
-      report(new Uint8Array(reader.result), file.name);
-      $('file').value = '';
+// engine(kind, ...args): a promise of what reportEngine's `kind` gives, from
+// the worker while it works, else from `oildrop` on the page.
+function makeEngine(oildrop) {
+  const local = reportEngine(oildrop);
+  const onPage = (kind, args) => new Promise((resolve) => resolve(local[kind](...args)));
+  let worker = null;
+  const waiting = new Map();
+  let next = 0;
+  try {
+    const source = `${document.getElementById('module').textContent}\n${reportEngine}\n` +
+        `(${workerMain})();\n`;
+    const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
+    worker = new Worker(url);
+    worker.onmessage = ({data}) => {
+      document.body.dataset.engine = 'worker';
+      const asked = waiting.get(data.id);
+      waiting.delete(data.id);
+      if (data.error !== undefined) {
+        asked.reject(data.error);
+      } else {
+        asked.resolve(data.reply);
+      }
     };
-    reader.readAsArrayBuffer(file);
-  });
+    // A worker that cannot start leaves its work to the page.
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker = null;
+      document.body.dataset.engine = 'page';
+      for (const asked of waiting.values()) {
+        onPage(asked.kind, asked.args).then(asked.resolve, asked.reject);
+      }
+      waiting.clear();
+    };
+  } catch (error) {
+    worker = null;
+  }
+  return (kind, ...args) => {
+    if (worker === null) {
+      return onPage(kind, args);
+    }
+    return new Promise((resolve, reject) => {
+      const id = ++next;
+      waiting.set(id, {resolve, reject, kind, args});
+      worker.postMessage({id, kind, args});
+    });
+  };
+}
 
-  for (const id of ['compute', 'make', 'from-drops', 'file']) {
+function start(oildrop) {
+  startReport(oildrop, makeEngine(oildrop), startNotebook(oildrop));
+  for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row']) {
     $(id).disabled = false;
   }
   document.body.dataset.ready = 'true';
-  voltage.focus();
-});
+  $('voltage').focus();
+}
+
+if (typeof WebAssembly === 'object' && typeof createOildrop === 'function') {
+  createOildrop().then(start, cannotStart);
+} else {
+  cannotStart();
+}

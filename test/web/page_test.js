@@ -1,16 +1,30 @@
 // SPDX-License-Identifier: MIT
 // oildrop.html in headless Chromium, opened from a file:// URL, against the
-// native programs of the same tree: the worked drops typed give the
-// results `oildrop` writes for them, line for line; the example session,
-// pasted and opened as a file, gives the report that `oildrop-report`
-// writes, and its figure byte for byte, its CSV as near as the C libraries'
-// pow allows; entries that are not
-// numbers are marked at their field and give no drop; a session with a
-// fault gives the reader's fault as `oildrop-report` states it. Throughout,
-// the console has no error and no request leaves the page: every request
-// but the page itself and data: and blob: URLs fails the test. Screenshots
-// at 390x844 (a phone) and 1280x800 (a desktop), light and dark, are left
-// in the screenshots directory for people to look at.
+// native programs of the same tree:
+// - the worked drops typed give the results `oildrop` writes for them, line
+//   for line, in the notebook's rows, numbered as the report numbers their
+//   lines; entries that are not numbers are marked at their field and give
+//   no drop; the rows survive a reload, can be edited, deleted and added,
+//   and a clear can be undone;
+// - the drops fill the report only over text they put there themselves,
+//   else the page asks first;
+// - the example session, pasted and opened as a file (whose text is then
+//   shown), gives the report that `oildrop-report` writes: the result card,
+//   the HTML table cell for cell, the summary line for line, the console
+//   text, the figure byte for byte, and the CSV, made only when asked for,
+//   as near as the C libraries' pow allows; focus moves to the card;
+// - a session with doubtful drops shows each warning that `oildrop-report`
+//   gives beside its row, and the row's exclude switch gives the report of
+//   `--exclude` at once;
+// - a session with a fault gives the reader's fault as `oildrop-report`
+//   states it, with the pasted text named as such;
+// - nothing in the report is wider than its box but the table, whose box
+//   then shows that it scrolls; axe-core finds no violation; without
+//   JavaScript the page says so and still has its labels.
+// Throughout, the console has no error and no request leaves the page:
+// every request but the page itself and data: and blob: URLs fails the
+// test. Screenshots at 390x844 (a phone) and 1280x800 (a desktop), light
+// and dark, are left in the screenshots directory for people to look at.
 // Usage: node page_test.js --page oildrop.html --chromium PATH --oildrop PATH
 //          --report PATH --session session.csv --screenshots DIR
 'use strict';
@@ -83,11 +97,15 @@ function native(program, args, input) {
 
 // The worked drops of the calculator's tests and README.
 const worked = [['200', '20'], ['100', '25'], ['300', '4'], ['1000', '40'], ['-200', '20']];
-const captions = ['平衡电压voltage=', '下落时间time='];
-const dialogue = native(options.oildrop, [], worked.map(([v, t]) => `${v}\n${t}\n`).join(''));
-// After both prompts, each drop's three lines and an empty one.
-const expectedDrops = dialogue.stdout.toString('utf8').split(captions[0] + captions[1])
-    .slice(1).map((drop) => drop.split('\n\n')[0].split('\n'));
+const prompts = ['平衡电压voltage=', '下落时间time='];
+// The lines that the native dialogue writes for each of `drops`: after
+// both prompts, each drop's three lines and an empty one.
+function dialogueLines(drops) {
+  const dialogue = native(options.oildrop, [], drops.map(([v, t]) => `${v}\n${t}\n`).join(''));
+  return dialogue.stdout.toString('utf8').split(prompts[0] + prompts[1])
+      .slice(1).map((drop) => drop.split('\n\n')[0].split('\n'));
+}
+const expectedDrops = dialogueLines(worked);
 expectEqual('drops the native dialogue wrote', worked.length, expectedDrops.length);
 
 const session = fs.readFileSync(options.session);
@@ -98,17 +116,50 @@ expectTrue('the native report is written', expectedReport.length > 0 && expected
 
 const faulty = 'voltage,time\n151,18.4\n161,12,6\n';
 const faultyRun = native(options.report, [], faulty);
-const expectedFault = faultyRun.stderr.toString('utf8').split('\n')[0]
-    .replace(/^oildrop-report: /, '');
-expectTrue(`the native report refuses the faulty session (${expectedFault})`,
-           faultyRun.status !== 0 && expectedFault.startsWith('-:3: '));
+const pastedName = '粘贴的文本 pasted text';
+const nativeFault = faultyRun.stderr.toString('utf8').split('\n')[0];
+expectTrue(`the native report refuses the faulty session (${nativeFault})`,
+           faultyRun.status !== 0 && nativeFault.startsWith('oildrop-report: -:3: '));
+const expectedFault = nativeFault.replace(/^oildrop-report: -:/, `${pastedName}:`);
+
+// The example session with an electron far out (line 16) and a count too
+// large to be decided (line 17): each warned of on standard error.
+const doubtful = `${session.toString('utf8')}140,15\n151,1.84\n`;
+const doubtfulRun = native(options.report, [], doubtful);
+const expectedWarnings = doubtfulRun.stderr.toString('utf8').split('\n').filter((l) => l)
+    .map((line) => /^oildrop-report: -:(\d+): warning: /.exec(line));
+expectEqual('native warnings of the doubtful session', '16,17',
+            expectedWarnings.map((match) => match && match[1]).join(','));
+const doubtfulReport = doubtfulRun.stdout.toString('utf8');
+const excludedReport = native(options.report, ['--exclude', '17'], doubtful).stdout.toString('utf8');
+expectTrue('--exclude changes the native report', excludedReport !== doubtfulReport);
+
+// The parts of a native text report: the table's header lines and rows as
+// their cells, the summary's lines, the result from the mean and the
+// status of the estimate from the charges alone.
+function reportParts(text) {
+  const lines = text.split('\n');
+  const blank = lines.indexOf('');
+  const cells = (line) => line.trim().split(/\s+/);
+  const summary = lines.slice(blank + 1).filter((line) => line !== '');
+  const after = (label) => {
+    const line = summary.find((each) => each.startsWith(label));
+    return line === undefined ? null : line.slice(label.length);
+  };
+  return {captions: cells(lines[0]), names: cells(lines[1]),
+          rows: lines.slice(2, blank).map(cells), summary,
+          result: after('结果(平均值) result (mean, each drop weighted alike): '),
+          status: after('判定 status: ')};
+}
 
 // --- The page ---------------------------------------------------------------
 
+let longestFrameGap = null;
 (async () => {
   const pageUrl = pathToFileURL(path.resolve(options.page)).href;
   const size = fs.statSync(options.page).size;
   expectTrue(`the page is under 400 KB (${size} bytes)`, size < 400 * 1024);
+  const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
   const browser = await puppeteer.launch({
     executablePath: options.chromium,
@@ -117,34 +168,97 @@ expectTrue(`the native report refuses the faulty session (${expectedFault})`,
            '--disable-component-update', '--disable-default-apps', '--disable-sync'],
   });
   try {
-    const page = await browser.newPage();
-    // Not as a mobile device: a change of that reloads the page.
-    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
-    await page.setRequestInterception(true);
-    page.on('request', (request) => {
-      const url = request.url();
-      if (url === pageUrl || url.startsWith('data:') || url.startsWith('blob:')) {
-        request.continue();
-      } else {
-        failures.push(`a request left the page: ${url}`);
-        request.abort();
+    async function openPage(javaScript, withoutWebAssembly) {
+      const opened = await browser.newPage();
+      await opened.setJavaScriptEnabled(javaScript);
+      if (withoutWebAssembly) {
+        await opened.evaluateOnNewDocument(() => { delete window.WebAssembly; });
       }
-    });
-    page.on('console', (message) => {
-      if (message.type() === 'error' || message.type() === 'warn') {
-        failures.push(`console ${message.type()}: ${message.text()}`);
-      }
-    });
-    page.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
-    page.on('dialog', (dialog) => {
-      failures.push(`a pop-up: ${dialog.message()}`);
-      dialog.dismiss();
-    });
+      // Not as a mobile device: a change of that reloads the page.
+      await opened.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
+      await opened.setRequestInterception(true);
+      opened.on('request', (request) => {
+        const url = request.url();
+        if (url === pageUrl || url.startsWith('data:') || url.startsWith('blob:')) {
+          request.continue();
+        } else {
+          failures.push(`a request left the page: ${url}`);
+          request.abort();
+        }
+      });
+      opened.on('console', (message) => {
+        if (message.type() === 'error' || message.type() === 'warn') {
+          failures.push(`console ${message.type()}: ${message.text()}`);
+        }
+      });
+      opened.on('pageerror', (error) => failures.push(`page error: ${error.message}`));
+      opened.on('dialog', (dialog) => {
+        failures.push(`a pop-up: ${dialog.message()}`);
+        dialog.dismiss();
+      });
+      await opened.goto(pageUrl, {waitUntil: 'load'});
+      return opened;
+    }
 
-    await page.goto(pageUrl, {waitUntil: 'load'});
-    await page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
+    // Without JavaScript the page says so, and its fields keep their labels.
+    const bare = await openPage(false);
+    const withoutScript = await bare.evaluate(() => {
+      const note = document.querySelector('noscript');
+      const label = (id) => document.querySelector(`label[for="${id}"]`).textContent;
+      return {note: note ? note.textContent : '', voltage: label('voltage'), time: label('time')};
+    });
+    expectTrue(`without JavaScript the page says so (${withoutScript.note})`,
+               withoutScript.note.includes('JavaScript') && withoutScript.note.includes('脚本'));
+    expectEqual('voltage label without JavaScript', '平衡电压 voltage (V)', withoutScript.voltage);
+    expectEqual('time label without JavaScript', '下落时间 time (s)', withoutScript.time);
+    const shownNote = await bare.evaluate(() => {
+      const note = document.getElementById('no-script');
+      return note !== null && note.getBoundingClientRect().height > 0;
+    });
+    expectTrue('the note without JavaScript is shown', shownNote);
+    await bare.close();
 
-    // The fields as the console asks for them, each with a numeric keypad.
+    // Without WebAssembly it says so too.
+    const noModule = await openPage(true, true);
+    await noModule.waitForSelector('body[data-ready="failed"]', {timeout: 30000});
+    const moduleNote = await noModule.$eval('#no-module', (note) => (note.hidden ? '' :
+      note.textContent));
+    expectTrue(`without WebAssembly the page says so (${moduleNote})`,
+               moduleNote.includes('WebAssembly') && moduleNote.includes('浏览器'));
+    expectTrue('without WebAssembly nothing can be computed',
+               await noModule.$eval('#compute', (button) => button.disabled));
+    await noModule.close();
+
+    const page = await openPage(true);
+    const ready = () => page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
+    await ready();
+    // A fresh notebook, whatever an earlier run left in this profile.
+    await page.evaluate(() => localStorage.clear());
+    await page.reload({waitUntil: 'load'});
+    await ready();
+
+    // What `action` starts, once the report it asks for is shown.
+    async function made(action) {
+      await page.evaluate(() => { document.body.dataset.report = 'asked'; });
+      await action;
+      await page.waitForFunction(() => document.body.dataset.report === 'done', {timeout: 60000});
+    }
+
+    async function axe(state) {
+      const found = await page.evaluate(async (source) => {
+        if (!window.axe) {
+          // eslint-disable-next-line no-eval
+          window.eval(source);
+        }
+        const result = await window.axe.run(document);
+        return result.violations.map((violation) => `${violation.id}: ${violation.nodes.map(
+            (node) => node.target.join(' ')).join(', ')}`);
+      }, axeSource);
+      expectEqual(`axe-core violations ${state}`, '', found.join('; '));
+    }
+    await axe('on a fresh page');
+
+    // The fields with their units, each with a numeric keypad.
     const fields = await page.evaluate(() => ['voltage', 'time'].map((id) => {
       const input = document.getElementById(id);
       const label = document.querySelector(`label[for="${id}"]`);
@@ -152,7 +266,8 @@ expectTrue(`the native report refuses the faulty session (${expectedFault})`,
               langs: [...label.querySelectorAll('[lang]')].map((span) => span.lang)};
     }));
     for (const [index, field] of fields.entries()) {
-      expectEqual(`caption of field ${index}`, captions[index], field.text);
+      expectEqual(`caption of field ${index}`, ['平衡电压 voltage (V)', '下落时间 time (s)'][index],
+                  field.text);
       expectEqual(`inputmode of field ${index}`, 'decimal', field.inputmode);
       expectEqual(`languages of caption ${index}`, 'zh-CN,en', field.langs.join(','));
     }
@@ -168,19 +283,30 @@ expectTrue(`the native report refuses the faulty session (${expectedFault})`,
       await page.keyboard.type(time);
       await page.keyboard.press('Enter');
     }
-    const listed = () => page.$$eval('#drops li', (items) => items.map(
-        (item) => [...item.querySelectorAll('.line')].map((line) => line.textContent)));
+    // The notebook's rows, in order: the number, the entries, the results.
+    const listed = () => page.$$eval('#drops li', (items) => items.map((item) => ({
+      number: item.querySelector('.drop-number').textContent,
+      voltage: item.querySelector('.drop-voltage').value,
+      times: item.querySelector('.drop-times').value,
+      lines: [...item.querySelectorAll('.line')].map((line) => line.textContent)})));
+    function expectRows(what, drops, shown) {
+      expectEqual(`${what}: rows`, drops.length, shown.length);
+      const lines = dialogueLines(drops);
+      for (let i = 0; i < drops.length; ++i) {
+        const row = shown[i] || {lines: []};
+        expectEqual(`${what}: row ${i + 1}`, `${i + 1} ${drops[i].join(' ')}`,
+                    `${row.number} ${row.voltage} ${row.times}`);
+        // The dialogue's "电荷电压electric_charge=v" as "电荷电压 electric_charge: v C".
+        const labelled = lines[i].map((line, at) => line.replace(
+            /^([^\x00-\x7f]*)([^=]*)=(.*)$/, '$1 $2: $3') + [' C', '', ' C'][at]);
+        expectEqual(`${what}: results of ${drops[i]}`, labelled.join('\n'), row.lines.join('\n'));
+      }
+    }
 
     for (const [voltage, time] of worked) {
       await typeDrop(voltage, time);
     }
-    const shown = await listed();
-    expectEqual('drops listed', worked.length, shown.length);
-    for (let i = 0; i < worked.length; ++i) {
-      // Newest first.
-      expectEqual(`results of ${worked[i]}`, expectedDrops[i].join('\n'),
-                  (shown[worked.length - 1 - i] || []).join('\n'));
-    }
+    expectRows('the worked drops typed', worked, await listed());
 
     // Entries that are not numbers: marked at their field, no drop.
     for (const [voltage, time, bad] of [['abc', '20', 'voltage'], ['200', '2O', 'time'],
@@ -204,54 +330,340 @@ expectTrue(`the native report refuses the faulty session (${expectedFault})`,
     expectEqual('marks after a drop that reads', 'false false', await page.evaluate(
         () => ['voltage', 'time'].map((id) => document.getElementById(id)
             .getAttribute('aria-invalid')).join(' ')));
-    expectEqual('drops after a drop that reads', worked.length + 1, (await listed()).length);
+    let drops = [...worked, ['102', '17.2']];
+    expectRows('after a drop that reads', drops, await listed());
+
+    // The drops outlive a reload.
+    await page.reload({waitUntil: 'load'});
+    await ready();
+    expectRows('after a reload', drops, await listed());
+
+    // A row edited in place, one deleted, one added with several timings.
+    async function setField(row, which, text) {
+      const selector = `#drops li:nth-child(${row}) .${which}`;
+      await page.$eval(selector, (input) => { input.value = ''; });
+      await page.type(selector, text);
+    }
+    await setField(2, 'drop-times', '26.5');
+    drops[1] = ['100', '26.5'];
+    expectRows('after an edit', drops, await listed());
+    await page.click('#drops li:nth-child(4) .remove');
+    drops.splice(3, 1);
+    expectRows('after a delete', drops, await listed());
+    await page.click('#add-row');
+    expectEqual('focus after add a row', 'drop-voltage',
+                await page.evaluate(() => document.activeElement.className));
+    expectEqual('nothing said of a row just added', '', await page.$eval(
+        '#drops li:last-child .drop-results', (results) => results.textContent));
+    await setField(drops.length + 1, 'drop-voltage', '18O');
+    expectEqual('a voltage that is not a number, said at its row', '不是数字 not a number',
+                await page.$eval('#drops li:last-child .drop-results', (r) => r.textContent));
+    await setField(drops.length + 1, 'drop-voltage', '180');
+    await setField(drops.length + 1, 'drop-times', '11.2 11.5 11.3');
+    const several = (await listed())[drops.length];
+    expectTrue(`a row of three timings (${JSON.stringify(several)})`,
+               several && several.times === '11.2 11.5 11.3' && several.lines.length === 0);
+    await page.reload({waitUntil: 'load'});
+    await ready();
+    const kept = await listed();
+    expectEqual('rows kept after edits and a reload', drops.length + 1, kept.length);
+    expectRows('the edits after a reload', drops, kept.slice(0, drops.length));
+
+    // Clear, then undo.
+    await page.click('#clear');
+    expectEqual('rows after clear', 0, (await listed()).length);
+    expectTrue('the undo is offered', await page.$eval('#undo-bar', (bar) => !bar.hidden));
+    await page.reload({waitUntil: 'load'});
+    await ready();
+    expectEqual('rows after clear and a reload', 0, (await listed()).length);
+    await page.click('#undo');
+    const undone = await listed();
+    expectEqual('rows after undo', drops.length + 1, undone.length);
+    expectRows('the rows undone', drops, undone.slice(0, drops.length));
+    expectTrue('no undo once undone', await page.$eval('#undo-bar', (bar) => bar.hidden));
+
+    // The report from the drops: its line numbers are the rows' numbers.
+    const shownTable = () => page.evaluate(() => {
+      const cells = (row) => [...row.children].map((cell) => cell.textContent);
+      return {
+        zh: [...document.querySelectorAll('#rows thead th .zh')].map((span) => span.textContent),
+        names: [...document.querySelectorAll('#rows thead th .name')].map((s) => s.textContent),
+        rows: [...document.querySelectorAll('#rows tbody tr.drop-row')].map(
+            (row) => cells(row).slice(1)),
+        headers: [...document.querySelectorAll('#rows tbody tr.drop-row > th')].map(
+            (cell) => `${cell.getAttribute('scope')} ${cell.cellIndex}`),
+      };
+    });
+    await made(page.click('#from-drops'));
+    const filled = await page.$eval('#session', (area) => area.value);
+    const fromDrops = reportParts(native(options.report, [], filled).stdout.toString('utf8'));
+    let table = await shownTable();
+    expectEqual('line numbers of the report from the drops',
+                kept.map((row) => row.number).join(' '),
+                table.rows.map((row) => row[0]).join(' '));
+    expectEqual('the table from the drops', JSON.stringify(fromDrops.rows),
+                JSON.stringify(table.rows));
+    expectEqual('captions of the table from the drops, repeated timings among them',
+                fromDrops.captions.join(' '), table.zh.slice(1).join(' '));
+    expectEqual('names of the table from the drops', fromDrops.names.join(' '),
+                table.names.slice(1).join(' '));
+    expectTrue(`the drops' table has the columns of repeated timings (${fromDrops.names})`,
+               fromDrops.names.includes('sd'));
+    expectEqual('row headers', table.rows.map(() => 'row 1').join(', '), table.headers.join(', '));
+
+    // Filling from the drops asks before it replaces pasted text.
+    const pasted = 'voltage time\n151 18.4\n161 12.6\n';
+    await page.$eval('#session', (area, text) => { area.value = text; }, pasted);
+    await page.click('#from-drops');
+    expectTrue('the page asks before it replaces pasted text',
+               await page.$eval('#replace-ask', (ask) => !ask.hidden));
+    await page.click('#replace-no');
+    expectEqual('pasted text kept', pasted, await page.$eval('#session', (area) => area.value));
+    await page.click('#from-drops');
+    await made(page.click('#replace-yes'));
+    expectEqual('pasted text replaced when asked', filled,
+                await page.$eval('#session', (area) => area.value));
+    // The text box outlives a reload too, still known as the drops' own.
+    await page.reload({waitUntil: 'load'});
+    await ready();
+    expectEqual('the text box after a reload', filled,
+                await page.$eval('#session', (area) => area.value));
+    await made(page.click('#from-drops'));
+    expectTrue('the drops\' own text replaced without asking',
+               await page.$eval('#replace-ask', (ask) => ask.hidden));
 
     // The pasted session: the report, the CSV and the figure of oildrop-report.
     async function shownReport() {
       return page.evaluate(async () => {
-        const bytes = async (id) => [...new Uint8Array(
-            await (await fetch(document.getElementById(id).href)).arrayBuffer())];
-        return {table: document.getElementById('table').textContent,
-                fault: document.getElementById('fault').hidden ? '' :
-                    document.getElementById('fault').textContent,
-                csv: await bytes('csv'), svg: await bytes('svg'),
-                svgName: document.getElementById('svg').download};
+        const $ = (id) => document.getElementById(id);
+        const bytes = async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())];
+        const csvBefore = $('csv').getAttribute('href');
+        // The click makes the CSV; the download itself is held back.
+        if (!window.holding) {
+          document.addEventListener('click', (event) => {
+            if (event.target.closest('#csv')) {
+              event.preventDefault();
+            }
+          });
+          window.holding = true;
+        }
+        $('csv').click();
+        $('console').open = true;
+        while (!$('csv').href || $('table').textContent === '') {
+          await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+        return {console: $('table').textContent,
+                card: $('card-value').textContent,
+                relative: $('card-relative').textContent,
+                status: $('card-status').textContent,
+                summary: [...$('summary').children].map((line) => line.textContent),
+                fault: $('fault').hidden ? '' : $('fault-text').textContent,
+                csvBefore, csv: await bytes($('csv').href), svg: await bytes($('svg').href),
+                svgName: $('svg').download, focused: document.activeElement.id,
+                announced: $('announce').textContent,
+                figure: $('figure').alt, text: $('session').value};
       });
     }
+    function expectReport(what, expectedText, shown, shownCells) {
+      const want = reportParts(expectedText);
+      expectEqual(`${what}: console text`, expectedText, shown.console);
+      expectEqual(`${what}: card`, want.result, `${shown.card}, ${shown.relative}`);
+      expectTrue(`${what}: status on the card (${shown.status})`,
+                 shown.status.endsWith(`: ${want.status}`));
+      expectEqual(`${what}: summary`, want.summary.join('\n'), shown.summary.join('\n'));
+      expectEqual(`${what}: captions`, want.captions.join(' '), shownCells.zh.slice(1).join(' '));
+      expectEqual(`${what}: names`, want.names.join(' '), shownCells.names.slice(1).join(' '));
+      expectEqual(`${what}: table`, JSON.stringify(want.rows), JSON.stringify(shownCells.rows));
+    }
     await page.$eval('#session', (area, text) => { area.value = text; }, session.toString('utf8'));
-    await page.click('#make');
+    await made(page.click('#make'));
     let report = await shownReport();
     expectEqual('no fault for the pasted session', '', report.fault);
-    expectEqual('report of the pasted session', expectedReport, report.table);
+    expectReport('the pasted session', expectedReport, report, await shownTable());
+    expectEqual('no CSV before it is asked for', '(none)', report.csvBefore ?? '(none)');
     expectCsv('CSV of the pasted session', expectedCsv, report.csv);
     expectEqual('SVG of the pasted session', expectedSvg, report.svg);
+    expectEqual('focus after the report', 'card', report.focused);
+    expectTrue(`the result announced (${report.announced})`,
+               report.announced.includes(report.card));
+    expectTrue(`the figure described, its panels and the result (${report.figure})`,
+               report.figure.includes('three panels') && report.figure.includes(report.card));
+
+    // Copy gives the result line as the report writes it; the browser's
+    // clipboard is stood in for, which a headless browser keeps to itself.
+    await page.evaluate(() => Object.defineProperty(navigator, 'clipboard', {value: {
+      writeText: async (text) => { window.copiedText = text; }}}));
+    await page.click('#copy');
+    await page.waitForFunction(() => document.getElementById('copied').textContent !== '');
+    expectEqual('the result copied', reportParts(expectedReport).result,
+                await page.evaluate(() => window.copiedText));
+    expectEqual('the copy said', '已复制 copied', await page.$eval('#copied', (s) => s.textContent));
+
+    // Warnings beside their rows, and the exclude switch.
+    await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
+    await made(page.click('#make'));
+    report = await shownReport();
+    expectReport('the doubtful session', doubtfulReport, report, await shownTable());
+    const notes = await page.evaluate(() => [...document.querySelectorAll('#rows tr.note-row')]
+        .map((row) => ({of: row.dataset.noteOf,
+                        after: row.previousElementSibling.dataset.line,
+                        warnings: [...row.querySelectorAll('.warning')].map((w) => w.textContent),
+                        langs: [...new Set([...row.querySelectorAll('.warning [lang]')]
+                            .map((span) => span.lang))].sort().join(',')})));
+    expectEqual('rows with a note', '16 17', notes.map((note) => note.of).join(' '));
+    for (const note of notes) {
+      expectEqual(`the note of line ${note.of} is beside it`, note.of, note.after);
+      expectEqual(`warnings of line ${note.of}`, 1, note.warnings.length);
+      expectEqual(`languages of the warning of line ${note.of}`, 'en,zh-CN', note.langs);
+    }
+    expectTrue(`line 16 is far from the median (${notes[0] && notes[0].warnings})`,
+               notes[0] && /median/.test(notes[0].warnings[0]) && /typo/.test(notes[0].warnings[0]));
+    expectTrue(`line 17's count cannot be decided (${notes[1] && notes[1].warnings})`,
+               notes[1] && /cannot be decided/.test(notes[1].warnings[0]) &&
+               /smaller drop/.test(notes[1].warnings[0]));
+    expectTrue(`the figure names the doubtful drops (${report.figure})`,
+               report.figure.includes('16, 17'));
+    await axe('with warnings in the report');
+    await made(page.click('tr[data-line="17"] .exclude'));
+    report = await shownReport();
+    expectReport('line 17 excluded', excludedReport, report, await shownTable());
+    expectTrue(`the new result announced (${report.announced})`,
+               report.announced.includes(reportParts(excludedReport).result.split(',')[0]));
+    expectTrue('the switch keeps its focus and is on', await page.evaluate(() =>
+      document.activeElement.matches('tr[data-line="17"] .exclude') &&
+          document.activeElement.checked));
+    await made(page.click('tr[data-line="17"] .exclude'));
+    report = await shownReport();
+    expectEqual('line 17 taken back', doubtfulReport, report.console);
+
+    // A long session: its rows a thousand at a time, each of them there to see.
+    const drawn = session.toString('utf8').split('\n').filter((line) => /^\d/.test(line));
+    const long = Array.from({length: 1234}, (_, i) => drawn[i % drawn.length]).join('\n') + '\n';
+    const longRows = reportParts(native(options.report, [], long).stdout.toString('utf8')).rows;
+    await page.$eval('#session', (area, text) => { area.value = text; }, long);
+    await made(page.click('#make'));
+    const longShown = async () => ({rows: (await shownTable()).rows,
+                                    more: await page.$eval('#more-rows', (b) => !b.hidden)});
+    let shownLong = await longShown();
+    expectEqual('rows shown of a long session', '1000 true',
+                `${shownLong.rows.length} ${shownLong.more}`);
+    await page.click('#more-rows');
+    shownLong = await longShown();
+    expectEqual('rows shown of a long session after one more', 'false', `${shownLong.more}`);
+    expectEqual('the long session\'s table', JSON.stringify(longRows),
+                JSON.stringify(shownLong.rows));
+    await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
+    await made(page.click('#make'));
+
+    // 10^5 drops pasted: the report is made in a worker, and the page's
+    // animation frames keep coming meanwhile.
+    const many = Array.from({length: 100000}, (_, i) => drawn[i % drawn.length]).join('\n');
+    await page.$eval('#session', (area, text) => { area.value = text; }, many);
+    await page.$eval('#console', (details) => { details.open = false; });
+    const frames = await page.evaluate(() => new Promise((resolve) => {
+      let last = performance.now();
+      let longest = 0;
+      let going = true;
+      const tick = (now) => {
+        longest = Math.max(longest, now - last);
+        last = now;
+        if (going) {
+          requestAnimationFrame(tick);
+        }
+      };
+      requestAnimationFrame(tick);
+      document.body.dataset.report = 'asked';
+      document.getElementById('make').click();
+      const wait = () => {
+        if (document.body.dataset.report === 'done') {
+          going = false;
+          resolve({longest, engine: document.body.dataset.engine,
+                   rows: document.querySelectorAll('#rows tr.drop-row').length});
+        } else {
+          setTimeout(wait, 5);
+        }
+      };
+      wait();
+    }));
+    expectEqual('where 10^5 drops are reported', 'worker', frames.engine);
+    expectEqual('rows shown of 10^5 drops', 1000, frames.rows);
+    // The aim is 200 ms; the bound leaves room for a loaded machine, and is
+    // still far below the seconds that the page's own thread would take.
+    expectTrue(`the longest gap between frames while 10^5 drops are reported ` +
+               `(${Math.round(frames.longest)} ms)`, frames.longest < 500);
+    longestFrameGap = Math.round(frames.longest);
+    await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
+    await made(page.click('#make'));
+
+    // Nothing of the report wider than its box but the table's box, which
+    // then shows that it scrolls.
+    fs.mkdirSync(options.screenshots, {recursive: true});
+    for (const width of [360, 390, 1280]) {
+      await page.setViewport({width, height: width > 400 ? 800 : 844, deviceScaleFactor: 2});
+      const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
+      expectTrue(`the page fits ${width} pixels (${scroll} wide)`, scroll <= width);
+      const wide = await page.evaluate(async () => {
+        // The page answers a new width at its next frames.
+        for (let i = 0; i < 2; ++i) {
+          await new Promise((resolve) => requestAnimationFrame(resolve));
+        }
+        const box = document.getElementById('report').getBoundingClientRect();
+        const found = [];
+        for (const each of document.querySelectorAll('#report *')) {
+          if (each.closest('#table-box, details:not([open])') || each.getClientRects().length === 0) {
+            continue;
+          }
+          const rect = each.getBoundingClientRect();
+          if (rect.right > box.right + 0.5 || rect.left < box.left - 0.5) {
+            found.push(`${each.tagName}#${each.id}.${each.className}`);
+          }
+        }
+        const tableBox = document.getElementById('table-box');
+        const scrolls = tableBox.scrollWidth > tableBox.clientWidth;
+        return {found, scrolls, signed: tableBox.classList.contains('scrolls') &&
+                !document.getElementById('scroll-sign').hidden,
+                unsigned: !tableBox.classList.contains('scrolls') &&
+                document.getElementById('scroll-sign').hidden};
+      });
+      expectEqual(`elements wider than the report at ${width}`, '', wide.found.join(' '));
+      expectTrue(`the table's box at ${width} shows whether it scrolls`,
+                 wide.scrolls ? wide.signed : wide.unsigned);
+    }
 
     // A fault, with its line, as oildrop-report states it.
     await page.$eval('#session', (area, text) => { area.value = text; }, faulty);
-    await page.click('#make');
+    await made(page.click('#make'));
     expectEqual('fault of the faulty session', expectedFault,
-                await page.$eval('#fault', (p) => (p.hidden ? '' : p.textContent)));
+                await page.$eval('#fault', (div) => (div.hidden ? '' :
+                    document.getElementById('fault-text').textContent)));
     expectTrue('no report beside the fault', await page.$eval('#result', (div) => div.hidden));
+    await axe('with a fault');
+    expectTrue('the fault in both languages', await page.$eval('#fault', (div) =>
+      div.querySelector('[lang="zh-CN"]') !== null && div.querySelector('[lang="en"]') !== null));
 
-    // The session opened as a file, read in the page.
+    // The session opened as a file, read in the page and shown in the box.
     const file = await page.$('#file');
-    await file.uploadFile(path.resolve(options.session));
-    await page.waitForFunction(() => !document.getElementById('result').hidden);
+    await made(file.uploadFile(path.resolve(options.session)));
     report = await shownReport();
-    expectEqual('report of the opened session', expectedReport, report.table);
+    expectReport('the opened session', expectedReport, report, await shownTable());
     expectEqual('SVG of the opened session', expectedSvg, report.svg);
+    expectEqual('the opened file in the text box', session.toString('utf8'), report.text);
+    expectEqual('the opened file named beside the text box',
+                `文件 file: ${path.basename(options.session)}`,
+                await page.$eval('#source', (note) => (note.hidden ? '' : note.textContent)));
     expectEqual('name of the figure of the opened session',
                 path.basename(options.session).replace(/\.[^.]*$/, '') + '.svg', report.svgName);
 
-    // A phone's width, even 360 pixels, needs no sideways scrolling of the page.
-    fs.mkdirSync(options.screenshots, {recursive: true});
-    for (const width of [360, 390]) {
-      await page.setViewport({width, height: 844, deviceScaleFactor: 2});
-      const scroll = await page.evaluate(() => document.documentElement.scrollWidth);
-      expectTrue(`the page fits ${width} pixels (${scroll} wide)`, scroll <= width);
-    }
+    // The screenshots: the report of the doubtful session.
+    await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
+    await made(page.click('#make'));
+    expectTrue('other text is not called the file',
+               await page.$eval('#source', (note) => note.hidden));
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844.png')});
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-report.png'),
+                           fullPage: true});
     await page.setViewport({width: 1280, height: 800});
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-1280x800.png')});
 
@@ -263,16 +675,13 @@ expectTrue(`the native report refuses the faulty session (${expectedFault})`,
     const brightness = (rgb) => rgb.match(/\d+/g).slice(0, 3).reduce((sum, c) => sum + Number(c), 0);
     expectTrue(`dark mode darkens the page (${light} -> ${dark})`,
                brightness(dark) < 150 && brightness(light) > 600);
+    await axe('in dark mode');
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-1280x800-dark.png')});
     await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
     await page.evaluate(() => window.scrollTo(0, 0));
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-dark.png')});
-
-    // The clear button empties the list.
-    await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: 'light'}]);
-    expectEqual('drops before clear', worked.length + 1, (await listed()).length);
-    await page.click('#clear');
-    expectEqual('drops after clear', 0, (await listed()).length);
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-dark-report.png'),
+                           fullPage: true});
   } finally {
     await browser.close();
   }
@@ -280,9 +689,12 @@ expectTrue(`the native report refuses the faulty session (${expectedFault})`,
     console.error(failures.join('\n'));
     process.exit(1);
   }
-  console.log(`oildrop.html (${size} bytes): the worked drops, the session's report, CSV and ` +
-              `figure, the marks and the fault are those of the native programs; screenshots in ` +
-              options.screenshots);
+  console.log(`oildrop.html (${size} bytes): the worked drops, the notebook kept over reloads, ` +
+              `the session's report, card, table, warnings, exclusion, CSV and figure, the ` +
+              `marks and the fault are those of the native programs; axe-core finds nothing; ` +
+              `the longest gap between frames while 10^5 drops were reported ` +
+              `${longestFrameGap} ms; ` +
+              `screenshots in ${options.screenshots}`);
 })().catch((error) => {
   console.error(error);
   process.exit(1);

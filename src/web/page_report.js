@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: MIT
+// The report of a session: the result card, the drops' table with each
+// warning beside its row and a switch that leaves the drop out, the
+// summary, the figure and the downloads, from what the report engine
+// (page.js) writes.
+'use strict';
+
+// Starts the report on the module `oildrop`, with `engine` to make it and
+// `notebook` (startNotebook's) for the text box and the drops.
+function startReport(oildrop, engine, notebook) {
+  const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
+  const session = notebook.session;
+  // Pasted text has no file name: faults call it so.
+  const pastedName = '粘贴的文本 pasted text';
+  const labels = {meanResult: caption(5), quantumStatus: caption(6), quantumHeading: caption(7),
+                  relativeError: caption(8)};
+
+  let urls = [];
+
+  function blobUrl(bytes, type) {
+    const url = URL.createObjectURL(new Blob([bytes], {type}));
+    urls.push(url);
+    return url;
+  }
+
+  // The table shows its rows a thousand at a time, so that a session of
+  // 10^5 drops does not make as many rows at once; every row can be shown.
+  const rowsAtOnce = 1000;
+  let shownRows = rowsAtOnce;
+  $('more-rows').addEventListener('click', () => {
+    shownRows += rowsAtOnce;
+    showTable();
+    fitTable();
+  });
+
+  // The lines excluded by the switches, for the session shown.
+  let excluded = new Set();
+  let stem = 'oildrop';
+
+  // The table's columns: the console's captions, split in the Chinese above
+  // and the name below, with the unit of each.
+  function columns(timedAgain) {
+    const of = (text) => splitCaption(text);
+    const list = [{zh: caption(9), name: 'line', unit: ''},
+                  {...of(caption(0)), unit: 'V'}, {...of(caption(1)), unit: 's'}];
+    if (timedAgain) {
+      list.push({zh: caption(10), name: 'times', unit: ''}, {zh: caption(11), name: 'sd', unit: 's'});
+    }
+    list.push({...of(caption(2)), unit: 'C'});
+    if (timedAgain) {
+      list.push({zh: caption(12), name: 'error', unit: 'C'});
+    }
+    list.push({...of(caption(3)), unit: ''}, {...of(caption(4)), unit: 'C'});
+    return list;
+  }
+
+  function showTable() {
+    const rows = shown.rows.split('\n').filter((line) => line)
+        .map((line) => line.split('\t'));
+    const warnings = new Map();
+    for (const fields of shown.warnings.split('\n').filter((l) => l)
+        .map((line) => line.split('\t'))) {
+      const [line, ...parts] = fields;
+      warnings.set(line, [...(warnings.get(line) || []), parts]);
+    }
+    const timedAgain = rows.some((fields) => Number(fields[3]) >= 2);
+    const list = columns(timedAgain);
+    // The switch first, where a phone shows it without scrolling.
+    const headRow = element('tr', {}, element('th', {scope: 'col'},
+        element('span', {lang: 'zh-CN', className: 'zh'}, '排除'),
+        element('span', {lang: 'en', className: 'name'}, 'exclude')));
+    for (const column of list) {
+      const cell = element('th', {scope: 'col'},
+                           element('span', {lang: 'zh-CN', className: 'zh'}, column.zh),
+                           element('span', {lang: 'en', className: 'name'}, column.name));
+      if (column.unit) {
+        cell.append(element('span', {className: 'unit'}, `(${column.unit})`));
+      }
+      headRow.append(cell);
+    }
+    const body = element('tbody', {});
+    for (const fields of rows.slice(0, shownRows)) {
+      const [line, voltageText, timeText, timings, deviation, charge, error, number, electron,
+             leftOut] = fields;
+      const values = timedAgain ?
+        [voltageText, timeText, timings, deviation, charge, error, number, electron] :
+        [voltageText, timeText, charge, number, electron];
+      const row = element('tr', {className: 'drop-row'});
+      row.dataset.line = line;
+      const toggle = element('input', {type: 'checkbox', checked: excluded.has(line)});
+      toggle.setAttribute('aria-label', `排除第 ${line} 行 exclude line ${line}`);
+      toggle.className = 'exclude';
+      toggle.addEventListener('change', () => {
+        if (toggle.checked) {
+          excluded.add(line);
+        } else {
+          excluded.delete(line);
+        }
+        const asked = ++reports;
+        document.body.dataset.report = 'busy';
+        engine('exclude', [...excluded]).then((outputs) => {
+          if (asked !== reports) {
+            return;
+          }
+          const card = show(outputs);
+          $('announce').textContent = `结果 result: ${card.value}`;
+          const again = document.querySelector(`tr[data-line="${line}"] .exclude`);
+          if (again) {
+            again.focus();
+          }
+        }, failed);
+      });
+      row.append(element('td', {className: 'switch'}, toggle),
+                 element('th', {scope: 'row'}, line),
+                 ...values.map((value) => element('td', {}, value)));
+      body.append(row);
+      const notes = [];
+      if (leftOut) {
+        notes.push(element('p', {className: 'left-out'}, ...langNodes(leftOut)));
+      }
+      for (const [what, measure, advice, exclude] of warnings.get(line) || []) {
+        notes.push(element('div', {className: 'warning'},
+                           element('p', {className: 'what'}, '⚠ ', ...langNodes(what)),
+                           element('p', {}, ...langNodes(measure)),
+                           element('p', {}, ...langNodes(advice)),
+                           element('p', {}, ...langNodes(exclude))));
+      }
+      if (notes.length > 0) {
+        row.classList.add(warnings.has(line) ? 'doubtful' : 'left');
+        const note = element('td', {colSpan: list.length + 1},
+                             element('div', {className: 'note'}, ...notes));
+        const noteRow = element('tr', {className: 'note-row'}, note);
+        noteRow.dataset.noteOf = line;
+        body.append(noteRow);
+      }
+    }
+    $('rows').replaceChildren(element('thead', {}, headRow), body);
+    const more = rows.length - Math.min(shownRows, rows.length);
+    $('more-rows').hidden = more === 0;
+    $('more-rows').replaceChildren(...langNodes(
+        `显示后面的 ${Math.min(more, rowsAtOnce)} 行（还有 ${more} 行） show the next ` +
+        `${Math.min(more, rowsAtOnce)} rows (${more} more)`));
+    return [...warnings.keys()];
+  }
+
+  // The summary's lines, as the text report writes them after its table.
+  function showSummary(text) {
+    const lines = text.split('\n');
+    const summary = lines.slice(lines.indexOf('') + 1);
+    const nodes = [];
+    for (const line of summary) {
+      if (line === '') {
+        continue;
+      }
+      if (line === labels.quantumHeading) {
+        nodes.push(element('h4', {}, ...langNodes(line)));
+        continue;
+      }
+      const colon = line.indexOf(': ');
+      const paragraph = element('p', {});
+      if (colon > 0) {
+        paragraph.append(element('span', {className: 'label'}, ...langNodes(line.slice(0, colon + 1))),
+                         ' ', element('span', {className: 'value'},
+                                      ...langNodes(line.slice(colon + 2))));
+      } else {
+        paragraph.append(...langNodes(line));
+      }
+      nodes.push(paragraph);
+    }
+    $('summary').replaceChildren(...nodes);
+    return summary.filter((line) => line !== '');
+  }
+
+  let copyText = '';
+  // The card: e from the mean, its relative error, and the status of the
+  // estimate from the charges alone, each as the text report says it.
+  function showCard(summary) {
+    const find = (label) => {
+      const line = summary.find((each) => each.startsWith(`${label}: `));
+      return line === undefined ? null : line.slice(label.length + 2);
+    };
+    const result = find(labels.meanResult);
+    const status = find(labels.quantumStatus);
+    const split = result === null ? -1 : result.indexOf(`, ${labels.relativeError}: `);
+    const value = split < 0 ? (result === null ? summary[summary.length - 1] : result) :
+                              result.slice(0, split);
+    $('card-value').replaceChildren(...langNodes(value));
+    $('card-relative').hidden = split < 0;
+    $('card-relative').replaceChildren(...(split < 0 ? [] : langNodes(
+        `${labels.relativeError}: ${result.slice(split + labels.relativeError.length + 4)}`)));
+    $('card-status').hidden = status === null;
+    $('card-status').replaceChildren(...(status === null ? [] : langNodes(
+        `${labels.quantumStatus} (仅由电荷 from the charges alone): ${status}`)));
+    copyText = result === null ? value : result;
+    $('copied').textContent = '';
+    return {value, status};
+  }
+
+  function describeFigure(card, flagged) {
+    const text = '图有三栏：各滴的电荷对电子数，每个试探元电荷的得分，以及电荷本身的分布。' +
+        'The figure has three panels: each drop\'s charge against its count, the score of each ' +
+        `trial quantum, and the charges alone. 结果 result: ${card.value}` +
+        (card.status === null ? '' : `; 判定 status: ${card.status}`) +
+        (flagged.length === 0 ? '. 没有需要复查的油滴 no drop to check again.' :
+          `. 需要复查的油滴 drops to check again: 行 line ${flagged.join(', ')}.`);
+    $('figure').alt = text;
+    $('figure-text').replaceChildren(...langNodes(text));
+  }
+
+  function fitTable() {
+    const box = $('table-box');
+    const wider = box.scrollWidth > box.clientWidth + 1;
+    box.classList.toggle('scrolls', wider);
+    $('scroll-sign').hidden = !wider;
+  }
+
+  // The writers' outputs last shown.
+  let shown = null;
+
+  function showConsole() {
+    if ($('console').open && shown && $('table').childNodes.length === 0) {
+      const nodes = langNodes(shown.text);
+      // Each Chinese character two columns wide, as a console shows it, so
+      // that the columns line up; the characters themselves not spread.
+      for (const node of nodes) {
+        if (node.lang === 'zh-CN') {
+          node.className = 'wide';
+          node.style.width = `${2 * [...node.textContent].length}ch`;
+        }
+      }
+      $('table').replaceChildren(...nodes);
+    }
+  }
+  $('console').addEventListener('toggle', showConsole);
+
+  // Shows `outputs`, what the engine wrote of the session read.
+  function show(outputs) {
+    shown = outputs;
+    for (const url of urls) {
+      URL.revokeObjectURL(url);
+    }
+    urls = [];
+    // The console's text, megabytes for a long session, is laid out only
+    // when it is opened.
+    $('table').replaceChildren();
+    showConsole();
+    const flagged = showTable();
+    const card = showCard(showSummary(outputs.text));
+    describeFigure(card, flagged);
+    const figure = blobUrl(outputs.svg, 'image/svg+xml');
+    $('svg').href = figure;
+    $('svg').download = `${stem}.svg`;
+    $('figure').src = figure;
+    $('csv').removeAttribute('href');
+    $('csv').download = `${stem}-report.csv`;
+    $('busy').hidden = true;
+    document.body.dataset.report = 'done';
+    $('result').hidden = false;
+    fitTable();
+    return card;
+  }
+
+  // Each report and exclusion asked for is numbered, so that an answer to
+  // one asked before the last is never shown.
+  let reports = 0;
+
+  function failed(error) {
+    $('busy').hidden = true;
+    $('fault-text').replaceChildren(...langNodes(`${error}`));
+    $('fault').hidden = false;
+    document.body.dataset.report = 'done';
+  }
+
+  // The report of the session in `bytes`, called `name` in a fault.
+  function report(bytes, name) {
+    // Nothing of the session before stays on show while this one is read.
+    $('result').hidden = true;
+    $('fault').hidden = true;
+    $('announce').textContent = '';
+    $('busy').hidden = false;
+    document.body.dataset.report = 'busy';
+    const asked = ++reports;
+    engine('read', bytes, name).then((outputs) => {
+      if (asked !== reports) {
+        return;
+      }
+      if (outputs.fault !== undefined) {
+        failed(outputs.fault);
+        return;
+      }
+      excluded = new Set();
+      shownRows = rowsAtOnce;
+      stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
+      const card = show(outputs);
+      $('card').focus();
+      $('announce').textContent = `结果 result: ${card.value}`;
+    }, failed);
+  }
+
+  // The CSV is made when it is asked for, not with every report.
+  $('csv').addEventListener('click', (event) => {
+    if ($('csv').href) {
+      return;
+    }
+    event.preventDefault();
+    const asked = reports;
+    engine('csv').then(({csv}) => {
+      if (asked === reports) {
+        $('csv').href = blobUrl(csv, 'text/csv');
+        $('csv').click();
+      }
+    }, failed);
+  });
+  $('csv').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' || event.key === ' ') {
+      event.preventDefault();
+      $('csv').click();
+    }
+  });
+  $('copy').addEventListener('click', async () => {
+    let done = false;
+    try {
+      await navigator.clipboard.writeText(copyText);
+      done = true;
+    } catch (error) {
+      const area = element('textarea', {value: copyText});
+      document.body.append(area);
+      area.select();
+      done = document.execCommand('copy');
+      area.remove();
+      $('copy').focus();
+    }
+    $('copied').replaceChildren(...langNodes(done ? '已复制 copied' : '复制不了 cannot copy'));
+  });
+  window.addEventListener('resize', () => {
+    if (!$('result').hidden) {
+      fitTable();
+    }
+  });
+
+  function fillFromDrops() {
+    session.value = notebook.sessionText();
+    notebook.filled = session.value;
+    notebook.showSource('文本来自本次的油滴，第 N 行即第 N 滴 the text of the drops: line N is drop N');
+    $('replace-ask').hidden = true;
+    report(new TextEncoder().encode(session.value), pastedName);
+  }
+  $('make').addEventListener('click', () => {
+    if (!notebook.unchanged()) {
+      notebook.showSource('');
+    }
+    report(new TextEncoder().encode(session.value), pastedName);
+  });
+  $('from-drops').addEventListener('click', () => {
+    const current = session.value;
+    if (current.trim() === '' || current === notebook.filled ||
+        current === notebook.sessionText()) {
+      fillFromDrops();
+    } else {
+      $('replace-ask').hidden = false;
+      $('replace-no').focus();
+    }
+  });
+  $('replace-yes').addEventListener('click', fillFromDrops);
+  $('replace-no').addEventListener('click', () => {
+    $('replace-ask').hidden = true;
+    $('from-drops').focus();
+  });
+
+  // A file's text shown as the reader would read it, for the student to see
+  // what a fault's line points at.
+  function fileText(bytes) {
+    if (bytes[0] === 0xff && bytes[1] === 0xfe) {
+      return new TextDecoder('utf-16le').decode(bytes);
+    }
+    if (bytes[0] === 0xfe && bytes[1] === 0xff) {
+      return new TextDecoder('utf-16be').decode(bytes);
+    }
+    try {
+      return new TextDecoder('utf-8', {fatal: true}).decode(bytes);
+    } catch (error) {
+      return new TextDecoder('gbk').decode(bytes);
+    }
+  }
+  $('file').addEventListener('change', () => {
+    const file = $('file').files[0];
+    if (!file) {
+      return;
+    }
+    // Read here, never sent anywhere: the bytes as they are, whatever
+    // their encoding, for the reader to tell.
+    const reader = new FileReader();
+    reader.onload = () => {
+      const bytes = new Uint8Array(reader.result);
+      session.value = fileText(bytes);
+      notebook.filled = null;
+      notebook.showSource(`文件 file: ${file.name}`);
+      report(bytes, file.name);
+      $('file').value = '';
+    };
+    reader.readAsArrayBuffer(file);
+  });
+}
