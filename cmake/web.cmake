@@ -76,7 +76,11 @@ ExternalProject_Add(
   BINARY_DIR "${web_build}"
   CONFIGURE_COMMAND
     ${with_node_path} "${CMAKE_COMMAND}" -S <SOURCE_DIR> -B <BINARY_DIR> -G "${CMAKE_GENERATOR}"
-    "-DCMAKE_TOOLCHAIN_FILE=${OILDROP_EMSCRIPTEN_TOOLCHAIN}" -DCMAKE_BUILD_TYPE=Release
+    "-DCMAKE_TOOLCHAIN_FILE=${OILDROP_EMSCRIPTEN_TOOLCHAIN}" -DCMAKE_BUILD_TYPE=MinSizeRel
+    # The page is one file that a phone loads whole: its code made small,
+    # across the libraries (link-time optimisation), and without run-time
+    # type information, which nothing in it asks for.
+    "-DCMAKE_CXX_FLAGS=-flto -fno-rtti" -DCMAKE_EXE_LINKER_FLAGS=-flto
     -DOILDROP_TEXT_ENCODING=UTF-8 -DOILDROP_REPORT=ON "-DOILDROP_WARNINGS=${warnings}"
     "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
   BUILD_COMMAND ${with_node_path} "${CMAKE_COMMAND}" --build <BINARY_DIR> --target ${web_targets}

@@ -323,7 +323,7 @@ bool session::more_words_than_numbers() const {
   for (const std::string& field : fields_) {
     const bool number = is_number_cell(field, decimal_comma);
     numbers += number ? 1 : 0;
-    words += !field.empty() && !number ? 1 : 0;
+    words += !field.empty() && !number ? 1U : 0U;
   }
   return numbers < words;
 }
