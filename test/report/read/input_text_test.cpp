@@ -9,6 +9,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -378,6 +379,47 @@ TEST(QuotedInput, Gb18030FourBytes) {
   EXPECT_EQ(oildrop::converts_four_bytes() ? "\"\xc3\x9e\xf0\x90\x80\x80\""
                                            : R"("\x81\x30\x89\x37\x90\x30\x81\x30")",
             oildrop::report::quoted("\x81\x30\x89\x37\x90\x30\x81\x30"));
+}
+
+// Whether `shown`, read as UTF-8 from any of its bytes, holds a control
+// character: C0 and DEL are one byte each, C1 (U+0080 to U+009F) is C2 80
+// to C2 9F.
+bool shows_a_control(std::string_view shown) {
+  for (std::size_t at = 0; at < shown.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(shown[at]);
+    const auto next = at + 1 < shown.size() ? static_cast<unsigned char>(shown[at + 1]) : 0U;
+    if (byte < 0x20U || byte == 0x7fU || (byte == 0xc2U && next >= 0x80U && next <= 0x9fU)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Every text of two bytes, and every four-byte GB18030 sequence of the
+// characters U+0080 to U+04FF (the C1 controls among them), quoted for a
+// message: none shows a control on a UTF-8 terminal, however the system
+// converts it.
+TEST(QuotedInput, ShowsNoControlFromAnyPairOrFourBytes) {
+  std::string first_shown;
+  std::string text(2, '\0');
+  for (unsigned pair = 0; pair < 0x10000U && first_shown.empty(); ++pair) {
+    text[0] = static_cast<char>(pair & 0xffU);
+    text[1] = static_cast<char>(pair >> 8U);
+    if (shows_a_control(oildrop::report::quoted(text))) {
+      first_shown = oildrop::report::quoted(text);
+    }
+  }
+  text = "\x81\x30??";
+  for (unsigned third = 0x81; third <= 0xfe && first_shown.empty(); ++third) {
+    for (unsigned fourth = 0x30; fourth <= 0x39; ++fourth) {
+      text[2] = static_cast<char>(third);
+      text[3] = static_cast<char>(fourth);
+      if (shows_a_control(oildrop::report::quoted(text))) {
+        first_shown = oildrop::report::quoted(text);
+      }
+    }
+  }
+  EXPECT_EQ("", first_shown);
 }
 
 // A fault in a GBK session quotes its line in UTF-8.
