@@ -122,14 +122,17 @@ expectTrue(`the native report refuses the faulty session (${nativeFault})`,
            faultyRun.status !== 0 && nativeFault.startsWith('oildrop-report: -:3: '));
 const expectedFault = nativeFault.replace(/^oildrop-report: -:/, `${pastedName}:`);
 
-// The example session with an electron far out (line 16) and a count too
-// large to be decided (line 17): each warned of on standard error.
+// The example session with an electron far out, and so between two
+// counts too (line 16), and a count too large to be decided (line 17):
+// each warned of on standard error.
 const doubtful = `${session.toString('utf8')}140,15\n151,1.84\n`;
 const doubtfulRun = native(options.report, [], doubtful);
 const expectedWarnings = doubtfulRun.stderr.toString('utf8').split('\n').filter((l) => l)
     .map((line) => /^oildrop-report: -:(\d+): warning: /.exec(line));
-expectEqual('native warnings of the doubtful session', '16,17',
+expectEqual('native warnings of the doubtful session', '16,16,17',
             expectedWarnings.map((match) => match && match[1]).join(','));
+const nativeWarningsOf = (line) =>
+  expectedWarnings.filter((match) => match && match[1] === line).length;
 const doubtfulReport = doubtfulRun.stdout.toString('utf8');
 const excludedReport = native(options.report, ['--exclude', '17'], doubtful).stdout.toString('utf8');
 expectTrue('--exclude changes the native report', excludedReport !== doubtfulReport);
@@ -513,7 +516,7 @@ let longestFrameGap = null;
     expectEqual('rows with a note', '16 17', notes.map((note) => note.of).join(' '));
     for (const note of notes) {
       expectEqual(`the note of line ${note.of} is beside it`, note.of, note.after);
-      expectEqual(`warnings of line ${note.of}`, 1, note.warnings.length);
+      expectEqual(`warnings of line ${note.of}`, nativeWarningsOf(note.of), note.warnings.length);
       expectEqual(`languages of the warning of line ${note.of}`, 'en,zh-CN', note.langs);
     }
     expectTrue(`line 16 is far from the median (${notes[0] && notes[0].warnings})`,
