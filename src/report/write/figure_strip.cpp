@@ -46,11 +46,15 @@ struct off_comb_place {
 // How many lines a mark's title names before it counts the rest.
 constexpr std::size_t lines_in_title = 3;
 
-std::vector<off_comb_place> off_comb_places(const std::vector<row>& rows, const analysis& session,
-                                            const scale& charge) {
+void write_off_comb(std::ostream& output, const std::vector<row>& rows, const analysis& session,
+                    const scale& charge, double bottom) {
+  const std::optional<quantum_peak>& peak = session.quantum.peak;
+  if (!peak || peak->flagged.empty()) {
+    return;
+  }
   std::vector<off_comb_place> places;
   std::unordered_map<long, std::size_t> index;  // a pixel's place
-  for (const std::size_t drop : session.quantum.peak->flagged) {
+  for (const std::size_t drop : peak->flagged) {
     const row& each = rows[session.estimate_rows[drop]];
     const double at = std::round(
         within(charge.at(each.result.electric_charge / charge_unit), plot_left, plot_right));
@@ -64,17 +68,8 @@ std::vector<off_comb_place> off_comb_places(const std::vector<row>& rows, const 
       append_integer(place.lines, each.drop.line);
     }
   }
-  return places;
-}
-
-void write_off_comb(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                    const scale& charge, double bottom) {
-  const std::optional<quantum_peak>& peak = session.quantum.peak;
-  if (!peak || peak->flagged.empty()) {
-    return;
-  }
   output << "<g class='off-comb' fill='#c0392b'>\n";
-  for (off_comb_place& place : off_comb_places(rows, session, charge)) {
+  for (off_comb_place& place : places) {
     if (place.drops > 1) {
       place.lines.insert(4, "s");
     }

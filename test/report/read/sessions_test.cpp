@@ -285,6 +285,12 @@ const std::vector<session_case> by_captions = {
      1,
      "these captions name no time column -- the captions known are"},
     {"NoVoltageColumn", "t,drop\n21,1\n", {}, 1, "these captions name no voltage column"},
+    {"UnknownCaptionsWhereTheVoltageIsMissed",
+     "Drop,Volts,,Secs\n1,151,18.4,3\n",
+     {},
+     1,
+     "these captions name no voltage column; not known: \"Volts\" (column 2), \"Secs\" (column "
+     "4) -- the captions known are"},
     {"UnknownCaptionWhereTheVoltageIsMissed",
      "Drop,Volts,Fall time (s)\n1,151,18.4\n",
      {},
