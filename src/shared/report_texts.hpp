@@ -194,7 +194,26 @@ inline constexpr char page_outlier_by_label[] = "距中位数 it lies";
 inline constexpr char page_deviations_unit[] =
     "个中位绝对偏差 median absolute deviations from the median";
 inline constexpr char page_outlier_advice[] = "检查这一行有无输入错误 check the line for a typo";
+// A charge between two whole counts: the charge in elementary charges,
+// then the two counts around it.
+inline constexpr char page_between_counts_text[] = "电子数定不下来 neither count is sure";
+inline constexpr char page_charge_is_label[] = "电荷为 the charge is";
+inline constexpr char page_between_label[] = "介于 between the counts";
+inline constexpr char page_between_advice[] =
+    "检查这一行有无输入错误，以及仪器常数 check the line for a typo, and the apparatus constants";
 inline constexpr char page_exclude_advice[] = "勾选“排除”即不计入此滴 tick exclude to leave it out";
+
+// --- The web page: why the calculator cannot read an entry -----------------
+inline constexpr char page_empty_entry_text[] = "未填数字 empty -- type a number, such as 21.60";
+// Before the reader's own words of the fault.
+inline constexpr char page_unreadable_label[] = "无法读作数字 not read as a number:";
+// Before the entry, which holds several numbers where one voltage belongs.
+inline constexpr char page_one_voltage_label[] = "只能填一个电压 one voltage only:";
+inline constexpr char page_one_voltage_advice[] =
+    "holds more than one number -- give the drop its one balancing voltage";
+inline constexpr char page_mean_too_large_text[] =
+    "平均值超出范围 the mean of these timings is beyond the range of a double -- check their "
+    "exponents";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;

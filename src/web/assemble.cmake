@@ -17,6 +17,9 @@ string(REPLACE "|" ";" scripts "${SCRIPT}")
 set(script "")
 foreach(each IN LISTS scripts)
   file(READ "${each}" part)
+  # A line that is a comment alone is for the source's readers, not for the
+  # phone that loads the page: it is left out of the page.
+  string(REGEX REPLACE "(^|\n)[ \t]*//[^\n]*" "\\1" part "${part}")
   string(APPEND script "${part}")
 endforeach()
 # A script's text ends at the first "</script"; none may hold one.

@@ -4,22 +4,25 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "analysis.hpp"
 #include "charge_error.hpp"
+#include "compensated_sum.hpp"
 #include "counted.hpp"
 #include "csv.hpp"
 #include "dialogue.hpp"
 #include "dialogue_texts.hpp"
 #include "doubts.hpp"
+#include "fields.hpp"
 #include "figure.hpp"
+#include "input_text.hpp"
 #include "labels.hpp"
 #include "measurements.hpp"
 #include "number_format.hpp"
@@ -50,20 +53,47 @@ const char* give(std::string text) {
   return page.given.c_str();
 }
 
-// `entry` as the dialogue reads a number (the stream's formatted input of a
-// double), when nothing but white space is around it; else nothing.
-std::optional<double> read_number(const char* entry) {
-  std::istringstream input(entry);
-  double value = 0.0;
-  input >> value;
-  if (!input) {
-    return std::nullopt;
+// Reads `entry` as the report reads a cell (fields.hpp) of a voltage, with
+// one number and the unit V, or of timings, with several and the unit s:
+// full-width forms as ASCII, white space or 、 between the numbers, the
+// timings' mean as the reader takes it. Makes `value` what it reads and
+// returns ""; else returns why not, in Chinese and English.
+std::string read_entry(const char* entry, bool timings, double& value) {
+  namespace report = oildrop::report;
+  namespace utf8 = oildrop::texts::utf8;
+  const std::string text = report::ascii_forms(entry);
+  report::cell_numbers parts(text);
+  std::string_view token;
+  report::compensated_sum sum;
+  while (parts.next(token)) {
+    if (sum.count() > 0 && report::is_unit_alone(token)) {
+      continue;
+    }
+    if (!timings && sum.count() == 1) {
+      return std::string(utf8::page_one_voltage_label) + ' ' + report::quoted(text) + ' ' +
+             utf8::page_one_voltage_advice;
+    }
+    double read = 0.0;
+    std::string fault = report::read_number(token, timings ? "s" : "Vv", false, text, read);
+    if (!fault.empty()) {
+      // The entry is the line: naming it twice says nothing more.
+      const std::string in_itself = " in " + report::quoted(text);
+      const std::size_t at = fault.find(in_itself);
+      if (token == text && at != std::string::npos) {
+        fault.erase(at, in_itself.size());
+      }
+      return std::string(utf8::page_unreadable_label) + ' ' + fault;
+    }
+    sum.add(read);
   }
-  input >> std::ws;
-  if (!input.eof()) {
-    return std::nullopt;
+  if (sum.count() == 0) {
+    return utf8::page_empty_entry_text;
   }
-  return value;
+  value = sum.total() / static_cast<double>(sum.count());
+  if (!std::isfinite(value)) {
+    return utf8::page_mean_too_large_text;
+  }
+  return {};
 }
 
 // What `write` writes of the session kept; empty when none is.
@@ -112,16 +142,20 @@ const char* oildrop_caption(int which) {
   return which >= 0 && which < count ? captions[which] : "";
 }
 
-int oildrop_is_number(const char* entry) { return read_number(entry) ? 1 : 0; }
+const char* oildrop_entry_fault(const char* entry, int timings) {
+  double ignored = 0.0;
+  return give(read_entry(entry, timings != 0, ignored));
+}
 
-const char* oildrop_drop(const char* voltage, const char* time) {
-  const std::optional<double> voltage_read = read_number(voltage);
-  const std::optional<double> time_read = read_number(time);
-  if (!voltage_read || !time_read) {
+const char* oildrop_drop(const char* voltage, const char* times) {
+  double voltage_read = 0.0;
+  double time_read = 0.0;
+  if (!read_entry(voltage, false, voltage_read).empty() ||
+      !read_entry(times, true, time_read).empty()) {
     return give("");
   }
   std::ostringstream results;
-  oildrop::write_results(results, oildrop::compute_charge(*voltage_read, *time_read));
+  oildrop::write_results(results, oildrop::compute_charge(voltage_read, time_read));
   return give(results.str());
 }
 
@@ -224,6 +258,12 @@ const char* oildrop_write_warnings() {
                                    : utf8::page_one_percent_text)
             << ": " << utf8::page_uncertain_by_label << ' ' << doubt.measure << ' '
             << utf8::page_elementary_charges_unit << '\t' << utf8::page_undecidable_advice;
+      } else if (doubt.why == oildrop::report::doubtful_row::kind::between_counts) {
+        const double below = std::floor(doubt.measure);
+        out << utf8::page_between_counts_text << '\t' << utf8::page_charge_is_label << ' '
+            << doubt.measure << ' ' << utf8::page_elementary_charges_unit << ", "
+            << utf8::page_between_label << ' ' << below << ' ' << below + 1.0 << '\t'
+            << utf8::page_between_advice;
       } else {
         out << utf8::page_outlier_text << '\t' << utf8::page_outlier_by_label << ' '
             << doubt.measure << ' ' << utf8::page_deviations_unit << '\t'

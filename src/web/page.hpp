@@ -19,18 +19,20 @@ extern "C" {
 // Empty for any other `which`.
 const char* oildrop_caption(int which);
 
-// 1 when `entry` is a number as the dialogue reads one (the stream's own
-// formatted input of a double) with nothing but white space around it,
-// else 0: an empty entry, a letter, "200 20", a number too large for a
-// double.
-int oildrop_is_number(const char* entry);
+// "" when `entry` reads as the report reads a cell of a voltage (one
+// number, "200 V" as 200) or, where `timings` is not 0, of a drop's
+// timings (one or several, "20.1 s 19.9 s"); full-width digits read as
+// ASCII, 1e-400 as 0. Else why not, in Chinese and then English: an
+// empty entry, a letter, hexadecimal, inf or nan, a number beyond the
+// range of a double, two voltages, timings whose mean is beyond it.
+const char* oildrop_entry_fault(const char* entry, int timings);
 
-// What the console dialogue writes for the drop of `voltage` and `time`,
-// each read as oildrop_is_number reads it: its three result lines and the
-// empty line, by the dialogue's own write_results. Empty when either entry
-// is not a number by oildrop_is_number. The text stays valid until the
-// next call.
-const char* oildrop_drop(const char* voltage, const char* time);
+// What the console dialogue writes for the drop of `voltage` and of the
+// mean of the timings `times`, each read as oildrop_entry_fault reads it:
+// its three result lines and the empty line, by the dialogue's own
+// write_results. Empty when either entry does not read. The text stays
+// valid until the next call.
+const char* oildrop_drop(const char* voltage, const char* times);
 
 // Reads the session of `length` bytes at `bytes` (any text read_measurements
 // takes: UTF-8, UTF-16 with its byte order mark, GBK) and keeps it for

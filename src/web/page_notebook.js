@@ -8,7 +8,10 @@
 // needs of it.
 function startNotebook(oildrop) {
   const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
-  const isNumber = (entry) => oildrop.ccall('oildrop_is_number', 'number', ['string'], [entry]) === 1;
+  // Why `entry` does not read as the report reads a voltage (or, with
+  // `timings`, a drop's timings), in both languages; '' where it reads.
+  const entryFault = (entry, timings) =>
+    oildrop.ccall('oildrop_entry_fault', 'string', ['string', 'number'], [entry, timings ? 1 : 0]);
   const resultLabels = [caption(2), caption(3), caption(4)];
   const resultUnits = ['C', '', 'C'];
 
@@ -64,30 +67,26 @@ function startNotebook(oildrop) {
 
   const timingsOf = (times) => times.trim().split(/[\s,;]+/).filter((time) => time !== '');
 
-  // The result lines that the console dialogue writes for a drop timed
-  // once, or none.
+  // The result lines that the console dialogue writes for a drop, from
+  // the mean of its timings; or why it has none.
   function dropResults(drop) {
-    const times = timingsOf(drop.times);
-    if (times.length !== 1 || !isNumber(drop.voltage.trim()) || !isNumber(times[0])) {
-      return null;
+    const [voltage, times] = [drop.voltage.trim(), drop.times.trim()];
+    const fault = entryFault(voltage, false) || entryFault(times, true);
+    if (fault) {
+      return {fault};
     }
-    return oildrop.ccall('oildrop_drop', 'string', ['string', 'string'],
-                         [drop.voltage.trim(), times[0]]).split('\n').filter((line) => line);
+    return {lines: oildrop.ccall('oildrop_drop', 'string', ['string', 'string'],
+                                 [voltage, times]).split('\n').filter((line) => line)};
   }
 
   function resultNodes(drop) {
-    const lines = dropResults(drop);
-    const times = timingsOf(drop.times);
     // A row just added is not yet wrong.
-    if (lines === null && drop.voltage.trim() === '' && times.length === 0) {
+    if (drop.voltage.trim() === '' && drop.times.trim() === '') {
       return [];
     }
-    if (lines === null) {
-      const why = times.length > 1 ?
-        `${times.length} 次计时：结果见报告 ${times.length} timings: the report gives the result` :
-        '不是数字 not a number';
-      return [element('p', {className: times.length > 1 ? 'hint' : 'entry-fault'},
-                      ...langNodes(why))];
+    const {fault, lines} = dropResults(drop);
+    if (fault) {
+      return [element('p', {className: 'entry-fault'}, ...langNodes(fault))];
     }
     // The dialogue's lines, their labels without "=" and with units.
     return lines.map((line, index) => {
@@ -150,16 +149,21 @@ function startNotebook(oildrop) {
   const voltage = $('voltage');
   const time = $('time');
 
-  function mark(field, bad) {
-    field.setAttribute('aria-invalid', bad ? 'true' : 'false');
-    $(field.id + '-fault').hidden = !bad;
+  // Marks `field` with `fault`, why it does not read, or unmarks it for ''.
+  function mark(field, fault) {
+    field.setAttribute('aria-invalid', fault ? 'true' : 'false');
+    const said = $(field.id + '-fault');
+    said.hidden = !fault;
+    if (fault) {
+      said.replaceChildren(...langNodes(fault));
+    }
   }
 
   function compute() {
     const voltageText = voltage.value.trim();
     const timeText = time.value.trim();
-    const voltageBad = !isNumber(voltageText);
-    const timeBad = !isNumber(timeText);
+    const voltageBad = entryFault(voltageText, false);
+    const timeBad = entryFault(timeText, true);
     mark(voltage, voltageBad);
     mark(time, timeBad);
     if (voltageBad || timeBad) {
@@ -182,7 +186,7 @@ function startNotebook(oildrop) {
     }
   });
   for (const field of [voltage, time]) {
-    field.addEventListener('input', () => mark(field, false));
+    field.addEventListener('input', () => mark(field, ''));
   }
   $('drop-form').addEventListener('submit', (event) => {
     event.preventDefault();

@@ -3,8 +3,9 @@
 // native programs of the same tree:
 // - the worked drops typed give the results `oildrop` writes for them, line
 //   for line, in the notebook's rows, numbered as the report numbers their
-//   lines; entries that are not numbers are marked at their field and give
-//   no drop; the rows survive a reload, can be edited, deleted and added,
+//   lines; entries read as the report reads a cell (units, full-width
+//   digits, several timings averaged), and those that do not read say why
+//   at their field and at their row, and give no drop; the rows survive a reload, can be edited, deleted and added,
 //   and a clear can be undone;
 // - the drops fill the report only over text they put there themselves,
 //   else the page asks first;
@@ -122,17 +123,18 @@ expectTrue(`the native report refuses the faulty session (${nativeFault})`,
            faultyRun.status !== 0 && nativeFault.startsWith('oildrop-report: -:3: '));
 const expectedFault = nativeFault.replace(/^oildrop-report: -:/, `${pastedName}:`);
 
-// The example session with an electron far out, and so between two
-// counts too (line 16), and a count too large to be decided (line 17):
-// each warned of on standard error.
+// The example session with an electron far out and between two counts
+// (line 16) and a count too large to be decided (line 17): each warned of
+// on standard error.
 const doubtful = `${session.toString('utf8')}140,15\n151,1.84\n`;
 const doubtfulRun = native(options.report, [], doubtful);
 const expectedWarnings = doubtfulRun.stderr.toString('utf8').split('\n').filter((l) => l)
     .map((line) => /^oildrop-report: -:(\d+): warning: /.exec(line));
 expectEqual('native warnings of the doubtful session', '16,16,17',
             expectedWarnings.map((match) => match && match[1]).join(','));
-const nativeWarningsOf = (line) =>
-  expectedWarnings.filter((match) => match && match[1] === line).length;
+const nativeBetween = /the charge is (\S+) elementary charges, between the counts (\S+) and (\S+),/
+    .exec(doubtfulRun.stderr.toString('utf8'));
+expectTrue('the native report warns of a charge between two counts', nativeBetween !== null);
 const doubtfulReport = doubtfulRun.stdout.toString('utf8');
 const excludedReport = native(options.report, ['--exclude', '17'], doubtful).stdout.toString('utf8');
 expectTrue('--exclude changes the native report', excludedReport !== doubtfulReport);
@@ -358,14 +360,72 @@ let longestFrameGap = null;
                 await page.evaluate(() => document.activeElement.className));
     expectEqual('nothing said of a row just added', '', await page.$eval(
         '#drops li:last-child .drop-results', (results) => results.textContent));
-    await setField(drops.length + 1, 'drop-voltage', '18O');
-    expectEqual('a voltage that is not a number, said at its row', '不是数字 not a number',
-                await page.$eval('#drops li:last-child .drop-results', (r) => r.textContent));
-    await setField(drops.length + 1, 'drop-voltage', '180');
-    await setField(drops.length + 1, 'drop-times', '11.2 11.5 11.3');
-    const several = (await listed())[drops.length];
-    expectTrue(`a row of three timings (${JSON.stringify(several)})`,
-               several && several.times === '11.2 11.5 11.3' && several.lines.length === 0);
+    // Entries read as the report reads a cell: each row gives what the
+    // dialogue writes for the plain drop, or says why it gives none.
+    const unread = '无法读作数字 not read as a number: ';
+    const entries = [
+      {name: 'units after the numbers', voltage: '200V', times: '20 s', plain: ['200', '20']},
+      {name: 'full-width digits', voltage: '２００', times: '２０．５', plain: ['200', '20.5']},
+      {name: 'three timings, their mean', voltage: '180', times: '11.25 11.5 11.75',
+       plain: ['180', '11.5']},
+      {name: 'timings separated by 、 with units', voltage: '-200 V', times: '19.5s、20.5s',
+       plain: ['-200', '20']},
+      {name: 'a number too small for a double', voltage: '1e-400', times: '20',
+       plain: ['1e-400', '20']},
+      {name: 'hexadecimal', voltage: '0x10', times: '20',
+       fault: `${unread}"0x10" is not a number -- write it as a decimal number, such as 21.60`},
+      {name: 'inf', voltage: '200', times: 'inf',
+       fault: `${unread}"inf" is not a number -- write it as a decimal number, such as 21.60`},
+      {name: 'nan among timings', voltage: '200', times: '20 nan',
+       fault: `${unread}"nan" is not a number in "20 nan" -- write it as a decimal number, ` +
+              'such as 21.60'},
+      {name: 'a letter O', voltage: '18O', times: '20',
+       fault: `${unread}"18O" is not a number -- a letter O for a zero?`},
+      {name: 'beyond a double', voltage: '1e999', times: '20',
+       fault: `${unread}"1e999" is beyond the range of a double -- check its exponent`},
+      {name: 'two voltages', voltage: '200 210', times: '20',
+       fault: '只能填一个电压 one voltage only: "200 210" holds more than one number -- give ' +
+              'the drop its one balancing voltage'},
+      {name: 'no timing', voltage: '200', times: ' s',
+       fault: `${unread}"s" is not a number -- write it as a decimal number, such as 21.60`},
+      {name: 'an empty voltage', voltage: ' ', times: '20',
+       fault: '未填数字 empty -- type a number, such as 21.60'},
+      {name: 'timings whose mean is too large', voltage: '200', times: '1.7e308 1.7e308',
+       fault: '平均值超出范围 the mean of these timings is beyond the range of a double -- ' +
+              'check their exponents'},
+    ];
+    const last = drops.length + 1;
+    for (const entry of entries) {
+      await setField(last, 'drop-voltage', entry.voltage);
+      await setField(last, 'drop-times', entry.times);
+      const shown = await page.$eval(`#drops li:nth-child(${last})`, (item) => ({
+        fault: [...item.querySelectorAll('.entry-fault')].map((p) => p.textContent).join('|'),
+        lines: [...item.querySelectorAll('.line')].map((line) => line.textContent)}));
+      if (entry.fault) {
+        expectEqual(`${entry.name}: why not, at its row`, entry.fault, shown.fault);
+        expectEqual(`${entry.name}: no result`, 0, shown.lines.length);
+      } else {
+        const labelled = dialogueLines([entry.plain])[0].map((line, at) => line.replace(
+            /^([^\x00-\x7f]*)([^=]*)=(.*)$/, '$1 $2: $3') + [' C', '', ' C'][at]);
+        expectEqual(`${entry.name}: no fault`, '', shown.fault);
+        expectEqual(`${entry.name}: the results`, labelled.join('\n'), shown.lines.join('\n'));
+      }
+    }
+    // The calculator's own fields say the same, and take several timings.
+    for (const entry of entries.filter((each) => each.fault)) {
+      await page.$eval('#voltage', (input) => { input.value = ''; });
+      await page.$eval('#time', (input) => { input.value = ''; });
+      await typeDrop(entry.voltage, entry.times);
+      const said = await page.evaluate(() => ['voltage', 'time'].map((id) => {
+        const fault = document.getElementById(`${id}-fault`);
+        return fault.hidden ? '' : fault.textContent;
+      }).filter((text) => text).join('|'));
+      expectEqual(`${entry.name}: why not, at the field`, entry.fault, said);
+    }
+    await page.$eval('#voltage', (input) => { input.value = ''; });
+    await page.$eval('#time', (input) => { input.value = ''; });
+    await setField(last, 'drop-voltage', '180');
+    await setField(last, 'drop-times', '11.25 11.5 11.75');
     await page.reload({waitUntil: 'load'});
     await ready();
     const kept = await listed();
@@ -516,11 +576,19 @@ let longestFrameGap = null;
     expectEqual('rows with a note', '16 17', notes.map((note) => note.of).join(' '));
     for (const note of notes) {
       expectEqual(`the note of line ${note.of} is beside it`, note.of, note.after);
-      expectEqual(`warnings of line ${note.of}`, nativeWarningsOf(note.of), note.warnings.length);
+      expectEqual(`warnings of line ${note.of}`,
+                  expectedWarnings.filter((match) => match && match[1] === note.of).length,
+                  note.warnings.length);
       expectEqual(`languages of the warning of line ${note.of}`, 'en,zh-CN', note.langs);
     }
     expectTrue(`line 16 is far from the median (${notes[0] && notes[0].warnings})`,
                notes[0] && /median/.test(notes[0].warnings[0]) && /typo/.test(notes[0].warnings[0]));
+    const between = (notes[0] && notes[0].warnings[1]) || '';
+    expectTrue(`line 16 lies between two counts, as the native report says (${between})`,
+               nativeBetween !== null && /neither count is sure/.test(between) &&
+               between.includes(`the charge is ${nativeBetween[1]} `) &&
+               between.includes(`between the counts ${nativeBetween[2]} ${nativeBetween[3]}`) &&
+               /apparatus constants/.test(between) && /exclude/.test(between));
     expectTrue(`line 17's count cannot be decided (${notes[1] && notes[1].warnings})`,
                notes[1] && /cannot be decided/.test(notes[1].warnings[0]) &&
                /smaller drop/.test(notes[1].warnings[0]));
