@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "charges.hpp"
+#include "charges_report.hpp"
 #include "console.hpp"
 #include "csv.hpp"
 #include "figure.hpp"
@@ -173,6 +175,34 @@ void warn(std::ostream& standard_error, const std::string& place, const doubtful
   standard_error << text.str();
 }
 
+// Reads `input` as a session of charges (--charges) and writes its report
+// or its CSV; the figure and the JSON are not asked with it.
+exit_status run_charges(const report_options& options, std::istream& input,
+                        std::ostream& standard_output, std::ostream& standard_error) {
+  const charge_session session = read_charges(input);
+  if (!session.error.empty()) {
+    std::string where = quote_if_needed(options.session);
+    if (session.error_line > 0) {
+      where += ':' + std::to_string(session.error_line);
+    }
+    complain(standard_error, where) << session.error << '\n';
+    return exit_status::input_failed;
+  }
+  std::vector<double> charges;
+  charges.reserve(session.charges.size());
+  for (const charge_line& each : session.charges) {
+    charges.push_back(each.charge);
+  }
+  const quantum_estimate estimate = estimate_quantum(charges);
+  const report_to_output& report = std::get<report_to_output>(options.output);
+  if (report.format == output_format::csv) {
+    write_charges_csv(standard_output, session, estimate);
+  } else {
+    write_charges_text(standard_output, session, estimate);
+  }
+  return flush_standard_output(standard_output, standard_error);
+}
+
 }  // namespace
 
 exit_status run_report(const report_options& options, std::istream& standard_input,
@@ -186,6 +216,10 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
           << "cannot open: " << std::strerror(errno) << '\n';
       return exit_status::input_failed;
     }
+  }
+  if (options.charges) {
+    return run_charges(options, from_standard_input ? standard_input : file, standard_output,
+                       standard_error);
   }
   const apparatus constants = options.constants.value_or(apparatus{});
   // The rows are made as the session is read, so that no drop is held twice.
