@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "charges.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <istream>
@@ -87,7 +88,9 @@ class reading {
     if (fields_.empty()) {
       return true;  // separators alone, or a table's rule
     }
-    if (!header_ && result_.charges.empty() && !begins_like_number(fields_[0])) {
+    const auto filled = std::find_if(fields_.begin(), fields_.end(),
+                                     [](const std::string& field) { return !field.empty(); });
+    if (!header_ && result_.charges.empty() && !begins_like_number(*filled)) {
       return caption_line(line);
     }
     return header_ ? take_row(line, text) : take_bare(line, text);
@@ -100,7 +103,9 @@ class reading {
   }
 
   charge_session finish() {
-    if (result_.error.empty() && result_.charges.empty()) {
+    if (!result_.error.empty()) {
+      result_.charges.clear();
+    } else if (result_.charges.empty()) {
       result_.error = "no charge in the session -- give one charge a line, or a column "
                       "captioned as a charge (q, charge, 电荷)";
     }
@@ -134,12 +139,14 @@ class reading {
   }
 
   bool take_bare(std::size_t line, std::string_view text) {
-    if (fields_.size() > 1) {
+    const auto filled = [](const std::string& field) { return !field.empty(); };
+    const auto first = std::find_if(fields_.begin(), fields_.end(), filled);
+    if (std::find_if(first + 1, fields_.end(), filled) != fields_.end()) {
       return fail(line, quoted(text) +
                             " holds more than one value -- give one charge a line, or a header "
                             "whose column of charges is captioned as a charge");
     }
-    return take_charge(line, fields_[0], text);
+    return take_charge(line, *first, text);
   }
 
   bool take_row(std::size_t line, std::string_view text) {
@@ -228,6 +235,10 @@ charge_session read_charges(std::istream& input) {
     if (!session.take(line, text)) {
       return session.finish();
     }
+  }
+  if (input.bad()) {
+    session.fail(0, "read error -- the session could not be read to its end: is it a folder, or "
+                    "on a drive that failed?");
   }
   return session.finish();
 }

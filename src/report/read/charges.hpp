@@ -37,8 +37,9 @@ struct charge_session {
 // under any other caption is a fault. A charge that is not a positive
 // finite number, a line of several numbers without a header, two charge
 // columns, a header without one, a row without a charge, a file that is
-// no text and a session without a charge are faults; reading stops at the
-// first.
+// no text, a read error (input.bad(), line 0) and a session without a
+// charge are faults; reading stops at the first, and a fault leaves no
+// charges.
 [[nodiscard]] charge_session read_charges(std::istream& input);
 
 }  // namespace oildrop::report
