@@ -330,8 +330,9 @@ command_line read_options(const declared_options& declared, bool csv, bool json,
         "'--charges' and '--charge-constant' clash: the charges are given, no formula makes them"};
   }
   if (charges && declared.correction_coefficient->count() > 0) {
-    return usage_error{"'--charges' and '--correction-coefficient' clash: the charges are given, "
-                       "no formula makes them"};
+    return usage_error{
+        "'--charges' and '--correction-coefficient' clash: the charges are given, "
+        "no formula makes them"};
   }
   if (charges && (declared.columns->count() > 0 || declared.exclude->count() > 0)) {
     return usage_error{std::string("'--charges' and '") +

@@ -106,8 +106,9 @@ class reading {
     if (!result_.error.empty()) {
       result_.charges.clear();
     } else if (result_.charges.empty()) {
-      result_.error = "no charge in the session -- give one charge a line, or a column "
-                      "captioned as a charge (q, charge, 电荷)";
+      result_.error =
+          "no charge in the session -- give one charge a line, or a column "
+          "captioned as a charge (q, charge, 电荷)";
     }
     return std::move(result_);
   }
@@ -156,9 +157,9 @@ class reading {
       if (i == charge_at_ || cell.empty()) {
         continue;
       }
-      const bool read_past = i < header_->columns.size() &&
-                             (header_->columns[i].role == column::drop ||
-                              header_->columns[i].role == column::notes);
+      const bool read_past =
+          i < header_->columns.size() &&
+          (header_->columns[i].role == column::drop || header_->columns[i].role == column::notes);
       if (!read_past && (begins_like_number(cell) || is_number_cell(cell, decimal_comma))) {
         const std::string caption =
             i < header_->columns.size() ? header_->columns[i].caption : std::string();
@@ -237,8 +238,9 @@ charge_session read_charges(std::istream& input) {
     }
   }
   if (input.bad()) {
-    session.fail(0, "read error -- the session could not be read to its end: is it a folder, or "
-                    "on a drive that failed?");
+    session.fail(0,
+                 "read error -- the session could not be read to its end: is it a folder, or "
+                 "on a drive that failed?");
   }
   return session.finish();
 }

@@ -86,8 +86,8 @@ void write_reason(std::ostream& output, const quantum_estimate& estimate, quantu
   if (reason == quantum_reason::probability_too_low && estimate.peak) {
     const char* between = " ";
     for (const quantum_segment& rival : estimate.peak->rivals) {
-      output << between << "e = " << rival.estimate << unit
-             << " (P = " << share_text(rival.mass) << ')';
+      output << between << "e = " << rival.estimate << unit << " (P = " << share_text(rival.mass)
+             << ')';
       between = ", ";
     }
   }
@@ -152,8 +152,7 @@ void write_charges_text(std::ostream& output, const charge_session& session,
     cell(out, names[at], names[at].size(), rooms[at], at == 0);
   }
   out += '\n';
-  const std::vector<std::int32_t>* const counts =
-      estimate.peak ? &estimate.peak->counts : nullptr;
+  const std::vector<std::int32_t>* const counts = estimate.peak ? &estimate.peak->counts : nullptr;
   std::string number;
   for (std::size_t i = 0; i < session.charges.size(); ++i) {
     const charge_line& each = session.charges[i];

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: MIT
+#include "charges.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "charges.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -59,9 +60,10 @@ const std::vector<charges_case> forms = {
     {"CaptionInEsu", "q (esu)\n4.8e-10\n", {{2, 4.8e-10}}, "esu"},
     {"CaptionInEsuCapitals", "q/ESU\n4.8e-10\n", {{2, 4.8e-10}}, "esu"},
     {"CaptionInPowerOfTen", "q (10^-19 C)\n1.6\n", {{2, 1.6}}, "10^-19 C"},
-    {"CaptionInSuperscripts", "q(\xc3\x97"
-                              "10\xe2\x81\xbb\xc2\xb9\xe2\x81\xb9"
-                              "C)\n1.6\n",
+    {"CaptionInSuperscripts",
+     "q(\xc3\x97"
+     "10\xe2\x81\xbb\xc2\xb9\xe2\x81\xb9"
+     "C)\n1.6\n",
      {{2, 1.6}},
      "10^-19 C"},
     {"CaptionInAnotherUnit", "q (a.u.)\n1.6\n", {{2, 1.6}}},
@@ -99,7 +101,14 @@ const std::vector<charges_case> faults = {
     {"CommentsAlone", "# q\n", {}, "", 0, "no charge in the session"},
     {"HeaderAlone", "q (C)\n", {}, "C", 0, "no charge in the session"},
     {"TooLong", std::string(5000, '1') + "\n", {}, "", 1, "line longer than 4096 bytes"},
-    {"HalfACharacter", std::string("\xff\xfe" "1\x00\n\x00" "2", 7), {}, "", 2,
+    {"HalfACharacter",
+     std::string("\xff\xfe"
+                 "1\x00\n\x00"
+                 "2",
+                 7),
+     {},
+     "",
+     2,
      "the UTF-16 text ends in half a character"},
     {"Workbook", std::string("PK\x03\x04", 4) + "rest", {}, "", 1, ""},
 };
