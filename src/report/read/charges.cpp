@@ -40,11 +40,11 @@ std::string_view trimmed(std::string_view text) {
   return text;
 }
 
-// The unit written in `caption`: in its last brackets, after its last '/',
-// or a word after its last space.
+// The unit written in `caption`, which is not blank (it names a charge): in
+// its last brackets, after its last '/', or a word after its last space.
 std::string_view unit_written(std::string_view caption) {
   caption = trimmed(caption);
-  const char close = caption.empty() ? '\0' : caption.back();
+  const char close = caption.back();
   if (close == ')' || close == ']') {
     const std::size_t open = caption.find_last_of(close == ')' ? '(' : '[');
     if (open != std::string_view::npos) {
@@ -151,7 +151,6 @@ class reading {
   }
 
   bool take_row(std::size_t line, std::string_view text) {
-    const bool decimal_comma = decimal_comma_in(fields_.kind());
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       const std::string& cell = fields_[i];
       if (i == charge_at_ || cell.empty()) {
@@ -160,7 +159,7 @@ class reading {
       const bool read_past =
           i < header_->columns.size() &&
           (header_->columns[i].role == column::drop || header_->columns[i].role == column::notes);
-      if (!read_past && (begins_like_number(cell) || is_number_cell(cell, decimal_comma))) {
+      if (!read_past && begins_like_number(cell)) {
         const std::string caption =
             i < header_->columns.size() ? header_->columns[i].caption : std::string();
         return fail(line, "column " + std::to_string(i + 1) + (caption.empty() ? "" : " ") +

@@ -66,6 +66,8 @@ const std::vector<charges_case> forms = {
      "C)\n1.6\n",
      {{2, 1.6}},
      "10^-19 C"},
+    {"CaptionWithBlanksInItsBrackets", "q ( C ),note\n1.6e-19,x\n", {{2, 1.6e-19}}, "C"},
+    {"CaptionWithAnUnopenedBracket", "q/C),note\n1.6e-19,x\n", {{2, 1.6e-19}}},
     {"CaptionInAnotherUnit", "q (a.u.)\n1.6\n", {{2, 1.6}}},
     {"CaptionUnclosed", "q (C\n1.6\n", {{2, 1.6}}},
     {"CaptionInGbk", "\xb5\xe7\xba\xc9\n1.6\n", {{2, 1.6}}},

@@ -78,6 +78,15 @@ const std::vector<text_case> texts = {
      }(),
      {"line       charge  number     electron", "   2          1.6       -            -",
       " in the unit of the input", "status: ", "(N = 1; ", ": 6)"}},
+    {"RivalsWithoutAPeak",
+     session_of({1.6, 3.2}, ""),
+     [] {
+       quantum_estimate estimate;
+       estimate.drops = 2;
+       estimate.reasons = {quantum_reason::probability_too_low};
+       return estimate;
+     }(),
+     {"   3          3.2       -            -", "reason: ", "P):\n"}},
     {"DeterminedInPowersOfTen",
      session_of({1.6, 3.2, 4.8}, "10^-19 C"),
      estimate_of(quantum_status::determined, {}, 1.6, 0.004, {1, 2, 3}),
