@@ -98,11 +98,11 @@ class ChargesUnits(unittest.TestCase):
     in the unit of the input."""
 
     def test_units(self):
-        cases = [("q (C)\n", 1e-19, rb"unit of the charges: C\n"),
-                 ("charge [esu]\n", 4.8e-10, rb"unit of the charges: esu\n"),
-                 ("q/10^-19 C\n", 1.0, rb"unit of the charges: 10\^-19 C\n"),
-                 ("", 1.0, rb"unit of the charges: \S+ in the unit of the input\n"),
-                 ("drop,q,note\n", 1.0, rb"unit of the charges: \S+ in the unit of the input\n")]
+        cases = [("q (C)\n", 1e-19, rb"unit of the charges: C\r?\n"),
+                 ("charge [esu]\n", 4.8e-10, rb"unit of the charges: esu\r?\n"),
+                 ("q/10^-19 C\n", 1.0, rb"unit of the charges: 10\^-19 C\r?\n"),
+                 ("", 1.0, rb"unit of the charges: \S+ in the unit of the input\r?\n"),
+                 ("drop,q,note\n", 1.0, rb"unit of the charges: \S+ in the unit of the input\r?\n")]
         for header, scale, expected in cases:
             with self.subTest(header):
                 if "," in header:
@@ -161,7 +161,7 @@ class ChargesFew(unittest.TestCase):
         result = run(["--charges"], "1.6\n")
         self.assertEqual(0, result.returncode, result.stderr)
         self.assertEqual("cannot decide", status_of(result.stdout))
-        self.assertRegex(result.stdout, rb"\n   1  +1.6  +-  +-\n")
+        self.assertRegex(result.stdout, rb"\n   1  +1.6  +-  +-\r?\n")
         self.assertRegex(result.stdout, rb"N = 1;")
         table = run(["--charges", "--csv"], "1.6\n")
         self.assertEqual(b"line,charge,count,charge_per_count\r\n1,1.6,,\r\n", table.stdout)
