@@ -98,11 +98,12 @@ class ChargesUnits(unittest.TestCase):
     in the unit of the input."""
 
     def test_units(self):
+        of_input = rb"unit of the charges: \S+ in the unit of the input\r?\n"
         cases = [("q (C)\n", 1e-19, rb"unit of the charges: C\r?\n"),
                  ("charge [esu]\n", 4.8e-10, rb"unit of the charges: esu\r?\n"),
                  ("q/10^-19 C\n", 1.0, rb"unit of the charges: 10\^-19 C\r?\n"),
-                 ("", 1.0, rb"unit of the charges: \S+ in the unit of the input\r?\n"),
-                 ("drop,q,note\n", 1.0, rb"unit of the charges: \S+ in the unit of the input\r?\n")]
+                 ("", 1.0, of_input),
+                 ("drop,q,note\n", 1.0, of_input)]
         for header, scale, expected in cases:
             with self.subTest(header):
                 if "," in header:
