@@ -190,7 +190,7 @@ class reading {
     return true;
   }
 
-  std::string fields_text() const {
+  [[nodiscard]] std::string fields_text() const {
     std::string text;
     for (const std::string& field : fields_) {
       text += text.empty() ? "" : ", ";
