@@ -295,6 +295,35 @@ std::optional<std::string> read_columns(const CLI::Option& columns, report_optio
   return std::nullopt;
 }
 
+// What --charges, when `charges` is given, clashes with: the formula's
+// constants, --columns, --exclude, --json or a figure; or nothing.
+std::optional<std::string> charges_clash(const declared_options& declared, bool charges, bool json,
+                                         const std::optional<std::string>& figure) {
+  if (!charges) {
+    return std::nullopt;
+  }
+  if (declared.charge_constant->count() > 0) {
+    return "'--charges' and '--charge-constant' clash: the charges are given, no formula makes "
+           "them";
+  }
+  if (declared.correction_coefficient->count() > 0) {
+    return "'--charges' and '--correction-coefficient' clash: the charges are given, no formula "
+           "makes them";
+  }
+  if (declared.columns->count() > 0 || declared.exclude->count() > 0) {
+    return std::string("'--charges' and '") +
+           (declared.columns->count() > 0 ? "--columns" : "--exclude") +
+           "' clash: a session of charges is read by its caption, in full";
+  }
+  if (json) {
+    return std::string("'--charges' writes the text report or '--csv', not yet '--json'");
+  }
+  if (figure) {
+    return std::string("'--charges' writes the text report or '--csv', not yet '--svg'");
+  }
+  return std::nullopt;
+}
+
 // The options given once each, with what they were given, flags that read
 // and the operand if any, to report_options, or what is wrong with them.
 command_line read_options(const declared_options& declared, bool csv, bool json, bool charges,
@@ -325,25 +354,8 @@ command_line read_options(const declared_options& declared, bool csv, bool json,
   if (std::optional<std::string> wrong = read_constants(declared, options)) {
     return usage_error{*wrong};
   }
-  if (charges && declared.charge_constant->count() > 0) {
-    return usage_error{
-        "'--charges' and '--charge-constant' clash: the charges are given, no formula makes them"};
-  }
-  if (charges && declared.correction_coefficient->count() > 0) {
-    return usage_error{
-        "'--charges' and '--correction-coefficient' clash: the charges are given, "
-        "no formula makes them"};
-  }
-  if (charges && (declared.columns->count() > 0 || declared.exclude->count() > 0)) {
-    return usage_error{std::string("'--charges' and '") +
-                       (declared.columns->count() > 0 ? "--columns" : "--exclude") +
-                       "' clash: a session of charges is read by its caption, in full"};
-  }
-  if (charges && json) {
-    return usage_error{"'--charges' writes the text report or '--csv', not yet '--json'"};
-  }
-  if (charges && figure) {
-    return usage_error{"'--charges' writes the text report or '--csv', not yet '--svg'"};
+  if (std::optional<std::string> wrong = charges_clash(declared, charges, json, figure)) {
+    return usage_error{*wrong};
   }
   if (std::optional<std::string> wrong = read_excluded(*declared.exclude, options)) {
     return usage_error{*wrong};
