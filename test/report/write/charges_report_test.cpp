@@ -93,8 +93,7 @@ const std::vector<text_case> texts = {
      {"   3          3.2       2          1.6", "unit of the charges: 10^-19 C",
       "e = (1.600" + std::string(oildrop::texts::plus_minus) + "0.004)" +
           oildrop::texts::times_ten_to + "-19 C\n",
-      "P, the share of the evidence on this "
-      "quantum: 0.995",
+      "the share of the evidence on this quantum: 0.995",
       "drops on the comb of the quantum found: 3 / 3"}},
     {"TentativeInTheUnitOfTheInputAtPowerZero",
      session_of({1.6, 3.2}, ""),
