@@ -204,11 +204,9 @@ exit_status run_charges(const report_options& options, std::istream& input,
     complain(standard_error, where) << session.error << '\n';
     return exit_status::input_failed;
   }
-  std::vector<double> charges;
-  charges.reserve(session.charges.size());
-  for (const charge_line& each : session.charges) {
-    charges.push_back(each.charge);
-  }
+  std::vector<double> charges(session.charges.size());
+  std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
+                 [](const charge_line& each) { return each.charge; });
   const quantum_estimate estimate = estimate_quantum(charges);
   const auto& report = std::get<report_to_output>(options.output);
   if (report.format == output_format::csv) {
