@@ -71,6 +71,18 @@ std::string unit_of(std::string_view caption, double coulombs) {
   return {};
 }
 
+// Why the line that reading gave as `got`, not a line, cannot be read.
+std::string fault_of(line_read got) {
+  if (const char* const refusal = refusal_of(got)) {
+    return refusal;
+  }
+  if (got == line_read::too_long) {
+    return "line longer than " + std::to_string(max_line_length) +
+           " bytes -- is this a session of charges? Each line holds one";
+  }
+  return "the UTF-16 text ends in half a character -- save the file again";
+}
+
 class reading {
  public:
   // Takes the line `line`; false at a fault.
@@ -218,13 +230,7 @@ charge_session read_charges(std::istream& input) {
       break;
     }
     if (got != line_read::line) {
-      const char* const refusal = refusal_of(got);
-      session.fail(line, refusal != nullptr ? std::string(refusal)
-                         : got == line_read::too_long
-                             ? "line longer than " + std::to_string(max_line_length) +
-                                   " bytes -- is this a session of charges? Each line holds one"
-                             : std::string("the UTF-16 text ends in half a character -- save "
-                                           "the file again"));
+      session.fail(line, fault_of(got));
       return session.finish();
     }
     std::string_view text = raw;

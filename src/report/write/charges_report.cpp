@@ -177,9 +177,13 @@ void write_charges_text(std::ostream& output, const charge_session& session,
     out += '\n';
   }
   output << out;
-  output << '\n'
-         << texts::charges_unit_label << ": "
-         << (session.unit.empty() ? std::string(texts::input_unit_text) : session.unit) << '\n';
+  output << '\n' << texts::charges_unit_label << ": ";
+  if (session.unit.empty()) {
+    output << texts::input_unit_text;
+  } else {
+    output << session.unit;
+  }
+  output << '\n';
   write_estimate(output, session, estimate);
 }
 

@@ -78,6 +78,14 @@ const std::vector<text_case> texts = {
      }(),
      {"line       charge  number     electron", "   2          1.6       -            -",
       " in the unit of the input", "status: ", "(N = 1; ", ": 6)"}},
+    {"NoCharges",
+     session_of({}, ""),
+     [] {
+       quantum_estimate estimate;
+       estimate.reasons = {quantum_reason::too_few_drops};
+       return estimate;
+     }(),
+     {"line       charge  number     electron\n\n", "(N = 0; "}},
     {"RivalsWithoutAPeak",
      session_of({1.6, 3.2}, ""),
      [] {
