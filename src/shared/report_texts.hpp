@@ -214,6 +214,16 @@ inline constexpr char page_one_voltage_advice[] =
 inline constexpr char page_mean_too_large_text[] =
     "平均值超出范围 the mean of these timings is beyond the range of a double -- check their "
     "exponents";
+// A session of charges (--charges): the table's captions of the charge,
+// the count the estimate gives and the charge per count, and the unit.
+inline constexpr char charge_header[] = "电荷";
+inline constexpr char count_header[] = "电子数";
+inline constexpr char per_count_header[] = "电荷值";
+inline constexpr char charges_unit_label[] = "电荷单位 unit of the charges";
+inline constexpr char input_unit_text[] = "原单位 in the unit of the input";
+inline constexpr char charges_on_comb_label[] = "在梳齿上 drops on the comb of the quantum found";
+// Before the power of ten of a quantum in the unit of the input.
+inline constexpr char times_ten_to[] = " × 10^";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;
@@ -327,6 +337,16 @@ inline constexpr const auto& quantum_outlier_on_comb_label =
     in_chosen_encoding<utf8::quantum_outlier_on_comb_label>;
 inline constexpr const auto& quantum_disagrees_text =
     in_chosen_encoding<utf8::quantum_disagrees_text>;
+
+// A session of charges.
+inline constexpr const auto& charge_header = in_chosen_encoding<utf8::charge_header>;
+inline constexpr const auto& count_header = in_chosen_encoding<utf8::count_header>;
+inline constexpr const auto& per_count_header = in_chosen_encoding<utf8::per_count_header>;
+inline constexpr const auto& charges_unit_label = in_chosen_encoding<utf8::charges_unit_label>;
+inline constexpr const auto& input_unit_text = in_chosen_encoding<utf8::input_unit_text>;
+inline constexpr const auto& charges_on_comb_label =
+    in_chosen_encoding<utf8::charges_on_comb_label>;
+inline constexpr const auto& times_ten_to = in_chosen_encoding<utf8::times_ten_to>;
 
 }  // namespace oildrop::texts
 

@@ -60,6 +60,7 @@ struct declared_options {
   const CLI::Option* help;
   const CLI::Option* csv;
   const CLI::Option* json;
+  const CLI::Option* charges;
   const CLI::Option* svg;
   const CLI::Option* charge_constant;
   const CLI::Option* correction_coefficient;
@@ -89,6 +90,9 @@ declared_options declare(CLI::App& app, bool with_session) {
   options.json = app.add_flag("--json",
                               "Write the whole report as JSON in place of the text, every number "
                               "with every bit");
+  options.charges = app.add_flag("--charges",
+                                 "Read a session of charges, one a line or in a column captioned "
+                                 "as a charge, in any unit, in place of voltages and times");
   // Each of these keeps every argument given to it, one at each time it is
   // given.
   const auto every_time = CLI::MultiOptionPolicy::TakeAll;
@@ -291,12 +295,42 @@ std::optional<std::string> read_columns(const CLI::Option& columns, report_optio
   return std::nullopt;
 }
 
+// What --charges, when `charges` is given, clashes with: the formula's
+// constants, --columns, --exclude, --json or a figure; or nothing.
+std::optional<std::string> charges_clash(const declared_options& declared, bool charges, bool json,
+                                         const std::optional<std::string>& figure) {
+  if (!charges) {
+    return std::nullopt;
+  }
+  if (declared.charge_constant->count() > 0) {
+    return "'--charges' and '--charge-constant' clash: the charges are given, no formula makes "
+           "them";
+  }
+  if (declared.correction_coefficient->count() > 0) {
+    return "'--charges' and '--correction-coefficient' clash: the charges are given, no formula "
+           "makes them";
+  }
+  if (declared.columns->count() > 0 || declared.exclude->count() > 0) {
+    return std::string("'--charges' and '") +
+           (declared.columns->count() > 0 ? "--columns" : "--exclude") +
+           "' clash: a session of charges is read by its caption, in full";
+  }
+  if (json) {
+    return std::string("'--charges' writes the text report or '--csv', not yet '--json'");
+  }
+  if (figure) {
+    return std::string("'--charges' writes the text report or '--csv', not yet '--svg'");
+  }
+  return std::nullopt;
+}
+
 // The options given once each, with what they were given, flags that read
 // and the operand if any, to report_options, or what is wrong with them.
-command_line read_options(const declared_options& declared, bool csv, bool json,
+command_line read_options(const declared_options& declared, bool csv, bool json, bool charges,
                           const std::vector<std::string>& operands, const std::string& version) {
   report_options options;
   options.version = version;
+  options.charges = charges;
   if (!operands.empty()) {
     options.session = operands.front();
   }
@@ -318,6 +352,9 @@ command_line read_options(const declared_options& declared, bool csv, bool json,
     return usage_error{"'--json' and '--svg -' would both write to standard output"};
   }
   if (std::optional<std::string> wrong = read_constants(declared, options)) {
+    return usage_error{*wrong};
+  }
+  if (std::optional<std::string> wrong = charges_clash(declared, charges, json, figure)) {
     return usage_error{*wrong};
   }
   if (std::optional<std::string> wrong = read_excluded(*declared.exclude, options)) {
@@ -368,6 +405,7 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
   }
   const std::optional<bool> csv = flag_value(*declared.csv);
   const std::optional<bool> json = flag_value(*declared.json);
+  const std::optional<bool> charges = flag_value(*declared.charges);
   const std::optional<bool> version_asked = flag_value(*declared.version);
   const std::initializer_list<const CLI::Option*> taking_one = {
       declared.svg, declared.charge_constant, declared.correction_coefficient, declared.columns};
@@ -382,6 +420,9 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
     misused = unreadable(*declared.csv, csv);
     if (!misused) {
       misused = unreadable(*declared.json, json);
+    }
+    if (!misused) {
+      misused = unreadable(*declared.charges, charges);
     }
     if (!misused) {
       misused = repeated_or_empty_figure(taking_one, arguments);
@@ -417,7 +458,7 @@ command_line parse_options(const std::vector<std::string>& arguments, const std:
   if (left.size() > 1) {
     return usage_error{"extra operand " + quote_always(left[1])};
   }
-  return read_options(declared, *csv, *json, left, version);
+  return read_options(declared, *csv, *json, *charges, left, version);
 }
 
 exit_status write_usage_error(std::ostream& standard_error, const usage_error& error) {

@@ -50,6 +50,9 @@ struct report_options {
   // Each column's role (--columns), in the order of the columns; empty to
   // take them by the session's header, or by position without one.
   std::vector<column> columns;
+  // Whether the session is of charges, one a drop (--charges), in place of
+  // voltages and times.
+  bool charges = false;
   // Not an option: the program's version, which the JSON names.
   std::string version;
 };
@@ -88,7 +91,9 @@ using command_line = std::variant<report_options, printout, usage_error>;
 //   '+' before it allowed; --exclude with what is not a list of lines such
 //   as "7" or "4,9-11"; --columns with what is not a list of roles (a
 //   word of column_names.hpp's vocabulary, or - to ignore a column) naming
-//   a voltage and a time;
+//   a voltage and a time; --charges with --charge-constant or
+//   --correction-coefficient (no formula makes the charges), or with
+//   --json or --svg, which it does not write;
 // - else the report_options.
 [[nodiscard]] command_line parse_options(const std::vector<std::string>& arguments,
                                          const std::string& version);

@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "charges.hpp"
+#include "charges_report.hpp"
 #include "console.hpp"
 #include "csv.hpp"
 #include "figure.hpp"
@@ -173,24 +175,64 @@ void warn(std::ostream& standard_error, const std::string& place, const doubtful
   standard_error << text.str();
 }
 
+// The session to read: standard input, or its file opened into `file`; none,
+// having said why, when the file cannot be opened.
+std::istream* open_session(const report_options& options, std::istream& standard_input,
+                           std::ifstream& file, std::ostream& standard_error) {
+  if (options.session == standard_stream_name) {
+    return &standard_input;
+  }
+  file.open(path_of(options.session), std::ios::binary);
+  if (!file) {
+    complain(standard_error, quote_if_needed(options.session))
+        << "cannot open: " << std::strerror(errno) << '\n';
+    return nullptr;
+  }
+  return &file;
+}
+
+// Reads `input` as a session of charges (--charges) and writes its report
+// or its CSV; the figure and the JSON are not asked with it.
+exit_status run_charges(const report_options& options, std::istream& input,
+                        std::ostream& standard_output, std::ostream& standard_error) {
+  const charge_session session = read_charges(input);
+  if (!session.error.empty()) {
+    std::string where = quote_if_needed(options.session);
+    if (session.error_line > 0) {
+      where += ':' + std::to_string(session.error_line);
+    }
+    complain(standard_error, where) << session.error << '\n';
+    return exit_status::input_failed;
+  }
+  std::vector<double> charges(session.charges.size());
+  std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
+                 [](const charge_line& each) { return each.charge; });
+  const quantum_estimate estimate = estimate_quantum(charges);
+  const auto& report = std::get<report_to_output>(options.output);
+  if (report.format == output_format::csv) {
+    write_charges_csv(standard_output, session, estimate);
+  } else {
+    write_charges_text(standard_output, session, estimate);
+  }
+  return flush_standard_output(standard_output, standard_error);
+}
+
 }  // namespace
 
 exit_status run_report(const report_options& options, std::istream& standard_input,
                        std::ostream& standard_output, std::ostream& standard_error) {
   const bool from_standard_input = options.session == standard_stream_name;
   std::ifstream file;
-  if (!from_standard_input) {
-    file.open(path_of(options.session), std::ios::binary);
-    if (!file) {
-      complain(standard_error, quote_if_needed(options.session))
-          << "cannot open: " << std::strerror(errno) << '\n';
-      return exit_status::input_failed;
-    }
+  std::istream* const input = open_session(options, standard_input, file, standard_error);
+  if (input == nullptr) {
+    return exit_status::input_failed;
+  }
+  if (options.charges) {
+    return run_charges(options, *input, standard_output, standard_error);
   }
   const apparatus constants = options.constants.value_or(apparatus{});
   // The rows are made as the session is read, so that no drop is held twice.
-  const row_table session =
-      read_rows(from_standard_input ? standard_input : file, constants, options.columns);
+  const row_table session = read_rows(*input, constants, options.columns);
   // The lines left out, in one write: standard error is unbuffered.
   std::string notes;
   for (const read_note& note : session.notes) {

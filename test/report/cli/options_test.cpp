@@ -62,7 +62,7 @@ std::string describe(const command_line& given) {
     for (const oildrop::report::column role : options->columns) {
       out << " " << static_cast<int>(role);
     }
-    out << ", version " << options->version;
+    out << (options->charges ? ", of charges" : "") << ", version " << options->version;
   } else if (const auto* const asked = std::get_if<printout>(&given)) {
     out << "printout:\n" << asked->text;
   } else {
@@ -112,6 +112,8 @@ const std::string help =
     "  --csv                       Write the table alone, as CSV with every bit of each number\n"
     "  --json                      Write the whole report as JSON in place of the text, every "
     "number with every bit\n"
+    "  --charges                   Read a session of charges, one a line or in a column captioned "
+    "as a charge, in any unit, in place of voltages and times\n"
     "  --svg FILE                  Also write the figure (charge against count, the score of each "
     "trial quantum, the charges alone) to FILE, as SVG; with - to standard output in place of the "
     "report\n"
@@ -161,6 +163,20 @@ const std::vector<options_case> reports = {
        made.output = report_to_output{output_format::csv, std::nullopt};
      })},
     {"Csv", {"--csv"}, in(output_format::csv)},
+    {"Charges", {"--charges", "q.txt"}, options([](report_options& made) {
+       made.session = "q.txt";
+       made.charges = true;
+     })},
+    {"ChargesAsCsv", {"--charges", "--csv"}, options([](report_options& made) {
+       made.charges = true;
+       made.output = report_to_output{output_format::csv, std::nullopt};
+     })},
+    {"ChargesFalse",
+     {"--charges=no", "--charge-constant", "1e-14"},
+     options([](report_options& made) {
+       made.constants =
+           oildrop::report::apparatus{1e-14, oildrop::report::apparatus{}.correction_coefficient};
+     })},
     {"Json", {"--json"}, in(output_format::json)},
     {"FlagValueTrue", {"--csv=on"}, in(output_format::csv)},
     {"FlagValueNumber", {"--json=2"}, in(output_format::json)},
@@ -505,6 +521,36 @@ const std::vector<options_case> usage_errors = {
      {"--exclude", "2", "--exclude", "x", "--exclude", "y"},
      wrong("invalid argument 'x'" + not_lines)},
 };
+const std::vector<options_case> charges_clashes = {
+    {"ChargesWithChargeConstant",
+     {"--charges", "--charge-constant", "1e-14"},
+     wrong("'--charges' and '--charge-constant' clash: the charges are given, no formula makes "
+           "them")},
+    {"ChargesWithCorrectionCoefficient",
+     {"--correction-coefficient=0.02", "--charges"},
+     wrong("'--charges' and '--correction-coefficient' clash: the charges are given, no formula "
+           "makes them")},
+    {"ChargesWithColumns",
+     {"--charges", "--columns", "q"},
+     wrong("'--charges' and '--columns' clash: a session of charges is read by its caption, in "
+           "full")},
+    {"ChargesWithExclude",
+     {"--charges", "--exclude", "3"},
+     wrong("'--charges' and '--exclude' clash: a session of charges is read by its caption, in "
+           "full")},
+    {"ChargesWithJson",
+     {"--charges", "--json"},
+     wrong("'--charges' writes the text report or '--csv', not yet '--json'")},
+    {"ChargesWithFigure",
+     {"--svg=f.svg", "--charges"},
+     wrong("'--charges' writes the text report or '--csv', not yet '--svg'")},
+    {"ChargesFlagValueUnreadable",
+     {"--charges=maybe"},
+     wrong("invalid argument 'maybe' for '--charges'")},
+};
+INSTANTIATE_TEST_SUITE_P(ChargesClashes, ParseOptions, testing::ValuesIn(charges_clashes),
+                         oildrop::test::case_name<options_case>);
+
 INSTANTIATE_TEST_SUITE_P(UsageErrors, ParseOptions, testing::ValuesIn(usage_errors),
                          oildrop::test::case_name<options_case>);
 
