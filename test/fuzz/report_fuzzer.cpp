@@ -37,11 +37,16 @@ namespace {
 
 using oildrop::test::same_bits;
 
-// The input's lines, counted from 1, without their line break or CR.
+// The input's lines, counted from 1, as the reader counts them: each ends
+// at LF, CR LF or a CR alone.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines(1);
-  for (const char c : text) {
-    if (c == '\n') {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+      continue;  // CR LF is one line break
+    }
+    if (c == '\n' || c == '\r') {
       lines.emplace_back();
     } else {
       lines.back() += c;
