@@ -69,19 +69,19 @@ std::string read_cell(std::string_view cell, std::string_view units, bool one,
 }
 
 // The refusal of a number under a caption that names nothing known.
-std::string unknown_caption(const column_spec& spec, std::size_t at, std::string_view cell,
-                            std::string_view line) {
-  return texts::utf8::unknown_caption_text + (" " + quoted(spec.caption)) + " of column " +
+std::string unknown_caption(const captioned_column& captioned, std::size_t at,
+                            std::string_view cell, std::string_view line) {
+  return texts::utf8::unknown_caption_text + (" " + quoted(captioned.caption)) + " of column " +
          std::to_string(at + 1) + " holds " + quoted(cell) + " in " + quoted(line) +
          ", and is not read by its place -- the captions known are " + roles_text() +
          ". Caption the column with one of them, or give each column's role with --columns, "
          "such as --columns drop,U,t,t,t,-";
 }
 
-// Reads the cell `cell` of the column `spec` into `row`.
-std::string read_named_cell(const column_spec& spec, const std::string& cell,
+// Reads the cell `cell` of the column `captioned` into `row`.
+std::string read_named_cell(const captioned_column& captioned, const std::string& cell,
                             const field_list& fields, std::string_view line, row_values& row) {
-  switch (*spec.role) {
+  switch (*captioned.role) {
     case column::drop:
       if (!cell.empty()) {
         row.key = row.labelled ? ((row.key * 1099511628211ULL) ^ key_of(cell)) | text_label
@@ -99,17 +99,17 @@ std::string read_named_cell(const column_spec& spec, const std::string& cell,
     case column::per_count: {
       row.scratch.clear();
       std::string fault =
-          read_cell(cell, *spec.role == column::mean_time ? time_units : std::string_view(), true,
-                    fields, line, row.scratch);
+          read_cell(cell, *captioned.role == column::mean_time ? time_units : std::string_view(),
+                    true, fields, line, row.scratch);
       if (fault.empty() && !row.scratch.empty()) {
         const double value = row.scratch.front();
-        if (*spec.role == column::mean_time) {
+        if (*captioned.role == column::mean_time) {
           row.mean = value;
           row.mean_text = cell;
         } else {
           const auto which =
-              static_cast<std::size_t>(*spec.role) - static_cast<std::size_t>(column::charge);
-          row.own[which] = std::isnan(row.own[which]) ? value * spec.coulombs : row.own[which];
+              static_cast<std::size_t>(*captioned.role) - static_cast<std::size_t>(column::charge);
+          row.own[which] = std::isnan(row.own[which]) ? value * captioned.coulombs : row.own[which];
         }
       }
       return fault;
@@ -133,7 +133,7 @@ layout layout_of(const field_list& fields) {
       named.columns.push_back({std::nullopt, 1.0, caption});
     }
   }
-  for (column_spec& each : named.columns) {
+  for (captioned_column& each : named.columns) {
     const caption_meaning meaning = read_caption(each.caption);
     each.role = meaning.role;
     each.coulombs = meaning.coulombs;
@@ -168,17 +168,17 @@ std::string read_named(const field_list& fields, const layout& columns, std::str
            (fields.kind() == separator::commas ? extra_cells_comma_hint : extra_cells_hint);
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const column_spec& spec = columns.columns[i];
+    const captioned_column& captioned = columns.columns[i];
     const std::string& cell = fields[i];
-    if (!spec.role) {
+    if (!captioned.role) {
       // Anything like a number ("0.92%" too) is a value that no role takes.
       if (!cell.empty() &&
           (begins_like_number(cell) || is_number_cell(cell, decimal_comma_in(fields.kind())))) {
-        return unknown_caption(spec, i, cell, line);
+        return unknown_caption(captioned, i, cell, line);
       }
       continue;  // a column of text: notes
     }
-    std::string fault = read_named_cell(spec, cell, fields, line, row);
+    std::string fault = read_named_cell(captioned, cell, fields, line, row);
     if (!fault.empty()) {
       return fault;
     }

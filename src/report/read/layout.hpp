@@ -27,7 +27,7 @@ inline constexpr std::uint64_t text_label = std::uint64_t{1} << 63U;
 inline constexpr double not_given = std::numeric_limits<double>::quiet_NaN();
 
 // A column as its caption, or --columns, names it.
-struct column_spec {
+struct captioned_column {
   std::optional<column> role;  // none for a caption not known
   double coulombs = 1.0;       // for the student's charges
   std::string caption;         // as written, for a message
@@ -37,15 +37,15 @@ struct column_spec {
 // --columns (`named`), or else by position, "voltage time [time ...]".
 struct layout {
   bool named = false;
-  std::vector<column_spec> columns;
+  std::vector<captioned_column> columns;
 
   [[nodiscard]] bool has(column role) const {
     return std::any_of(columns.begin(), columns.end(),
-                       [role](const column_spec& each) { return each.role == role; });
+                       [role](const captioned_column& each) { return each.role == role; });
   }
   [[nodiscard]] bool knows_any() const {
     return std::any_of(columns.begin(), columns.end(),
-                       [](const column_spec& each) { return each.role.has_value(); });
+                       [](const captioned_column& each) { return each.role.has_value(); });
   }
   [[nodiscard]] bool has_own() const {
     return has(column::charge) || has(column::count) || has(column::per_count);

@@ -245,7 +245,7 @@ class session {
   struct across_row {
     std::size_t line = 0;
     std::string text;
-    column_spec spec;
+    captioned_column captioned;
     std::vector<std::string> cells;
   };
   std::vector<across_row> across_;
@@ -342,9 +342,9 @@ void session::hold_across(std::size_t line, std::string_view text) {
   across_row& row = across_.emplace_back();
   row.line = line;
   row.text = text;
-  row.spec.role = meaning.role;
-  row.spec.coulombs = meaning.coulombs;
-  row.spec.caption = fields_[0];
+  row.captioned.role = meaning.role;
+  row.captioned.coulombs = meaning.coulombs;
+  row.captioned.caption = fields_[0];
   row.cells.assign(fields_.begin() + 1, fields_.end());
 }
 
@@ -374,7 +374,7 @@ bool session::flush_across() {
   table.named = true;
   std::size_t width = 0;
   for (const across_row& each : across_) {
-    table.columns.push_back(each.spec);
+    table.columns.push_back(each.captioned);
     width = std::max(width, each.cells.size());
   }
   const std::size_t line = across_.front().line;
@@ -414,9 +414,9 @@ bool session::flush_across() {
 std::string unknown_captions(const layout& found) {
   std::string named;
   for (std::size_t at = 0; at < found.columns.size(); ++at) {
-    const column_spec& spec = found.columns[at];
-    if (!spec.role && !spec.caption.empty()) {
-      named += (named.empty() ? "; not known: " : ", ") + quoted(spec.caption) + " (column " +
+    const captioned_column& captioned = found.columns[at];
+    if (!captioned.role && !captioned.caption.empty()) {
+      named += (named.empty() ? "; not known: " : ", ") + quoted(captioned.caption) + " (column " +
                std::to_string(at + 1) + ")";
     }
   }
