@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "column_names.hpp"
-#include "encoding.hpp"
+#include "gbk_text.hpp"
 #include "measurements.hpp"
 #include "test_support.hpp"
 #include "utf8.hpp"
@@ -21,27 +21,7 @@ using oildrop::test::operator<<;
 
 constexpr double none = std::numeric_limits<double>::quiet_NaN();
 
-// `utf8` in GBK, by the table of encoding.hpp, as a GBK user saves it.
-std::string gbk(const std::string& utf8) {
-  std::string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const oildrop::text::utf8_character character = oildrop::text::decode_utf8(utf8, at);
-    if (character.length == 0 || character.code < 0x80) {
-      out += utf8[at];
-      at += 1;
-      continue;
-    }
-    {
-      for (const oildrop::texts::gbk_character& each : oildrop::texts::gbk_characters) {
-        if (each.code_point == character.code) {
-          out += std::string(each.gbk, 2);
-        }
-      }
-    }
-    at += character.length;
-  }
-  return out;
-}
+using oildrop::test::gbk;
 
 struct drop {
   std::size_t line;
