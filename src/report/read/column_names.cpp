@@ -302,27 +302,6 @@ double coulombs_of(const std::u32string& unit) {
   return error == std::errc() && stop == power.data() + power.size() ? value : 1.0;
 }
 
-// `word` in the texts' encoding; empty where GBK cannot write it.
-std::string in_texts_encoding(std::string_view word) {
-  if constexpr (texts::in_utf8) {
-    return std::string(word);
-  }
-  std::string shown;
-  for (const char32_t c : to_u32(word)) {
-    const auto* const pair =
-        std::find_if(std::begin(texts::gbk_characters), std::end(texts::gbk_characters),
-                     [c](const texts::gbk_character& each) { return each.code_point == c; });
-    if (c < 0x80U) {
-      shown += static_cast<char>(c);
-    } else if (pair != std::end(texts::gbk_characters)) {
-      shown += std::string_view(pair->gbk, 2);
-    } else {
-      return {};
-    }
-  }
-  return shown;
-}
-
 }  // namespace
 
 std::string normalised_caption(std::string_view caption) { return split_caption(caption).name; }
@@ -359,10 +338,9 @@ std::string roles_text() {
     out += names[role];
     const char* between = ": ";
     for (const column_word& word : column_words) {
-      const std::string shown = in_texts_encoding(word.utf8);
-      if (static_cast<std::size_t>(word.meaning) == role && !shown.empty()) {
+      if (static_cast<std::size_t>(word.meaning) == role) {
         out += between;
-        out += shown;
+        out += word.utf8;
         between = ", ";
       }
     }

@@ -129,9 +129,8 @@ struct caption_meaning {
 // summary_row_words, normalised as a caption is.
 [[nodiscard]] bool is_summary_row_word(std::string_view field);
 
-// Each role with its words, for a message that lists them, in the texts'
-// encoding (encoding.hpp); a word that GBK cannot write (t̄) is left out of
-// a GBK build's.
+// Each role with its words, for a message that lists them: in UTF-8, as
+// every message on standard error is, whatever the texts' encoding.
 [[nodiscard]] std::string roles_text();
 
 }  // namespace oildrop::report

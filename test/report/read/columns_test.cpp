@@ -130,11 +130,10 @@ TEST(SummaryRowWords, AreMeansTotalsAndResults) {
 // texts' encoding.
 TEST(RolesText, NamesEachRoleWithItsWords) {
   const std::string roles = oildrop::report::roles_text();
-  const std::string fall = "下落时间";
-  EXPECT_NE(std::string::npos,
-            roles.find("time: " + (oildrop::texts::in_utf8 ? fall : gbk(fall)) + ", "));
+  // UTF-8 in every build, as standard error is: t-bar too, which GBK lacks.
+  EXPECT_NE(std::string::npos, roles.find("time: 下落时间, "));
   EXPECT_NE(std::string::npos, roles.find("; charge per count: "));
-  EXPECT_EQ(oildrop::texts::in_utf8, roles.find("t\xcc\x84") != std::string::npos);
+  EXPECT_NE(std::string::npos, roles.find("t\xcc\x84"));
   EXPECT_EQ(0U, roles.find("drop: "));
 }
 
