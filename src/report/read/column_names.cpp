@@ -95,16 +95,6 @@ std::u32string without_blanks(std::u32string text) {
   return text;
 }
 
-std::u32string to_u32(std::string_view utf8) {
-  std::u32string out;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const text::utf8_character character = text::decode_utf8(utf8, at);
-    out += character.code;
-    at += character.length;
-  }
-  return out;
-}
-
 std::string to_utf8(const std::u32string& text) {
   std::string out;
   for (const char32_t c : text) {
