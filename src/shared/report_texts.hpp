@@ -75,9 +75,11 @@ inline constexpr char quantum_agreeing_label[] =
     "电子数一致 counts that agree with those from 1.602e-19";
 inline constexpr char quantum_reason_label[] = "原因 reason";
 // Why the charges alone do not decide e, and what to do.
-inline constexpr char too_few_drops_text[] =
-    "油滴太少 too few drops: fewer than 7 can never decide it, however well measured; measure more "
-    "drops";
+// Three of them hold a number of the method or of its advice, which the
+// report puts between the words before and after it (labels.cpp).
+inline constexpr char too_few_drops_before[] = "油滴太少 too few drops: fewer than ";
+inline constexpr char too_few_drops_after[] =
+    " can never decide it, however well measured; measure more drops";
 inline constexpr char charge_not_positive_text[] =
     "电荷不为正 a charge is zero, negative or not a number";
 inline constexpr char no_peak_text[] =
@@ -86,16 +88,17 @@ inline constexpr char no_peak_text[] =
 inline constexpr char weak_evidence_text[] =
     "证据不足 the comb of the best quantum is not clearly better than no comb at all (log B below "
     "ln 20): measure more drops, and time each fall several times";
-inline constexpr char counts_too_large_text[] =
+inline constexpr char counts_too_large_before[] =
     "电荷太大 the counts cannot be resolved: the drops are too highly charged for the noise, or "
-    "all on one count with a spread beyond timing noise; choose smaller drops, balanced at around "
-    "200 V or higher, and drops of different sizes";
+    "all on one count with a spread beyond timing noise; choose smaller drops, balanced at around ";
+inline constexpr char counts_too_large_after[] = " V or higher, and drops of different sizes";
 inline constexpr char one_count_only_text[] =
     "只有一个电子数 one count only: fewer than two drops on the comb have a clear count other than "
     "the most common one, so nothing tests the quantisation and the quantum could as well be any "
     "fraction of it; measure more drops, of different sizes";
-inline constexpr char noise_too_large_text[] =
-    "离散太大 the best quantum is spread over more than 25 % in e: time each fall several times";
+inline constexpr char noise_too_large_before[] =
+    "离散太大 the best quantum is spread over more than ";
+inline constexpr char noise_too_large_after[] = " % in e: time each fall several times";
 inline constexpr char rivals_text[] =
     "另有竞争值 the best quantum and its rivals compete (with their shares P):";
 // After too few drops: how many more would help.
@@ -269,14 +272,20 @@ inline constexpr const auto& quantum_probability_label =
 inline constexpr const auto& quantum_agreeing_label =
     in_chosen_encoding<utf8::quantum_agreeing_label>;
 inline constexpr const auto& quantum_reason_label = in_chosen_encoding<utf8::quantum_reason_label>;
-inline constexpr const auto& too_few_drops_text = in_chosen_encoding<utf8::too_few_drops_text>;
+inline constexpr const auto& too_few_drops_before = in_chosen_encoding<utf8::too_few_drops_before>;
+inline constexpr const auto& too_few_drops_after = in_chosen_encoding<utf8::too_few_drops_after>;
 inline constexpr const auto& charge_not_positive_text =
     in_chosen_encoding<utf8::charge_not_positive_text>;
 inline constexpr const auto& no_peak_text = in_chosen_encoding<utf8::no_peak_text>;
 inline constexpr const auto& weak_evidence_text = in_chosen_encoding<utf8::weak_evidence_text>;
-inline constexpr const auto& counts_too_large_text =
-    in_chosen_encoding<utf8::counts_too_large_text>;
-inline constexpr const auto& noise_too_large_text = in_chosen_encoding<utf8::noise_too_large_text>;
+inline constexpr const auto& counts_too_large_before =
+    in_chosen_encoding<utf8::counts_too_large_before>;
+inline constexpr const auto& counts_too_large_after =
+    in_chosen_encoding<utf8::counts_too_large_after>;
+inline constexpr const auto& noise_too_large_before =
+    in_chosen_encoding<utf8::noise_too_large_before>;
+inline constexpr const auto& noise_too_large_after =
+    in_chosen_encoding<utf8::noise_too_large_after>;
 inline constexpr const auto& one_count_only_text = in_chosen_encoding<utf8::one_count_only_text>;
 inline constexpr const auto& rivals_text = in_chosen_encoding<utf8::rivals_text>;
 inline constexpr const auto& more_drops_label = in_chosen_encoding<utf8::more_drops_label>;

@@ -36,9 +36,9 @@ const outcome_label& find_label(const std::array<entry<Outcome>, size>& table, O
 constexpr std::string_view unknown_json = "unknown";
 
 // Words with a number of the method in them, made when the program is
-// compiled: `before`, `number` in decimal, then `after`.
+// compiled: `before`, `number` in decimal, then `after`, ending in a NUL.
 struct numbered_words {
-  std::array<char, 128> chars{};
+  std::array<char, 320> chars{};
   std::size_t size = 0;
 
   [[nodiscard]] constexpr std::string_view view() const { return {chars.data(), size}; }
@@ -62,12 +62,33 @@ constexpr numbered_words with_number(std::string_view before, std::size_t number
   for (const char c : after) {
     words.chars.at(words.size++) = c;
   }
+  words.chars.at(words.size) = '\0';
   return words;
 }
+
+// The balancing voltage from which the drops are small enough for their
+// counts to be resolved, in volts: the advice when they are not.
+constexpr std::size_t small_drops_voltage = 200;
+
+// The widest best peak that can decide, in percent of e.
+constexpr std::size_t widest_peak_percent = static_cast<std::size_t>(quantum_width_max * 100.0);
+static_assert(static_cast<double>(widest_peak_percent) == quantum_width_max * 100.0,
+              "the widest peak is a whole percentage");
+
+constexpr numbered_words too_few_drops_words = with_number(
+    texts::too_few_drops_before, quantum_fewest_drops_determined, texts::too_few_drops_after);
+constexpr numbered_words noise_too_large_words =
+    with_number(texts::noise_too_large_before, widest_peak_percent, texts::noise_too_large_after);
+constexpr numbered_words counts_too_large_words =
+    with_number(texts::counts_too_large_before, small_drops_voltage, texts::counts_too_large_after);
 
 constexpr numbered_words too_few_drops_figure =
     with_number("油滴太少 too few drops: measure more (fewer than ",
                 quantum_fewest_drops_determined, " never decide)");
+
+constexpr numbered_words counts_too_large_figure =
+    with_number("电荷太大 counts too large: smaller drops (", small_drops_voltage,
+                " V or higher), of different sizes");
 
 constexpr std::array<entry<quantum_status>, 3> status_labels = {{
     {quantum_status::determined, {texts::determined_text, "determined", "确定 determined"}},
@@ -85,20 +106,19 @@ constexpr outcome_label unknown_quantum_reason = {texts::weak_evidence_text, unk
 
 constexpr std::array<entry<quantum_reason>, 8> reason_labels = {{
     {quantum_reason::too_few_drops,
-     {texts::too_few_drops_text, "too_few_drops", too_few_drops_figure.view()}},
+     {too_few_drops_words.chars.data(), "too_few_drops", too_few_drops_figure.view()}},
     {quantum_reason::charge_not_positive,
      {texts::charge_not_positive_text, "charge_not_positive",
       "电荷不为正 a charge is zero, negative or not a number"}},
     {quantum_reason::no_peak,
      {texts::no_peak_text, "no_peak", "没有量子化 not quantised: no trial quantum fits"}},
     {quantum_reason::peak_too_wide,
-     {texts::noise_too_large_text, "peak_too_wide",
+     {noise_too_large_words.chars.data(), "peak_too_wide",
       "离散太大 noise too large: time each fall several times"}},
     {quantum_reason::evidence_too_weak,
      {texts::weak_evidence_text, "evidence_too_weak", weak_evidence_figure}},
     {quantum_reason::counts_too_large,
-     {texts::counts_too_large_text, "counts_too_large",
-      "电荷太大 counts too large: smaller drops (200 V or higher), of different sizes"}},
+     {counts_too_large_words.chars.data(), "counts_too_large", counts_too_large_figure.view()}},
     {quantum_reason::one_count_only,
      {texts::one_count_only_text, "one_count_only",
       "只有一个电子数 one count only: measure drops of different sizes"}},

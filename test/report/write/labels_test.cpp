@@ -48,6 +48,17 @@ TEST_P(OutcomeLabels, AreTheWordsOfEachOutput) {
 
 namespace texts = oildrop::texts;
 
+// The texts that hold a number of the method or of its advice, whole.
+constexpr char too_few_drops_words[] =
+    "油滴太少 too few drops: fewer than 7 can never decide it, however well measured; measure more "
+    "drops";
+constexpr char noise_too_large_words[] =
+    "离散太大 the best quantum is spread over more than 25 % in e: time each fall several times";
+constexpr char counts_too_large_words[] =
+    "电荷太大 the counts cannot be resolved: the drops are too highly charged for the noise, or "
+    "all on one count with a spread beyond timing noise; choose smaller drops, balanced at around "
+    "200 V or higher, and drops of different sizes";
+
 const std::vector<label_case> labels = {
     {"Determined", &label_of(quantum_status::determined), texts::determined_text, "determined",
      "确定 determined"},
@@ -57,20 +68,22 @@ const std::vector<label_case> labels = {
      "cannot_decide", "无法判定 cannot decide"},
     {"StatusOutsideItsEnum", &label_of(static_cast<quantum_status>(3)), texts::cannot_decide_text,
      "unknown", "无法判定 cannot decide"},
-    {"TooFewDrops", &label_of(quantum_reason::too_few_drops), texts::too_few_drops_text,
-     "too_few_drops", "油滴太少 too few drops: measure more (fewer than 7 never decide)"},
+    {"TooFewDrops", &label_of(quantum_reason::too_few_drops),
+     texts::in_chosen_encoding<too_few_drops_words>, "too_few_drops",
+     "油滴太少 too few drops: measure more (fewer than 7 never decide)"},
     {"ChargeNotPositive", &label_of(quantum_reason::charge_not_positive),
      texts::charge_not_positive_text, "charge_not_positive",
      "电荷不为正 a charge is zero, negative or not a number"},
     {"NoPeak", &label_of(quantum_reason::no_peak), texts::no_peak_text, "no_peak",
      "没有量子化 not quantised: no trial quantum fits"},
-    {"PeakTooWide", &label_of(quantum_reason::peak_too_wide), texts::noise_too_large_text,
-     "peak_too_wide", "离散太大 noise too large: time each fall several times"},
+    {"PeakTooWide", &label_of(quantum_reason::peak_too_wide),
+     texts::in_chosen_encoding<noise_too_large_words>, "peak_too_wide",
+     "离散太大 noise too large: time each fall several times"},
     {"EvidenceTooWeak", &label_of(quantum_reason::evidence_too_weak), texts::weak_evidence_text,
      "evidence_too_weak",
      "证据不足 weak evidence: not clearly better than no comb; measure more drops"},
-    {"CountsTooLarge", &label_of(quantum_reason::counts_too_large), texts::counts_too_large_text,
-     "counts_too_large",
+    {"CountsTooLarge", &label_of(quantum_reason::counts_too_large),
+     texts::in_chosen_encoding<counts_too_large_words>, "counts_too_large",
      "电荷太大 counts too large: smaller drops (200 V or higher), of different sizes"},
     {"OneCountOnly", &label_of(quantum_reason::one_count_only), texts::one_count_only_text,
      "one_count_only", "只有一个电子数 one count only: measure drops of different sizes"},
@@ -115,21 +128,20 @@ TEST_P(OutcomeLabels, AreListedInTheManualPages) {
   }
 }
 
-// The texts' words are fixed, so that they say the method's numbers is
-// held here: each as its constant gives it.
+// The numbers in the words are those of the constants.
 TEST(OutcomeLabels, NameTheMethodsNumbers) {
   const auto fewest = std::to_string(oildrop::report::quantum_fewest_drops_determined);
-  EXPECT_NE(
-      std::string::npos,
-      std::string(texts::too_few_drops_text).find("fewer than " + fewest + " can never decide"))
-      << std::string(texts::too_few_drops_text);
-  EXPECT_NE(std::string::npos, std::string(label_of(quantum_reason::too_few_drops).figure)
-                                   .find("(fewer than " + fewest + " never decide)"))
-      << std::string(label_of(quantum_reason::too_few_drops).figure);
-  const auto widest = std::to_string(std::lround(oildrop::report::quantum_width_max * 100.0));
+  const outcome_label& too_few = label_of(quantum_reason::too_few_drops);
   EXPECT_NE(std::string::npos,
-            std::string(texts::noise_too_large_text).find("more than " + widest + " % in e"))
-      << std::string(texts::noise_too_large_text);
+            std::string(too_few.text).find("fewer than " + fewest + " can never decide"))
+      << too_few.text;
+  EXPECT_NE(std::string::npos,
+            std::string(too_few.figure).find("(fewer than " + fewest + " never decide)"))
+      << std::string(too_few.figure);
+  const auto widest = std::to_string(std::lround(oildrop::report::quantum_width_max * 100.0));
+  const outcome_label& too_wide = label_of(quantum_reason::peak_too_wide);
+  EXPECT_NE(std::string::npos, std::string(too_wide.text).find("more than " + widest + " % in e"))
+      << too_wide.text;
 }
 
 // P and the rivals' masses in four significant digits.

@@ -279,7 +279,7 @@ const std::vector<quantum_words_case> quantum_words = {
      {quantum_reason::too_few_drops, quantum_reason::probability_too_low},
      oildrop::texts::tentative_text,
      // No drops at all: all seven are still to measure.
-     {std::string(oildrop::texts::too_few_drops_text) + " (N = 0; " +
+     {std::string(oildrop::report::label_of(quantum_reason::too_few_drops).text) + " (N = 0; " +
           oildrop::texts::more_drops_label + ": 7)",
       oildrop::texts::rivals_text}},
     {"ChargeNotPositive",
@@ -296,7 +296,7 @@ const std::vector<quantum_words_case> quantum_words = {
      quantum_status::cannot_decide,
      {quantum_reason::peak_too_wide},
      oildrop::texts::cannot_decide_text,
-     {oildrop::texts::noise_too_large_text}},
+     {oildrop::report::label_of(quantum_reason::peak_too_wide).text}},
     {"WeakEvidence",
      quantum_status::cannot_decide,
      {quantum_reason::evidence_too_weak},
@@ -306,7 +306,7 @@ const std::vector<quantum_words_case> quantum_words = {
      quantum_status::cannot_decide,
      {quantum_reason::counts_too_large},
      oildrop::texts::cannot_decide_text,
-     {oildrop::texts::counts_too_large_text}},
+     {oildrop::report::label_of(quantum_reason::counts_too_large).text}},
     {"OneCountOnly",
      quantum_status::cannot_decide,
      {quantum_reason::one_count_only},
