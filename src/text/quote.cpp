@@ -31,21 +31,6 @@ bool needs_quoting(std::string_view name) {
   return false;
 }
 
-// Whether the GBK pair that starts at byte `at` of `text` may be written as
-// it is. Its trail byte 0xC2 leads the C1 controls of UTF-8 (C2 80 to C2 9F),
-// and the byte written after the pair is the text's next one or ASCII, so
-// such a pair is kept only where the next byte is not 0x80 to 0x9F.
-bool gbk_pair_shown(std::string_view text, std::size_t at) {
-  if (gbk_length(text, at) != 2) {
-    return false;
-  }
-  if (static_cast<unsigned char>(text[at + 1]) != 0xc2U || at + 2 == text.size()) {
-    return true;
-  }
-  const auto next = static_cast<unsigned char>(text[at + 2]);
-  return next < 0x80U || next > 0x9fU;
-}
-
 // Each byte of `bytes` as \xNN.
 void append_escapes(std::string& out, std::string_view bytes) {
   constexpr char hex[] = "0123456789abcdef";
@@ -75,28 +60,20 @@ void close_quote(std::string& out, bool cut_short) {
 
 }  // namespace
 
-std::string quoted(std::string_view text, text_encoding encoding) {
+std::string quoted(std::string_view text) {
   std::string out = "\"";
   std::size_t at = 0;
   while (at < text.size()) {
     const utf8_character character = decode_utf8(text, at);
-    const bool control = character.length > 0 && is_control(character.code);
-    std::size_t length = character.length;
-    // Bytes escaped one by one: all four of a GB18030 sequence, which GBK
-    // cannot show, so that none of its digits reads as one.
-    std::size_t escaped = 1;
-    if (length == 0 && encoding == text_encoding::gbk) {
-      escaped = gbk_length(text, at) == 4 ? 4 : 1;
-      length = gbk_pair_shown(text, at) ? 2 : 0;
-    }
-    const std::size_t taken = length == 0 || control ? escaped : length;
+    const bool shown = character.length > 0 && !is_control(character.code);
+    const std::size_t taken = shown ? character.length : 1;
     if (at + taken > quoted_length) {
       break;
     }
-    if (control || length == 0) {
-      append_escapes(out, text.substr(at, taken));
+    if (shown) {
+      append_shown(out, text.substr(at, taken));
     } else {
-      append_shown(out, text.substr(at, length));
+      append_escapes(out, text.substr(at, taken));
     }
     at += taken;
   }
@@ -106,7 +83,7 @@ std::string quoted(std::string_view text, text_encoding encoding) {
 
 std::string quoted_in_utf8(std::string_view text, const gb18030_conversion& to_utf8) {
   if (is_utf8(text)) {
-    return quoted(text, text_encoding::utf8);
+    return quoted(text);
   }
   std::string out = "\"";
   std::string converted;

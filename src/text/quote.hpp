@@ -10,27 +10,21 @@
 #include <string>
 #include <string_view>
 
-#include "utf8.hpp"
-
 namespace oildrop::text {
 
 // `text` for a message: in double quotes, with `"` and `\` escaped,
-// well-formed UTF-8 as it is (and GBK's double-byte characters too, where
-// `encoding` is gbk), and control characters (C0, DEL, C1) and every other
-// byte as \xNN. A GBK pair whose trail byte is 0xC2 before a byte 0x80 to
-// 0x9F would make a C1 control of UTF-8 with it, so there the pair's lead
-// byte is escaped, and then its 0xC2; GB18030's four-byte sequences, which
-// GBK cannot show, are escaped whole. No run of the bytes written is then
-// a control in UTF-8. Cut short after 60 bytes, between characters, with
+// well-formed UTF-8 as it is, and control characters (C0, DEL, C1) and
+// every other byte as \xNN, so that no run of the bytes written is a
+// control in UTF-8. Cut short after 60 bytes, between characters, with
 // "..." after the closing quote.
-[[nodiscard]] std::string quoted(std::string_view text, text_encoding encoding);
+[[nodiscard]] std::string quoted(std::string_view text);
 
 // Appends one GB18030 character of two or four bytes (`character`) to
 // `out` in UTF-8 and returns true, or returns false where it has none.
 using gb18030_conversion = std::function<bool(std::string_view character, std::string& out)>;
 
 // `text` for a message in UTF-8 whatever its own encoding: where all of it
-// is well-formed UTF-8, as quoted(text, utf8); else read as GB18030 (GBK's
+// is well-formed UTF-8, as quoted(text); else read as GB18030 (GBK's
 // pairs and the four-byte sequences, gbk_length), each character of two or
 // four bytes as `to_utf8` makes it, unless it fails or gives a control
 // character. Those, and every other byte that is no printable ASCII, are

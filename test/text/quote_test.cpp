@@ -9,29 +9,23 @@
 #include <vector>
 
 #include "test_support.hpp"
-#include "utf8.hpp"
 
 namespace {
 
 using oildrop::test::operator<<;
-using oildrop::text::text_encoding;
 
-// A text from the input in a message: what it shows with the texts in
-// UTF-8, and with them in GBK, where bytes that are not UTF-8 may be GBK.
+// A text from the input in a message, and what it shows.
 struct quoted_case {
   std::string name;
   std::string text;
   std::string shown;
-  std::string shown_in_gbk{};  // where it differs
 };
 
 class Quoted : public testing::TestWithParam<quoted_case> {};
 
 TEST_P(Quoted, ShowsValidTextEscapesTheRest) {
   const quoted_case& each = GetParam();
-  EXPECT_EQ(each.shown, oildrop::text::quoted(each.text, text_encoding::utf8));
-  EXPECT_EQ(each.shown_in_gbk.empty() ? each.shown : each.shown_in_gbk,
-            oildrop::text::quoted(each.text, text_encoding::gbk));
+  EXPECT_EQ(each.shown, oildrop::text::quoted(each.text));
 }
 
 const std::vector<quoted_case> quoted_texts = {
@@ -40,60 +34,26 @@ const std::vector<quoted_case> quoted_texts = {
     {"QuoteAndBackslash", "a\"b\\c", R"("a\"b\\c")"},
     {"ControlBytes", "\x1b\x7f\t", R"("\x1b\x7f\x09")"},
     {"C1Control", "\xc2\x85", R"("\xc2\x85")"},
+    // C2 9B is CSI: after a byte that starts nothing, still escaped.
+    {"C1AfterAStrayByte",
+     "x\x81\xc2\x9b"
+     "A",
+     R"("x\x81\xc2\x9bA")"},
     {"ValidUtf8", "\xc2\xa3\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xf1\x80\x80\x80",
      "\"\xc2\xa3\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80\xf1\x80\x80\x80\""},
-    {"Overlong", "\xc0\x80\xe0\x80\x80", R"("\xc0\x80\xe0\x80\x80")", "\"\xc0\x80\xe0\x80\\x80\""},
-    {"Surrogate", "\xed\xa0\x80", R"("\xed\xa0\x80")", "\"\xed\xa0\\x80\""},
-    {"BeyondUnicode", "\xf4\x90\x80\x80\xf8", R"("\xf4\x90\x80\x80\xf8")",
-     "\"\xf4\x90\\x80\\x80\\xf8\""},
-    {"BadContinuation", "\xe4\xb8\x41", R"("\xe4\xb8A")",
-     "\"\xe4\xb8"
-     "A\""},
-    {"CutCharacter", "a\xe4\xb8", R"("a\xe4\xb8")", "\"a\xe4\xb8\""},
-    {"NeitherUtf8NorGbk", "\x80\xff\x81\x7f", R"("\x80\xff\x81\x7f")"},
+    {"Overlong", "\xc0\x80\xe0\x80\x80", R"("\xc0\x80\xe0\x80\x80")"},
+    {"Surrogate", "\xed\xa0\x80", R"("\xed\xa0\x80")"},
+    {"BeyondUnicode", "\xf4\x90\x80\x80\xf8", R"("\xf4\x90\x80\x80\xf8")"},
+    {"BadContinuation", "\xe4\xb8\x41", R"("\xe4\xb8A")"},
+    {"CutCharacter", "a\xe4\xb8", R"("a\xe4\xb8")"},
+    {"NotUtf8", "\x80\xff\x81\x7f", R"("\x80\xff\x81\x7f")"},
     // 电压 in GBK. Read as UTF-8, its last two bytes happen to be U+0479.
-    {"Gbk", "\xb5\xe7\xd1\xb9", "\"\\xb5\\xe7\xd1\xb9\"", "\"\xb5\xe7\xd1\xb9\""},
+    {"Gbk", "\xb5\xe7\xd1\xb9", "\"\\xb5\\xe7\xd1\xb9\""},
     {"CutBetweenCharacters", std::string(59, 'x') + "\xe4\xb8\xad",
      "\"" + std::string(59, 'x') + "\"..."},
     {"LongestShown", std::string(57, 'x') + "\xe4\xb8\xad",
      "\"" + std::string(57, 'x') + "\xe4\xb8\xad\""},
-    {"CutAtAnEscape", std::string(60, 'x') + "\x01",
-     "\"" + std::string(60, 'x') +
-         "\"..."},  // A GBK pair ending in 0xC2 before a byte 0x80 to 0x9F: written as it
-    // is, UTF-8 would read C2 9B as CSI.
-    {"GbkPairBeforeC1",
-     "x\x81\xc2\x9b"
-     "A",
-     R"("x\x81\xc2\x9bA")",
-     "\"x\\x81\\xc2\x9b"
-     "A\""},
-    {"GbkPairBeforeFirstC1",
-     "\x81\xc2\x80\x81"
-     "A",
-     R"("\x81\xc2\x80\x81A")",
-     "\"\\x81\\xc2\\x80\x81"
-     "A\""},
-    {"GbkPairBeforeLastC1",
-     "\x81\xc2\x9f"
-     "A",
-     R"("\x81\xc2\x9fA")",
-     "\"\\x81\\xc2\x9f"
-     "A\""},
-    {"GbkPairBeforeNoC1", "\x81\xc2\xa0", "\"\\x81\xc2\xa0\"", "\"\x81\xc2\\xa0\""},
-    {"GbkPairBeforeAscii",
-     "\x81\xc2"
-     "A",
-     R"("\x81\xc2A")",
-     "\"\x81\xc2"
-     "A\""},
-    {"GbkPairLast", "\x81\xc2", R"("\x81\xc2")", "\"\x81\xc2\""},
-    // GB18030's four bytes, which GBK cannot show: escaped whole, so that
-    // none of its digits shows as one.
-    {"FourBytes", "a\x81\x30\x84\x32", R"("a\x810\x842")", R"("a\x81\x30\x84\x32")"},
-    {"FourBytesBeforeGbk", "\x81\x30\x84\x32\xb5\xe7", R"("\x810\x842\xb5\xe7")",
-     "\"\\x81\\x30\\x84\\x32\xb5\xe7\""},
-    {"CutAtFourBytes", std::string(57, 'x') + "\x81\x30\x84\x32",
-     "\"" + std::string(57, 'x') + R"(\x810\x84"...)", "\"" + std::string(57, 'x') + "\"..."},
+    {"CutAtAnEscape", std::string(60, 'x') + "\x01", "\"" + std::string(60, 'x') + "\"..."},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, Quoted, testing::ValuesIn(quoted_texts),
                          oildrop::test::case_name<quoted_case>);
@@ -133,11 +93,10 @@ std::string in_hex(std::string_view bytes) {
 // Every text of two bytes, or of three, then `after`: quoted, none may
 // show a control to a UTF-8 terminal. A control is at most two bytes, so it
 // lies within one character written or across two that meet; here every
-// pair of bytes meets every byte after it, at the end and before a GBK
-// trail byte that is ASCII.
+// pair of bytes meets every byte after it, at the end and before an ASCII
+// letter.
 struct sweep_case {
   std::string name;
-  text_encoding encoding;
   bool three_bytes;
   std::string after;
 };
@@ -154,7 +113,7 @@ TEST_P(QuotedSweep, ShowsNoUtf8Control) {
     for (std::size_t i = 0; i < (each.three_bytes ? 3U : 2U); ++i) {
       text[i] = static_cast<char>((bytes >> (8U * i)) & 0xffU);
     }
-    const std::string shown = oildrop::text::quoted(text, each.encoding);
+    const std::string shown = oildrop::text::quoted(text);
     if (utf8_control_at(shown) != std::string_view::npos) {
       first_shown = in_hex(text) + "shown as " + in_hex(shown);
     }
@@ -163,12 +122,9 @@ TEST_P(QuotedSweep, ShowsNoUtf8Control) {
 }
 
 const std::vector<sweep_case> sweeps = {
-    {"Utf8Pairs", text_encoding::utf8, false, ""},
-    {"GbkPairs", text_encoding::gbk, false, ""},
-    {"Utf8PairBeforeAByte", text_encoding::utf8, true, ""},
-    {"GbkPairBeforeAByte", text_encoding::gbk, true, ""},
-    {"Utf8PairBeforeAByteAndA", text_encoding::utf8, true, "A"},
-    {"GbkPairBeforeAByteAndA", text_encoding::gbk, true, "A"},
+    {"Pairs", false, ""},
+    {"PairBeforeAByte", true, ""},
+    {"PairBeforeAByteAndA", true, "A"},
 };
 INSTANTIATE_TEST_SUITE_P(Texts, QuotedSweep, testing::ValuesIn(sweeps),
                          oildrop::test::case_name<sweep_case>);
