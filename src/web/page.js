@@ -6,9 +6,27 @@
 // drops in the browser's own storage, and never open a connection.
 'use strict';
 
-function cannotStart() {
+// What the page needs of the browser, named in the message where it is
+// missing; the module failing to start for any other cause names
+// WebAssembly.
+const needed = ['WebAssembly', 'DecompressionStream'];
+function cannotStart(missing) {
+  const names = Array.isArray(missing) && missing.length > 0 ? missing.join(', ') : needed[0];
+  for (const name of document.querySelectorAll('#no-module .missing')) {
+    name.textContent = names;
+  }
   document.getElementById('no-module').hidden = false;
   document.body.dataset.ready = 'failed';
+}
+
+// The module, its WebAssembly unpacked from oildropPackedWasm (gzipped in
+// base64 beside the module's script) by the browser's own gzip, with
+// nothing fetched. Self-contained, as the worker's script holds it too.
+function loadOildrop() {
+  const packed = Uint8Array.from(atob(oildropPackedWasm), (c) => c.charCodeAt(0));
+  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Response(unpacked).arrayBuffer()
+      .then((wasmBinary) => createOildrop({wasmBinary}));
 }
 
 // The report as the module makes it: the session read, and what each
@@ -47,7 +65,7 @@ function reportEngine(oildrop) {
 
 // The worker's script, after the module's own.
 function workerMain() {
-  const ready = createOildrop().then(reportEngine);
+  const ready = loadOildrop().then(reportEngine);
   self.onmessage = async ({data}) => {
     const engine = await ready;
     try {
@@ -67,8 +85,8 @@ function makeEngine(oildrop) {
   const waiting = new Map();
   let next = 0;
   try {
-    const source = `${document.getElementById('module').textContent}\n${reportEngine}\n` +
-        `(${workerMain})();\n`;
+    const source = `${document.getElementById('module').textContent}\n${loadOildrop}\n` +
+        `${reportEngine}\n(${workerMain})();\n`;
     const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
     worker = new Worker(url);
     worker.onmessage = ({data}) => {
@@ -115,8 +133,9 @@ function start(oildrop) {
   $('voltage').focus();
 }
 
-if (typeof WebAssembly === 'object' && typeof createOildrop === 'function') {
-  createOildrop().then(start, cannotStart);
+const missing = needed.filter((name) => !(name in self));
+if (missing.length === 0 && typeof createOildrop === 'function') {
+  loadOildrop().then(start, cannotStart);
 } else {
-  cannotStart();
+  cannotStart(missing);
 }

@@ -173,11 +173,13 @@ let longestFrameGap = null;
            '--disable-component-update', '--disable-default-apps', '--disable-sync'],
   });
   try {
-    async function openPage(javaScript, withoutWebAssembly) {
+    // The page with JavaScript on or off, and `without` (a global the page
+    // needs of the browser) taken away, where given.
+    async function openPage(javaScript, without) {
       const opened = await browser.newPage();
       await opened.setJavaScriptEnabled(javaScript);
-      if (withoutWebAssembly) {
-        await opened.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      if (without) {
+        await opened.evaluateOnNewDocument((name) => { delete window[name]; }, without);
       }
       // Not as a mobile device: a change of that reloads the page.
       await opened.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
@@ -223,16 +225,21 @@ let longestFrameGap = null;
     expectTrue('the note without JavaScript is shown', shownNote);
     await bare.close();
 
-    // Without WebAssembly it says so too.
-    const noModule = await openPage(true, true);
-    await noModule.waitForSelector('body[data-ready="failed"]', {timeout: 30000});
-    const moduleNote = await noModule.$eval('#no-module', (note) => (note.hidden ? '' :
-      note.textContent));
-    expectTrue(`without WebAssembly the page says so (${moduleNote})`,
-               moduleNote.includes('WebAssembly') && moduleNote.includes('浏览器'));
-    expectTrue('without WebAssembly nothing can be computed',
-               await noModule.$eval('#compute', (button) => button.disabled));
-    await noModule.close();
+    // Without WebAssembly, or without the gzip that unpacks it, it says so
+    // too, naming what is missing and nothing else.
+    for (const [missing, other] of [['WebAssembly', 'DecompressionStream'],
+                                    ['DecompressionStream', 'WebAssembly']]) {
+      const noModule = await openPage(true, missing);
+      await noModule.waitForSelector('body[data-ready="failed"]', {timeout: 30000});
+      const moduleNote = await noModule.$eval('#no-module', (note) => (note.hidden ? '' :
+        note.textContent));
+      expectTrue(`without ${missing} the page says so (${moduleNote})`,
+                 moduleNote.includes(missing) && !moduleNote.includes(other) &&
+                 moduleNote.includes('浏览器') && moduleNote.includes('browser'));
+      expectTrue(`without ${missing} nothing can be computed`,
+                 await noModule.$eval('#compute', (button) => button.disabled));
+      await noModule.close();
+    }
 
     const page = await openPage(true);
     const ready = () => page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
