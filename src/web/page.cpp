@@ -9,10 +9,14 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "analysis.hpp"
+#include "apparatus.hpp"
+#include "charconv.hpp"
 #include "charge_error.hpp"
 #include "compensated_sum.hpp"
 #include "counted.hpp"
@@ -41,10 +45,12 @@ struct session {
 };
 
 // All that the page keeps between calls: what it was last given, which
-// JavaScript reads after the call returns, and the session last read.
+// JavaScript reads after the call returns, the session last read, and the
+// apparatus constants where they were given.
 struct page_state {
   std::string given;
   std::optional<session> kept;
+  std::optional<oildrop::report::apparatus> constants;
 };
 page_state page;
 
@@ -96,6 +102,26 @@ std::string read_entry(const char* entry, bool timings, double& value) {
   return {};
 }
 
+// Reads `text` into `value` as oildrop-report reads a constant of the
+// formula: a whole decimal number, positive and finite, with one '+'
+// before it or none. from_chars takes no '+', so one is passed over where
+// a number follows it: "+-2", "++2" and "+inf" stay refused.
+bool read_constant(std::string_view text, double& value) {
+  const char* start = text.data();
+  const char* const end = text.data() + text.size();
+  if (end - start > 1 && *start == '+' &&
+      (start[1] == '.' || (start[1] >= '0' && start[1] <= '9'))) {
+    ++start;
+  }
+  const auto [stop, error] = oildrop::charconv::from_chars(start, end, value);
+  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+}
+
+// The apparatus constants in use: those given, else compute_charge's own.
+oildrop::report::apparatus constants_in_use() {
+  return page.constants.value_or(oildrop::report::apparatus{});
+}
+
 // What `write` writes of the session kept; empty when none is.
 template <typename Writer>
 const char* write_kept(Writer write) {
@@ -137,7 +163,8 @@ const char* oildrop_caption(int which) {
       oildrop::texts::quantum_status_label,  oildrop::texts::quantum_heading,
       oildrop::texts::relative_error_label,  oildrop::texts::line_header,
       oildrop::texts::times_header,          oildrop::texts::time_deviation_header,
-      oildrop::texts::charge_error_header,   oildrop::texts::not_available_text};
+      oildrop::texts::charge_error_header,   oildrop::texts::not_available_text,
+      oildrop::texts::apparatus_label};
   constexpr int count = sizeof captions / sizeof captions[0];
   return which >= 0 && which < count ? captions[which] : "";
 }
@@ -145,6 +172,31 @@ const char* oildrop_caption(int which) {
 const char* oildrop_entry_fault(const char* entry, int timings) {
   double ignored = 0.0;
   return give(read_entry(entry, timings != 0, ignored));
+}
+
+const char* oildrop_apparatus(const char* charge_constant, const char* correction_coefficient) {
+  namespace utf8 = oildrop::texts::utf8;
+  page.constants.reset();
+  oildrop::report::apparatus constants;
+  bool given = false;
+  for (const auto& [text, label, value] :
+       {std::tuple{std::string_view(charge_constant), utf8::page_charge_constant_label,
+                   &constants.charge_constant},
+        std::tuple{std::string_view(correction_coefficient),
+                   utf8::page_correction_coefficient_label, &constants.correction_coefficient}}) {
+    if (text.empty()) {
+      continue;
+    }
+    if (!read_constant(text, *value)) {
+      return give(std::string(label) + ' ' + oildrop::report::quoted(text) + ' ' +
+                  utf8::page_constant_advice);
+    }
+    given = true;
+  }
+  if (given) {
+    page.constants = constants;
+  }
+  return give("");
 }
 
 const char* oildrop_drop(const char* voltage, const char* times) {
@@ -155,7 +207,10 @@ const char* oildrop_drop(const char* voltage, const char* times) {
     return give("");
   }
   std::ostringstream results;
-  oildrop::write_results(results, oildrop::compute_charge(voltage_read, time_read));
+  const oildrop::report::apparatus constants = constants_in_use();
+  oildrop::write_results(results,
+                         oildrop::compute_charge(voltage_read, time_read, constants.charge_constant,
+                                                 constants.correction_coefficient));
   return give(results.str());
 }
 
@@ -174,8 +229,8 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
     return give(where + ": " + read.error);
   }
   session made;
-  made.rows = oildrop::report::compute_rows(read.measurements);
-  made.analysis = oildrop::report::analyze(made.rows);
+  made.rows = oildrop::report::compute_rows(read.measurements, constants_in_use());
+  made.analysis = oildrop::report::analyze(made.rows, constants_in_use());
   page.kept = std::move(made);
   return give("");
 }
@@ -183,6 +238,15 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
 const char* oildrop_write_text() {
   return write_kept([](std::ostream& output, const session& kept) {
     oildrop::report::write_text_report(output, kept.rows, kept.analysis);
+    if (page.constants) {
+      // Every digit, as given, so that the report says which apparatus.
+      std::string named = oildrop::texts::apparatus_label;
+      named += ": charge_constant = ";
+      oildrop::text::append_shortest(named, page.constants->charge_constant);
+      named += ", correction_coefficient = ";
+      oildrop::text::append_shortest(named, page.constants->correction_coefficient);
+      output << named << '\n';
+    }
   });
 }
 
@@ -208,7 +272,8 @@ const char* oildrop_exclude(const char* lines) {
   while (input >> line) {
     excluded.push_back({line, line});
   }
-  page.kept->analysis = oildrop::report::analyze(page.kept->rows, {}, excluded);
+  page.kept->analysis =
+      oildrop::report::analyze(page.kept->rows, page.kept->analysis.constants, excluded);
   return give("");
 }
 

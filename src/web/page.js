@@ -45,7 +45,12 @@ function reportEngine(oildrop) {
                           warnings: writtenText('oildrop_write_warnings'),
                           svg: written('oildrop_write_svg')});
   return {
-    read(bytes, name) {
+    // `constants`: the apparatus's two, as startApparatus gives them.
+    read(bytes, name, constants) {
+      const wrong = oildrop.ccall('oildrop_apparatus', 'string', ['string', 'string'], constants);
+      if (wrong !== '') {
+        return {fault: wrong, apparatus: true};
+      }
       const at = oildrop._malloc(Math.max(bytes.length, 1));
       oildrop.HEAPU8.set(bytes, at);
       const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
@@ -125,8 +130,10 @@ function makeEngine(oildrop) {
 }
 
 function start(oildrop) {
-  startReport(oildrop, makeEngine(oildrop), startNotebook(oildrop));
-  for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row']) {
+  const apparatus = startApparatus(oildrop);
+  startReport(oildrop, makeEngine(oildrop), startNotebook(oildrop, apparatus), apparatus);
+  for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row', 'fall-distance',
+                  'charge-constant', 'correction-coefficient']) {
     $(id).disabled = false;
   }
   document.body.dataset.ready = 'true';

@@ -5,15 +5,16 @@
 // (page.js) writes.
 'use strict';
 
-// Starts the report on the module `oildrop`, with `engine` to make it and
-// `notebook` (startNotebook's) for the text box and the drops.
-function startReport(oildrop, engine, notebook) {
+// Starts the report on the module `oildrop`, with `engine` to make it,
+// `notebook` (startNotebook's) for the text box and the drops, and the
+// constants of `apparatus` (startApparatus's).
+function startReport(oildrop, engine, notebook, apparatus) {
   const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
   const session = notebook.session;
   // Pasted text has no file name: faults call it so.
   const pastedName = '粘贴的文本 pasted text';
   const labels = {meanResult: caption(5), quantumStatus: caption(6), quantumHeading: caption(7),
-                  relativeError: caption(8)};
+                  relativeError: caption(8), apparatus: caption(14)};
 
   let urls = [];
 
@@ -181,6 +182,10 @@ function startReport(oildrop, engine, notebook) {
     };
     const result = find(labels.meanResult);
     const status = find(labels.quantumStatus);
+    const constants = find(labels.apparatus);
+    $('card-apparatus').hidden = constants === null;
+    $('card-apparatus').replaceChildren(...(constants === null ? [] : langNodes(
+        `${labels.apparatus}: ${constants}`)));
     const split = result === null ? -1 : result.indexOf(`, ${labels.relativeError}: `);
     const value = split < 0 ? (result === null ? summary[summary.length - 1] : result) :
                               result.slice(0, split);
@@ -264,15 +269,25 @@ function startReport(oildrop, engine, notebook) {
   // one asked before the last is never shown.
   let reports = 0;
 
-  function failed(error) {
+  // Shows `error`, a fault of the measurements or, where `ofApparatus`, of
+  // the apparatus constants.
+  function failed(error, ofApparatus) {
+    $('fault-head').hidden = ofApparatus === true;
+    $('apparatus-fault-head').hidden = ofApparatus !== true;
     $('busy').hidden = true;
     $('fault-text').replaceChildren(...langNodes(`${error}`));
     $('fault').hidden = false;
     document.body.dataset.report = 'done';
   }
 
-  // The report of the session in `bytes`, called `name` in a fault.
-  function report(bytes, name) {
+  // The session last asked for, made again when the constants change.
+  let last = null;
+
+  // The report of the session in `bytes`, called `name` in a fault; where
+  // `again`, the same session made again with other constants, its
+  // exclusions kept and the focus left where it is.
+  function report(bytes, name, again) {
+    last = {bytes, name};
     // Nothing of the session before stays on show while this one is read.
     $('result').hidden = true;
     $('fault').hidden = true;
@@ -280,22 +295,35 @@ function startReport(oildrop, engine, notebook) {
     $('busy').hidden = false;
     document.body.dataset.report = 'busy';
     const asked = ++reports;
-    engine('read', bytes, name).then((outputs) => {
+    const kept = again ? [...excluded] : [];
+    engine('read', bytes, name, apparatus.constants()).then((outputs) => {
       if (asked !== reports) {
-        return;
+        return null;
       }
       if (outputs.fault !== undefined) {
-        failed(outputs.fault);
+        failed(outputs.fault, outputs.apparatus);
+        return null;
+      }
+      return kept.length === 0 ? outputs : engine('exclude', kept);
+    }).then((outputs) => {
+      if (outputs === null || asked !== reports) {
         return;
       }
-      excluded = new Set();
+      excluded = new Set(kept);
       shownRows = rowsAtOnce;
       stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
       const card = show(outputs);
-      $('card').focus();
+      if (!again) {
+        $('card').focus();
+      }
       $('announce').textContent = `结果 result: ${card.value}`;
     }, failed);
   }
+  apparatus.onChange(() => {
+    if (last !== null) {
+      report(last.bytes, last.name, true);
+    }
+  });
 
   // The CSV is made when it is asked for, not with every report.
   $('csv').addEventListener('click', (event) => {

@@ -64,7 +64,8 @@ function expectTrue(what, condition) {
 // The CSV writes every bit of each charge, and the C libraries' pow may
 // differ in the last bit (HACKING.md gives how often): each record as
 // oildrop-report writes it, but the charge and the electron, which may be
-// up to two units in the last place apart.
+// up to two and three units in the last place apart, the bounds of
+// web.charge_bits (the electron, a quotient of the charge, adds its own).
 function expectCsv(what, expected, actual) {
   const records = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n');
   const bits = (text) => new BigInt64Array(new Float64Array([Number(text)]).buffer)[0];
@@ -79,7 +80,8 @@ function expectCsv(what, expected, actual) {
         return field === b[at];
       }
       const apart = bits(field) - bits(b[at]);
-      return apart >= -2n && apart <= 2n;
+      const bound = at === 2 ? 2n : 3n;
+      return apart >= -bound && apart <= bound;
     });
     expectTrue(`${what}: record ${i} is ${JSON.stringify(got[i])}, not ${JSON.stringify(want[i])}`,
                close);
@@ -613,6 +615,156 @@ let longestFrameGap = null;
     await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
     expectEqual('line 17 taken back', doubtfulReport, report.console);
+
+    // The apparatus: a fall distance from the README's table, or constants
+    // typed, give the report of oildrop-report with the same options, named
+    // on the card and in the summary; the calculator's rows compute with
+    // them; they outlive a reload; constants that oildrop-report refuses
+    // the page refuses, at their field, in the report and in the rows.
+    const apparatusLabel = '仪器常数 apparatus constants: ';
+    const namedLine = (text) => text.split('\n').find((line) => line.startsWith(apparatusLabel)) ||
+        null;
+    // What `action` changes, once the report made again shows `want` (the
+    // apparatus line of the native report, or null for none) on its card.
+    async function applied(action, want) {
+      await page.evaluate(() => { document.body.dataset.report = 'asked'; });
+      await action();
+      await page.waitForFunction((line) => {
+        const named = document.getElementById('card-apparatus');
+        return document.body.dataset.report === 'done' &&
+            !document.getElementById('result').hidden &&
+            (line === null ? named.hidden : !named.hidden && named.textContent === line);
+      }, {timeout: 60000}, want);
+    }
+    // A constant typed over what its field holds, then the field left.
+    async function typeConstant(id, text) {
+      await page.click(`#${id}`, {clickCount: 3});
+      await page.keyboard.press('Backspace');
+      await page.keyboard.type(text);
+      await page.keyboard.press('Tab');
+    }
+    // Each notebook row's charge, number and electron against the native
+    // report's table of the same drops with `args`.
+    async function expectNotebookWith(what, args) {
+      const rows = await listed();
+      const text = rows.map((row) => `${row.voltage} ${row.times}`).join('\n') + '\n';
+      const want = reportParts(native(options.report, args, text).stdout.toString('utf8'));
+      const at = ['electric_charge', 'number', 'electron'].map((name) => want.names.indexOf(name));
+      expectEqual(`${what}: rows`, want.rows.length, rows.length);
+      rows.forEach((row, i) => {
+        expectEqual(`${what}: drop ${i + 1}`, at.map((cell) => (want.rows[i] || [])[cell]).join(' '),
+                    row.lines.map((line) => (/: (\S+)/.exec(line) || [])[1]).join(' '));
+      });
+    }
+    await page.$eval('#session', (area, text) => { area.value = text; }, session.toString('utf8'));
+    await made(page.click('#make'));
+    await page.click('#apparatus > summary');
+    expectEqual('the apparatus at first', '仪器常数 apparatus constants: 默认 default',
+                await page.$eval('#apparatus > summary', (summary) => summary.textContent));
+    // Each step changes one setting, from the one before it.
+    const settings = [
+      {name: '1.5 mm from the table', distance: '1.5',
+       args: ['--charge-constant', '9.273e-15', '--correction-coefficient', '0.02265']},
+      {name: '2.0 mm from the table', distance: '2.0',
+       args: ['--charge-constant', '1.428e-14', '--correction-coefficient', '0.01961']},
+      {name: 'back to the default', distance: '', args: []},
+      {name: 'a charge constant typed, with a plus', field: 'charge-constant', text: '+7.1e-15',
+       args: ['--charge-constant', '+7.1e-15']},
+      {name: 'a correction coefficient typed beside it', field: 'correction-coefficient',
+       text: '0.03', args: ['--charge-constant', '+7.1e-15', '--correction-coefficient', '0.03']},
+    ];
+    for (const setting of settings) {
+      const wantText = native(options.report, [...setting.args, options.session]).stdout
+          .toString('utf8');
+      expectTrue(`${setting.name}: the native report names the constants given`,
+                 (namedLine(wantText) === null) === (setting.args.length === 0));
+      await applied(async () => {
+        if (setting.field === undefined) {
+          await page.focus('#fall-distance');
+          await page.select('#fall-distance', setting.distance);
+        } else {
+          await typeConstant(setting.field, setting.text);
+        }
+      }, namedLine(wantText));
+      report = await shownReport();
+      expectReport(`${setting.name}: the report`, wantText, report, await shownTable());
+      expectEqual(`${setting.name}: the figure`,
+                  native(options.report, [...setting.args, '--svg', '-', options.session]).stdout,
+                  report.svg);
+      expectCsv(`${setting.name}: the CSV`,
+                native(options.report, [...setting.args, '--csv', options.session]).stdout,
+                report.csv);
+      expectEqual(`${setting.name}: the card names them`,
+                  namedLine(wantText) === null ? '' : namedLine(wantText),
+                  await page.$eval('#card-apparatus', (line) => (line.hidden ? '' :
+                    line.textContent)));
+      // The report made again leaves the focus where the student is.
+      const focused = await page.evaluate(() => document.activeElement.id);
+      expectTrue(`${setting.name}: focus stays with the settings (${focused})`,
+                 setting.field === undefined ? focused === 'fall-distance' : focused !== 'card');
+      await expectNotebookWith(`${setting.name}: the calculator`, setting.args);
+    }
+    fs.mkdirSync(options.screenshots, {recursive: true});
+    await page.$eval('#apparatus', (details) => details.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-apparatus.png')});
+    const ownArgs = settings[settings.length - 1].args;
+    // An exclusion with them is oildrop-report's --exclude with them.
+    await made(page.click('tr[data-line="5"] .exclude'));
+    expectEqual('an exclusion with the constants typed',
+                native(options.report, [...ownArgs, '--exclude', '5', options.session]).stdout
+                    .toString('utf8'), (await shownReport()).console);
+    await made(page.click('tr[data-line="5"] .exclude'));
+    // They outlive a reload, and the report made then uses them.
+    await page.reload({waitUntil: 'load'});
+    await ready();
+    expectEqual('the apparatus after a reload', 'other +7.1e-15 0.03', await page.evaluate(() =>
+      ['fall-distance', 'charge-constant', 'correction-coefficient']
+          .map((id) => document.getElementById(id).value).join(' ')));
+    await expectNotebookWith('the calculator after a reload', ownArgs);
+    await page.$eval('#session', (area, text) => { area.value = text; }, session.toString('utf8'));
+    await made(page.click('#make'));
+    expectEqual('the report after a reload',
+                native(options.report, [...ownArgs, options.session]).stdout.toString('utf8'),
+                (await shownReport()).console);
+    // Refused here as oildrop-report refuses them.
+    await page.click('#apparatus > summary');
+    for (const refused of ['abc', '0', '-7.1e-15', '+-2', '++2', 'inf', '1e999', '7.1e-15x']) {
+      const run = native(options.report, ['--charge-constant', refused, options.session]);
+      expectTrue(`oildrop-report refuses the charge constant ${refused}`, run.status !== 0 &&
+                 run.stderr.toString('utf8').includes('a positive number is needed'));
+      const said = `电荷常数 charge constant "${refused}" 不是正数 is not a positive number -- ` +
+          'write it as a decimal number, such as 9.273e-15';
+      await page.evaluate(() => { document.body.dataset.report = 'asked'; });
+      await typeConstant('charge-constant', refused);
+      await page.waitForFunction(() => document.body.dataset.report === 'done', {timeout: 60000});
+      const shown = await page.evaluate(() => ({
+        field: document.getElementById('charge-constant').getAttribute('aria-invalid'),
+        at: document.getElementById('charge-constant-fault').textContent,
+        other: document.getElementById('correction-coefficient').getAttribute('aria-invalid'),
+        report: document.getElementById('fault').hidden ? '' :
+          document.getElementById('fault-text').textContent,
+        head: document.getElementById('apparatus-fault-head').hidden ? '' :
+          document.getElementById('apparatus-fault-head').textContent,
+        result: document.getElementById('result').hidden,
+        rows: [...document.querySelectorAll('#drops .drop-results')].map((row) => row.textContent),
+      }));
+      expectEqual(`the charge constant ${refused}: marks`, 'true false',
+                  `${shown.field} ${shown.other}`);
+      expectEqual(`the charge constant ${refused}: at its field`, said, shown.at);
+      expectEqual(`the charge constant ${refused}: in place of the report`,
+                  `仪器常数有误： the apparatus constants cannot be used: | ${said} | true`,
+                  `${shown.head} | ${shown.report} | ${shown.result}`);
+      expectEqual(`the charge constant ${refused}: in each row`,
+                  shown.rows.map(() => said).join('\n'), shown.rows.join('\n'));
+    }
+    await axe('with an apparatus constant refused');
+    await applied(() => page.select('#fall-distance', ''), null);
+    expectEqual('the default again', expectedReport, (await shownReport()).console);
+    expectEqual('the default again, no field marked', 'false false', await page.evaluate(() =>
+      ['charge-constant', 'correction-coefficient'].map((id) =>
+        document.getElementById(id).getAttribute('aria-invalid')).join(' ')));
+    await expectNotebookWith('the calculator with the default again', []);
+    await page.click('#apparatus > summary');
 
     // A long session: its rows a thousand at a time, each of them there to see.
     const drawn = session.toString('utf8').split('\n').filter((line) => /^\d/.test(line));
