@@ -258,6 +258,8 @@ function startReport(oildrop, engine, notebook, apparatus) {
     $('figure').src = figure;
     $('csv').removeAttribute('href');
     $('csv').download = `${stem}-report.csv`;
+    $('png').removeAttribute('href');
+    $('png').download = `${stem}.png`;
     $('busy').hidden = true;
     document.body.dataset.report = 'done';
     $('result').hidden = false;
@@ -339,12 +341,44 @@ function startReport(oildrop, engine, notebook, apparatus) {
       }
     }, failed);
   });
-  $('csv').addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      $('csv').click();
+  // The figure as PNG, drawn from the SVG shown when it is asked for: twice
+  // the SVG's size, for print and slides.
+  function drawnPng() {
+    return new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => {
+        const scale = 2;
+        const canvas = element('canvas', {width: image.naturalWidth * scale,
+                                          height: image.naturalHeight * scale});
+        canvas.getContext('2d').drawImage(image, 0, 0, canvas.width, canvas.height);
+        canvas.toBlob((png) => (png ? resolve(png) : reject(new Error('no PNG'))), 'image/png');
+      };
+      image.onerror = () => reject(new Error('the figure cannot be drawn'));
+      image.src = $('figure').src;
+    });
+  }
+  $('png').addEventListener('click', (event) => {
+    if ($('png').href) {
+      return;
     }
+    event.preventDefault();
+    const asked = reports;
+    drawnPng().then((png) => {
+      if (asked === reports) {
+        $('png').href = blobUrl(png, 'image/png');
+        $('png').click();
+      }
+    }, failed);
   });
+  for (const link of [$('csv'), $('png')]) {
+    link.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        link.click();
+      }
+    });
+  }
+  $('print').addEventListener('click', () => window.print());
   $('copy').addEventListener('click', async () => {
     let done = false;
     try {

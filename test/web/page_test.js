@@ -571,6 +571,76 @@ let longestFrameGap = null;
                 await page.evaluate(() => window.copiedText));
     expectEqual('the copy said', '已复制 copied', await page.$eval('#copied', (s) => s.textContent));
 
+    // The figure as PNG, made only when asked for: the SVG that
+    // oildrop-report writes, drawn at twice its size, pixel for pixel.
+    const png = await page.evaluate(async (svgBytes) => {
+      const $ = (id) => document.getElementById(id);
+      const before = $('png').getAttribute('href');
+      document.addEventListener('click', (event) => {
+        if (event.target.closest('#png')) {
+          event.preventDefault();
+        }
+      });
+      $('png').click();
+      while (!$('png').href) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+      const made = await (await fetch($('png').href)).blob();
+      const head = [...new Uint8Array(await made.slice(0, 8).arrayBuffer())];
+      const bitmap = await createImageBitmap(made);
+      const pixels = (source, width, height) => {
+        const canvas = document.createElement('canvas');
+        Object.assign(canvas, {width, height});
+        const context = canvas.getContext('2d');
+        context.drawImage(source, 0, 0, width, height);
+        return context.getImageData(0, 0, width, height).data;
+      };
+      const got = pixels(bitmap, bitmap.width, bitmap.height);
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([new Uint8Array(svgBytes)], {type: 'image/svg+xml'}));
+      await image.decode();
+      const [width, height] = [image.naturalWidth * 2, image.naturalHeight * 2];
+      const want = pixels(image, width, height);
+      let differ = want.length === got.length ? 0 : want.length;
+      let inked = 0;
+      for (let i = 0; i < want.length && differ === 0; ++i) {
+        differ += want[i] === got[i] ? 0 : 1;
+        inked += i % 4 === 0 && got[i] < 128 ? 1 : 0;
+      }
+      return {before, head: head.join(' '), size: `${bitmap.width}x${bitmap.height}`,
+              wantSize: `${width}x${height}`, differ, inked, name: $('png').download};
+    }, [...expectedSvg]);
+    expectEqual('no PNG before it is asked for', '(none)', png.before ?? '(none)');
+    expectEqual('the PNG is a PNG', '137 80 78 71 13 10 26 10', png.head);
+    expectEqual('the PNG at twice the size of the SVG', png.wantSize, png.size);
+    expectEqual('pixels of the PNG unlike the native SVG drawn', 0, png.differ);
+    expectTrue(`the PNG is no blank (${png.inked} dark pixels)`, png.inked > 10000);
+    expectEqual('name of the PNG', 'oildrop.png', png.name);
+
+    // The print view: the result, the table and the figure, on one or two
+    // A4 pages; the print button asks the browser to print.
+    const pdf = await page.pdf({format: 'A4', printBackground: true});
+    const pages = (Buffer.from(pdf).toString('latin1').match(/\/Type\s*\/Page(?![a-z])/g) || []).length;
+    expectTrue(`the printed report on one or two A4 pages (${pages})`, pages >= 1 && pages <= 2);
+    fs.mkdirSync(options.screenshots, {recursive: true});
+    fs.writeFileSync(path.join(options.screenshots, 'oildrop-print.pdf'), pdf);
+    await page.emulateMediaType('print');
+    await page.setViewport({width: 794, height: 1123});
+    const printed = await page.evaluate(() => ['card', 'rows', 'summary', 'figure', 'calculator',
+                                               'session', 'console', 'csv']
+        .filter((id) => document.getElementById(id).getClientRects().length > 0).join(' '));
+    expectEqual('what the print view shows', 'card rows summary figure', printed);
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-print.png'),
+                           fullPage: true});
+    await page.emulateMediaType(null);
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
+    await page.evaluate(() => {
+      window.printed = 0;
+      window.print = () => { window.printed += 1; };
+    });
+    await page.click('#print');
+    expectEqual('the print button prints', 1, await page.evaluate(() => window.printed));
+
     // Warnings beside their rows, and the exclude switch.
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
     await made(page.click('#make'));
