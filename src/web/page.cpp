@@ -18,6 +18,8 @@
 #include "apparatus.hpp"
 #include "charconv.hpp"
 #include "charge_error.hpp"
+#include "charges.hpp"
+#include "charges_report.hpp"
 #include "compensated_sum.hpp"
 #include "counted.hpp"
 #include "csv.hpp"
@@ -31,6 +33,7 @@
 #include "measurements.hpp"
 #include "number_format.hpp"
 #include "oildrop/charge.hpp"
+#include "quantum.hpp"
 #include "report_texts.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -51,6 +54,7 @@ struct page_state {
   std::string given;
   std::optional<session> kept;
   std::optional<oildrop::report::apparatus> constants;
+  std::string charges_text;
 };
 page_state page;
 
@@ -115,6 +119,24 @@ bool read_constant(std::string_view text, double& value) {
   }
   const auto [stop, error] = oildrop::charconv::from_chars(start, end, value);
   return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+}
+
+// `bytes` of `length` as an input stream, as they are: the readers
+// themselves tell the encodings apart.
+std::istringstream bytes_read(const unsigned char* bytes, int length) {
+  return std::istringstream(std::string(reinterpret_cast<const char*>(bytes),
+                                        length > 0 ? static_cast<std::size_t>(length) : 0U),
+                            std::ios::binary);
+}
+
+// A reader's fault as oildrop-report states it, less the program's name:
+// "NAME:LINE: what", or "NAME: what" where `line` is 0.
+std::string fault_at(const char* name, std::size_t line, const std::string& what) {
+  std::string where = name;
+  if (line > 0) {
+    where += ':' + std::to_string(line);
+  }
+  return where + ": " + what;
 }
 
 // The apparatus constants in use: those given, else compute_charge's own.
@@ -216,17 +238,10 @@ const char* oildrop_drop(const char* voltage, const char* times) {
 
 const char* oildrop_read(const unsigned char* bytes, int length, const char* name) {
   page.kept.reset();
-  // The bytes as they are: the reader itself tells the encodings apart.
-  std::istringstream input(std::string(reinterpret_cast<const char*>(bytes),
-                                       length > 0 ? static_cast<std::size_t>(length) : 0U),
-                           std::ios::binary);
+  std::istringstream input = bytes_read(bytes, length);
   const oildrop::report::read_result read = oildrop::report::read_measurements(input);
   if (!read.error.empty()) {
-    std::string where = name;
-    if (read.error_line > 0) {
-      where += ':' + std::to_string(read.error_line);
-    }
-    return give(where + ": " + read.error);
+    return give(fault_at(name, read.error_line, read.error));
   }
   session made;
   made.rows = oildrop::report::compute_rows(read.measurements, constants_in_use());
@@ -234,6 +249,24 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
   page.kept = std::move(made);
   return give("");
 }
+
+const char* oildrop_charges(const unsigned char* bytes, int length, const char* name) {
+  page.charges_text.clear();
+  std::istringstream input = bytes_read(bytes, length);
+  const oildrop::report::charge_session session = oildrop::report::read_charges(input);
+  if (!session.error.empty()) {
+    return give(fault_at(name, session.error_line, session.error));
+  }
+  std::vector<double> charges(session.charges.size());
+  std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
+                 [](const oildrop::report::charge_line& each) { return each.charge; });
+  std::ostringstream written(std::ios::binary);
+  oildrop::report::write_charges_text(written, session, oildrop::report::estimate_quantum(charges));
+  page.charges_text = written.str();
+  return give("");
+}
+
+const char* oildrop_write_charges_text() { return give(page.charges_text); }
 
 const char* oildrop_write_text() {
   return write_kept([](std::ostream& output, const session& kept) {

@@ -54,6 +54,19 @@ const char* oildrop_drop(const char* voltage, const char* times);
 // leaves no session to write.
 const char* oildrop_read(const unsigned char* bytes, int length, const char* name);
 
+// Reads the `length` bytes at `bytes` as oildrop-report --charges reads its
+// session (a charge a line, or a column captioned as a charge, in any
+// unit) and estimates e from those charges alone. Returns "" when they
+// were read, and keeps what oildrop-report --charges writes of them for
+// oildrop_write_charges_text; else the reader's fault, as oildrop_read
+// states one, and keeps nothing. The session that oildrop_read keeps is
+// left as it is.
+const char* oildrop_charges(const unsigned char* bytes, int length, const char* name);
+
+// The text report of the charges last read by oildrop_charges, byte for
+// byte as oildrop-report --charges writes it; empty when none are kept.
+const char* oildrop_write_charges_text();
+
 // What oildrop-report writes of the session last read, byte for byte, with
 // the options of oildrop_apparatus:
 // the report (the table and the summary, and the apparatus constants where

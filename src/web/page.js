@@ -40,6 +40,15 @@ function reportEngine(oildrop) {
     return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
   }
   const writtenText = (writer) => utf8.decode(written(writer));
+  // What the reader `reader` says of `bytes`, called `name` in a fault.
+  function given(reader, bytes, name) {
+    const at = oildrop._malloc(Math.max(bytes.length, 1));
+    oildrop.HEAPU8.set(bytes, at);
+    const fault = oildrop.ccall(reader, 'string', ['number', 'number', 'string'],
+                                [at, bytes.length, name]);
+    oildrop._free(at);
+    return fault;
+  }
   const outputs = () => ({text: writtenText('oildrop_write_text'),
                           rows: writtenText('oildrop_write_rows'),
                           warnings: writtenText('oildrop_write_warnings'),
@@ -51,12 +60,13 @@ function reportEngine(oildrop) {
       if (wrong !== '') {
         return {fault: wrong, apparatus: true};
       }
-      const at = oildrop._malloc(Math.max(bytes.length, 1));
-      oildrop.HEAPU8.set(bytes, at);
-      const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
-                                  [at, bytes.length, name]);
-      oildrop._free(at);
+      const fault = given('oildrop_read', bytes, name);
       return fault === '' ? outputs() : {fault};
+    },
+    // The session as a list of charges, and the text report of them.
+    charges(bytes, name) {
+      const fault = given('oildrop_charges', bytes, name);
+      return fault === '' ? {text: writtenText('oildrop_write_charges_text')} : {fault};
     },
     exclude(lines) {
       oildrop.ccall('oildrop_exclude', 'string', ['string'], [lines.join(' ')]);
@@ -133,7 +143,7 @@ function start(oildrop) {
   const apparatus = startApparatus(oildrop);
   startReport(oildrop, makeEngine(oildrop), startNotebook(oildrop, apparatus), apparatus);
   for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row', 'fall-distance',
-                  'charge-constant', 'correction-coefficient']) {
+                  'charge-constant', 'correction-coefficient', 'charges-mode']) {
     $(id).disabled = false;
   }
   document.body.dataset.ready = 'true';

@@ -222,18 +222,23 @@ function startReport(oildrop, engine, notebook, apparatus) {
   // The writers' outputs last shown.
   let shown = null;
 
+  // A console's text: each Chinese character two columns wide, as a
+  // console shows it, so that the columns line up; the characters
+  // themselves not spread.
+  function consoleNodes(text) {
+    const nodes = langNodes(text);
+    for (const node of nodes) {
+      if (node.lang === 'zh-CN') {
+        node.className = 'wide';
+        node.style.width = `${2 * [...node.textContent].length}ch`;
+      }
+    }
+    return nodes;
+  }
+
   function showConsole() {
     if ($('console').open && shown && $('table').childNodes.length === 0) {
-      const nodes = langNodes(shown.text);
-      // Each Chinese character two columns wide, as a console shows it, so
-      // that the columns line up; the characters themselves not spread.
-      for (const node of nodes) {
-        if (node.lang === 'zh-CN') {
-          node.className = 'wide';
-          node.style.width = `${2 * [...node.textContent].length}ch`;
-        }
-      }
-      $('table').replaceChildren(...nodes);
+      $('table').replaceChildren(...consoleNodes(shown.text));
     }
   }
   $('console').addEventListener('toggle', showConsole);
@@ -292,11 +297,16 @@ function startReport(oildrop, engine, notebook, apparatus) {
     last = {bytes, name};
     // Nothing of the session before stays on show while this one is read.
     $('result').hidden = true;
+    $('charges-result').hidden = true;
     $('fault').hidden = true;
     $('announce').textContent = '';
     $('busy').hidden = false;
     document.body.dataset.report = 'busy';
     const asked = ++reports;
+    if ($('charges-mode').checked) {
+      chargesReport(bytes, name, asked, again);
+      return;
+    }
     const kept = again ? [...excluded] : [];
     engine('read', bytes, name, apparatus.constants()).then((outputs) => {
       if (asked !== reports) {
@@ -321,6 +331,32 @@ function startReport(oildrop, engine, notebook, apparatus) {
       $('announce').textContent = `结果 result: ${card.value}`;
     }, failed);
   }
+  // The report of the charges in `bytes`, as oildrop-report --charges
+  // writes it, with its verdict on a card of its own.
+  function chargesReport(bytes, name, asked, again) {
+    engine('charges', bytes, name).then((outputs) => {
+      if (asked !== reports) {
+        return;
+      }
+      if (outputs.fault !== undefined) {
+        failed(outputs.fault);
+        return;
+      }
+      const lines = outputs.text.split('\n');
+      const status = lines.findIndex((line) => line.startsWith(`${labels.quantumStatus}: `));
+      $('charges-status').replaceChildren(...langNodes(status < 0 ? '' : lines[status]));
+      $('charges-value').replaceChildren(...langNodes(status < 0 ? '' : lines[status + 1]));
+      $('charges-text').replaceChildren(...consoleNodes(outputs.text));
+      $('busy').hidden = true;
+      $('charges-result').hidden = false;
+      document.body.dataset.report = 'done';
+      if (!again) {
+        $('charges-card').focus();
+      }
+      $('announce').textContent = status < 0 ? '' : lines[status];
+    }, failed);
+  }
+
   apparatus.onChange(() => {
     if (last !== null) {
       report(last.bytes, last.name, true);

@@ -836,6 +836,54 @@ let longestFrameGap = null;
     await expectNotebookWith('the calculator with the default again', []);
     await page.click('#apparatus > summary');
 
+    // A list of charges: the text report that oildrop-report --charges
+    // writes of it, its status and result on a card; or its fault, the
+    // pasted text named as such.
+    const chargeLists = [
+      {name: 'seven charges in coulombs, a line each',
+       text: '3.2e-19\n4.8e-19\n1.6e-19\n6.41e-19\n8.0e-19\n3.19e-19\n4.81e-19\n'},
+      {name: 'a column captioned as charges, in 10^-19 C, beside drop names',
+       text: 'drop,charge (10^-19 C)\na,3.2\nb,4.8\nc,1.6\nd,6.41\ne,8.0\nf,3.19\ng,4.81\nh,9.62\n'},
+      {name: 'too few to decide', text: '1\n2\n'},
+      {name: 'two values on a line', text: '3.2e-19\n4.8e-19 1\n'},
+      {name: 'a charge not positive', text: '3.2e-19\n-4.8e-19\n'},
+    ];
+    await page.click('#charges-mode');
+    for (const list of chargeLists) {
+      const run = native(options.report, ['--charges'], list.text);
+      await page.$eval('#session', (area, text) => { area.value = text; }, list.text);
+      await made(page.click('#make'));
+      const shown = await page.evaluate(() => {
+        const $ = (id) => document.getElementById(id);
+        return {text: $('charges-result').hidden ? '' : $('charges-text').textContent,
+                value: $('charges-value').textContent, status: $('charges-status').textContent,
+                fault: $('fault').hidden ? '' : $('fault-text').textContent,
+                report: !$('result').hidden, focused: document.activeElement.id};
+      });
+      expectEqual(`${list.name}: no report of drops`, false, shown.report);
+      if (run.status === 0) {
+        const want = run.stdout.toString('utf8');
+        const lines = want.split('\n');
+        const status = lines.findIndex((line) => line.startsWith('判定 status: '));
+        expectEqual(`${list.name}: the text`, want, shown.text);
+        expectEqual(`${list.name}: the card`, `${lines[status]} | ${lines[status + 1]}`,
+                    `${shown.status} | ${shown.value}`);
+        expectEqual(`${list.name}: no fault`, '', shown.fault);
+        expectEqual(`${list.name}: focus on the card`, 'charges-card', shown.focused);
+      } else {
+        const said = run.stderr.toString('utf8').split('\n')[0];
+        expectEqual(`${list.name}: the fault`,
+                    said.replace(/^oildrop-report: -:/, `${pastedName}:`), shown.fault);
+        expectEqual(`${list.name}: no text`, '', shown.text);
+      }
+    }
+    await page.$eval('#session', (area, text) => { area.value = text; }, chargeLists[0].text);
+    await made(page.click('#make'));
+    await axe('with a report of charges');
+    await page.$eval('#charges-result', (result) => result.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-charges.png')});
+    await page.click('#charges-mode');
+
     // A long session: its rows a thousand at a time, each of them there to see.
     const drawn = session.toString('utf8').split('\n').filter((line) => /^\d/.test(line));
     const long = Array.from({length: 1234}, (_, i) => drawn[i % drawn.length]).join('\n') + '\n';
