@@ -34,6 +34,8 @@ function startReport(oildrop, engine, notebook, apparatus) {
     fitTable();
   });
 
+  // The warnings of each line, for the session shown.
+  let warningsOf = new Map();
   // The lines excluded by the switches, for the session shown.
   let excluded = new Set();
   let stem = 'oildrop';
@@ -64,6 +66,7 @@ function startReport(oildrop, engine, notebook, apparatus) {
       const [line, ...parts] = fields;
       warnings.set(line, [...(warnings.get(line) || []), parts]);
     }
+    warningsOf = warnings;
     const timedAgain = rows.some((fields) => Number(fields[3]) >= 2);
     const list = columns(timedAgain);
     // The switch first, where a phone shows it without scrolling.
@@ -208,15 +211,63 @@ function startReport(oildrop, engine, notebook, apparatus) {
         (card.status === null ? '' : `; 判定 status: ${card.status}`) +
         (flagged.length === 0 ? '. 没有需要复查的油滴 no drop to check again.' :
           `. 需要复查的油滴 drops to check again: 行 line ${flagged.join(', ')}.`);
-    $('figure').alt = text;
     $('figure-text').replaceChildren(...langNodes(text));
   }
 
+  // The figure drawn in the page itself, so that each flagged point, a
+  // ring of the figure's doubtful drops, can be focused or tapped to show
+  // why it is flagged, and the warnings of its row.
+  function showFigure(bytes) {
+    const parsed = new DOMParser().parseFromString(new TextDecoder('utf-8').decode(bytes),
+                                                   'image/svg+xml');
+    const svg = document.importNode(parsed.documentElement, true);
+    for (const ring of svg.querySelectorAll('g.doubtful circle')) {
+      const why = ring.querySelector('title');
+      const said = why ? why.textContent : '';
+      const line = (/^line (\d+)/.exec(said) || [])[1];
+      if (line === undefined) {
+        continue;
+      }
+      const ns = 'http://www.w3.org/2000/svg';
+      const point = document.createElementNS(ns, 'g');
+      point.setAttribute('class', 'point');
+      point.setAttribute('tabindex', '0');
+      point.setAttribute('role', 'button');
+      point.setAttribute('aria-label', `${said} 行 line ${line}`);
+      point.dataset.line = line;
+      // A target a finger can take, around the ring.
+      const target = document.createElementNS(ns, 'circle');
+      for (const [name, value] of [['cx', ring.getAttribute('cx')], ['cy', ring.getAttribute('cy')],
+                                   ['r', '16'], ['class', 'target']]) {
+        target.setAttribute(name, value);
+      }
+      ring.replaceWith(point);
+      point.append(target, ring);
+      const tell = () => showPoint(line, said);
+      point.addEventListener('focus', tell);
+      point.addEventListener('click', tell);
+    }
+    $('figure').replaceChildren(svg);
+    $('figure-point').hidden = true;
+  }
+
+  // Why the drop of `line` is flagged (`said`, the figure's own words),
+  // with the warnings of its row.
+  function showPoint(line, said) {
+    const nodes = [element('p', {className: 'what'}, ...langNodes(said))];
+    for (const [what, measure, advice] of warningsOf.get(line) || []) {
+      nodes.push(element('p', {}, '⚠ ', ...langNodes(`${what}: ${measure}; ${advice}`)));
+    }
+    $('figure-point').replaceChildren(...nodes);
+    $('figure-point').hidden = false;
+  }
+
   function fitTable() {
-    const box = $('table-box');
-    const wider = box.scrollWidth > box.clientWidth + 1;
-    box.classList.toggle('scrolls', wider);
-    $('scroll-sign').hidden = !wider;
+    for (const [box, sign] of [[$('table-box'), $('scroll-sign')], [$('figure'), $('figure-sign')]]) {
+      const wider = box.scrollWidth > box.clientWidth + 1;
+      box.classList.toggle('scrolls', wider);
+      sign.hidden = !wider;
+    }
   }
 
   // The writers' outputs last shown.
@@ -260,7 +311,7 @@ function startReport(oildrop, engine, notebook, apparatus) {
     const figure = blobUrl(outputs.svg, 'image/svg+xml');
     $('svg').href = figure;
     $('svg').download = `${stem}.svg`;
-    $('figure').src = figure;
+    showFigure(outputs.svg);
     $('csv').removeAttribute('href');
     $('csv').download = `${stem}-report.csv`;
     $('png').removeAttribute('href');
@@ -390,7 +441,7 @@ function startReport(oildrop, engine, notebook, apparatus) {
         canvas.toBlob((png) => (png ? resolve(png) : reject(new Error('no PNG'))), 'image/png');
       };
       image.onerror = () => reject(new Error('the figure cannot be drawn'));
-      image.src = $('figure').src;
+      image.src = $('svg').href;
     });
   }
   $('png').addEventListener('click', (event) => {

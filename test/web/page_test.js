@@ -16,12 +16,23 @@
 //   as near as the C libraries' pow allows; focus moves to the card;
 // - a session with doubtful drops shows each warning that `oildrop-report`
 //   gives beside its row, and the row's exclude switch gives the report of
-//   `--exclude` at once;
+//   `--exclude` at once; the figure is drawn in the page, each flagged
+//   point focusable and tappable with its reason, its text legible at 390
+//   pixels;
+// - the figure as PNG, made only when asked for, is the native SVG drawn;
+//   printed, the report takes one or two A4 pages;
+// - the apparatus constants, from the README's fall distances or typed,
+//   give the report, figure, CSV and calculator rows of `oildrop-report`
+//   with the same options, outlive a reload, and are refused where it
+//   refuses them;
+// - a list of charges gives the report of `oildrop-report --charges`;
 // - a session with a fault gives the reader's fault as `oildrop-report`
 //   states it, with the pasted text named as such;
-// - nothing in the report is wider than its box but the table, whose box
-//   then shows that it scrolls; axe-core finds no violation; without
-//   JavaScript the page says so and still has its labels.
+// - nothing in the report is wider than its box but the table and the
+//   figure, whose boxes then show that they scroll; axe-core finds no
+//   violation; without JavaScript the page says so and still has its
+//   labels, and without WebAssembly or DecompressionStream it names what
+//   is missing.
 // Throughout, the console has no error and no request leaves the page:
 // every request but the page itself and data: and blob: URLs fails the
 // test. Screenshots at 390x844 (a phone) and 1280x800 (a desktop), light
@@ -533,7 +544,7 @@ let longestFrameGap = null;
                 csvBefore, csv: await bytes($('csv').href), svg: await bytes($('svg').href),
                 svgName: $('svg').download, focused: document.activeElement.id,
                 announced: $('announce').textContent,
-                figure: $('figure').alt, text: $('session').value};
+                figure: $('figure-text').textContent, text: $('session').value};
       });
     }
     function expectReport(what, expectedText, shown, shownCells) {
@@ -673,6 +684,64 @@ let longestFrameGap = null;
                /smaller drop/.test(notes[1].warnings[0]));
     expectTrue(`the figure names the doubtful drops (${report.figure})`,
                report.figure.includes('16, 17'));
+
+    // The figure drawn in the page, the SVG of oildrop-report: each flagged
+    // point focusable and tappable, showing why it is flagged and its
+    // row's warnings; its smallest labels legible on a phone.
+    const drawnOf = (text) => ({
+      circles: (text.match(/<circle /g) || []).length,
+      texts: (text.match(/<text /g) || []).length,
+      flagged: [...text.matchAll(/<title>(line (\d+): [^<]*)<\/title>/g)].map((m) => m[1]),
+    });
+    const doubtfulSvg = native(options.report, ['--svg', '-'], doubtful).stdout.toString('utf8');
+    const wantDrawn = drawnOf(doubtfulSvg);
+    const inline = await page.evaluate(() => {
+      const svg = document.querySelector('#figure > svg');
+      return {images: document.querySelectorAll('#result img').length, svg: svg !== null,
+              circles: svg ? svg.querySelectorAll('circle:not(.target)').length : 0,
+              texts: svg ? svg.querySelectorAll('text').length : 0,
+              points: [...document.querySelectorAll('#figure .point')].map((point) =>
+                `${point.dataset.line} ${point.getAttribute('tabindex')} ` +
+                `${point.getAttribute('role')}`)};
+    });
+    expectEqual('the figure is in the page, not an image', 'true 0',
+                `${inline.svg} ${inline.images}`);
+    expectEqual('circles and texts of the figure in the page', `${wantDrawn.circles} ` +
+                `${wantDrawn.texts}`, `${inline.circles} ${inline.texts}`);
+    expectEqual('the flagged points, each focusable',
+                wantDrawn.flagged.map((said) => `${/\d+/.exec(said)[0]} 0 button`).join(', '),
+                inline.points.join(', '));
+    const pointSays = () => page.$eval('#figure-point', (note) => (note.hidden ? '' :
+      note.textContent));
+    expectEqual('nothing said of a point before one is chosen', '', await pointSays());
+    // Focused from the keyboard: Tab from the figure's box.
+    await page.focus('#figure');
+    await page.keyboard.press('Tab');
+    const focusedPoint = await page.evaluate(() => document.activeElement.dataset.line);
+    let said = await pointSays();
+    expectEqual('Tab from the figure goes to its first flagged point', '16', focusedPoint);
+    expectTrue(`the first point says why it is flagged, and its warnings (${said})`,
+               said.startsWith(wantDrawn.flagged[0]) && /median/.test(said) &&
+               /neither count is sure/.test(said) && /typo/.test(said));
+    // Tapped (clicked) where the phone shows it.
+    await page.$eval('#figure .point[data-line="17"]', (point) => point.scrollIntoView(
+        {block: 'center', inline: 'center'}));
+    await (await page.$('#figure .point[data-line="17"] .target')).click();
+    said = await pointSays();
+    expectTrue(`the second point, tapped, says why (${said})`,
+               said.startsWith(wantDrawn.flagged[1]) && /cannot be decided/.test(said));
+    const legible = await page.evaluate(() => {
+      const svg = document.querySelector('#figure > svg');
+      const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+      return Math.min(...[...svg.querySelectorAll('text')].map((text) =>
+        parseFloat(getComputedStyle(text).fontSize) * scale));
+    });
+    expectTrue(`the figure's smallest text at 390 pixels (${legible.toFixed(1)} px)`,
+               legible >= 10);
+    fs.mkdirSync(options.screenshots, {recursive: true});
+    await page.$eval('#figure', (box) => { box.scrollLeft = 0; });
+    await (await page.$('#result figure')).screenshot(
+        {path: path.join(options.screenshots, 'oildrop-390x844-figure.png')});
     await axe('with warnings in the report');
     await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
@@ -958,7 +1027,8 @@ let longestFrameGap = null;
         const box = document.getElementById('report').getBoundingClientRect();
         const found = [];
         for (const each of document.querySelectorAll('#report *')) {
-          if (each.closest('#table-box, details:not([open])') || each.getClientRects().length === 0) {
+          if (each.closest('#table-box, #figure, details:not([open])') ||
+              each.getClientRects().length === 0) {
             continue;
           }
           const rect = each.getBoundingClientRect();
@@ -966,16 +1036,21 @@ let longestFrameGap = null;
             found.push(`${each.tagName}#${each.id}.${each.className}`);
           }
         }
-        const tableBox = document.getElementById('table-box');
-        const scrolls = tableBox.scrollWidth > tableBox.clientWidth;
-        return {found, scrolls, signed: tableBox.classList.contains('scrolls') &&
-                !document.getElementById('scroll-sign').hidden,
-                unsigned: !tableBox.classList.contains('scrolls') &&
-                document.getElementById('scroll-sign').hidden};
+        const signs = {'table-box': 'scroll-sign', 'figure': 'figure-sign'};
+        const shown = Object.entries(signs).map(([id, sign]) => {
+          const box = document.getElementById(id);
+          const scrolls = box.scrollWidth > box.clientWidth;
+          const signed = box.classList.contains('scrolls') &&
+              !document.getElementById(sign).hidden;
+          const unsigned = !box.classList.contains('scrolls') &&
+              document.getElementById(sign).hidden;
+          return scrolls ? signed : unsigned;
+        });
+        return {found, shown};
       });
       expectEqual(`elements wider than the report at ${width}`, '', wide.found.join(' '));
-      expectTrue(`the table's box at ${width} shows whether it scrolls`,
-                 wide.scrolls ? wide.signed : wide.unsigned);
+      expectEqual(`the table's and the figure's boxes at ${width} show whether they scroll`,
+                  'true true', wide.shown.join(' '));
     }
 
     // A fault, with its line, as oildrop-report states it.
