@@ -768,12 +768,16 @@ let longestFrameGap = null;
     async function applied(action, want) {
       await page.evaluate(() => { document.body.dataset.report = 'asked'; });
       await action();
-      await page.waitForFunction((line) => {
-        const named = document.getElementById('card-apparatus');
-        return document.body.dataset.report === 'done' &&
-            !document.getElementById('result').hidden &&
-            (line === null ? named.hidden : !named.hidden && named.textContent === line);
-      }, {timeout: 60000}, want);
+      try {
+        await page.waitForFunction((line) => {
+          const named = document.getElementById('card-apparatus');
+          return document.body.dataset.report === 'done' &&
+              !document.getElementById('result').hidden &&
+              (line === null ? named.hidden : !named.hidden && named.textContent === line);
+        }, {timeout: 30000}, want);
+      } catch (error) {
+        failures.push(`the report made again never named the constants as ${want}: ${error}`);
+      }
     }
     // A constant typed over what its field holds, then the field left.
     async function typeConstant(id, text) {
