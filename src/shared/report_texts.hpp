@@ -217,6 +217,13 @@ inline constexpr char page_one_voltage_advice[] =
 inline constexpr char page_mean_too_large_text[] =
     "平均值超出范围 the mean of these timings is beyond the range of a double -- check their "
     "exponents";
+
+// --- The web page: why an apparatus constant cannot be used -----------------
+// The constant, then the text given for it, then why not.
+inline constexpr char page_charge_constant_label[] = "电荷常数 charge constant";
+inline constexpr char page_correction_coefficient_label[] = "修正系数 correction coefficient";
+inline constexpr char page_constant_advice[] =
+    "不是正数 is not a positive number -- write it as a decimal number, such as 9.273e-15";
 // A session of charges (--charges): the table's captions of the charge,
 // the count the estimate gives and the charge per count, and the unit.
 inline constexpr char charge_header[] = "电荷";

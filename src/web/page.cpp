@@ -9,11 +9,17 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "analysis.hpp"
+#include "apparatus.hpp"
+#include "charconv.hpp"
 #include "charge_error.hpp"
+#include "charges.hpp"
+#include "charges_report.hpp"
 #include "compensated_sum.hpp"
 #include "counted.hpp"
 #include "csv.hpp"
@@ -27,6 +33,7 @@
 #include "measurements.hpp"
 #include "number_format.hpp"
 #include "oildrop/charge.hpp"
+#include "quantum.hpp"
 #include "report_texts.hpp"
 #include "rows.hpp"
 #include "summary.hpp"
@@ -41,10 +48,13 @@ struct session {
 };
 
 // All that the page keeps between calls: what it was last given, which
-// JavaScript reads after the call returns, and the session last read.
+// JavaScript reads after the call returns, the session last read, and the
+// apparatus constants where they were given.
 struct page_state {
   std::string given;
   std::optional<session> kept;
+  std::optional<oildrop::report::apparatus> constants;
+  std::string charges_text;
 };
 page_state page;
 
@@ -96,6 +106,44 @@ std::string read_entry(const char* entry, bool timings, double& value) {
   return {};
 }
 
+// Reads `text` into `value` as oildrop-report reads a constant of the
+// formula: a whole decimal number, positive and finite, with one '+'
+// before it or none. from_chars takes no '+', so one is passed over where
+// a number follows it: "+-2", "++2" and "+inf" stay refused.
+bool read_constant(std::string_view text, double& value) {
+  const char* start = text.data();
+  const char* const end = text.data() + text.size();
+  if (end - start > 1 && *start == '+' &&
+      (start[1] == '.' || (start[1] >= '0' && start[1] <= '9'))) {
+    ++start;
+  }
+  const auto [stop, error] = oildrop::charconv::from_chars(start, end, value);
+  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
+}
+
+// `bytes` of `length` as an input stream, as they are: the readers
+// themselves tell the encodings apart.
+std::istringstream bytes_read(const unsigned char* bytes, int length) {
+  return std::istringstream(std::string(reinterpret_cast<const char*>(bytes),
+                                        length > 0 ? static_cast<std::size_t>(length) : 0U),
+                            std::ios::binary);
+}
+
+// A reader's fault as oildrop-report states it, less the program's name:
+// "NAME:LINE: what", or "NAME: what" where `line` is 0.
+std::string fault_at(const char* name, std::size_t line, const std::string& what) {
+  std::string where = name;
+  if (line > 0) {
+    where += ':' + std::to_string(line);
+  }
+  return where + ": " + what;
+}
+
+// The apparatus constants in use: those given, else compute_charge's own.
+oildrop::report::apparatus constants_in_use() {
+  return page.constants.value_or(oildrop::report::apparatus{});
+}
+
 // What `write` writes of the session kept; empty when none is.
 template <typename Writer>
 const char* write_kept(Writer write) {
@@ -137,7 +185,8 @@ const char* oildrop_caption(int which) {
       oildrop::texts::quantum_status_label,  oildrop::texts::quantum_heading,
       oildrop::texts::relative_error_label,  oildrop::texts::line_header,
       oildrop::texts::times_header,          oildrop::texts::time_deviation_header,
-      oildrop::texts::charge_error_header,   oildrop::texts::not_available_text};
+      oildrop::texts::charge_error_header,   oildrop::texts::not_available_text,
+      oildrop::texts::apparatus_label};
   constexpr int count = sizeof captions / sizeof captions[0];
   return which >= 0 && which < count ? captions[which] : "";
 }
@@ -145,6 +194,31 @@ const char* oildrop_caption(int which) {
 const char* oildrop_entry_fault(const char* entry, int timings) {
   double ignored = 0.0;
   return give(read_entry(entry, timings != 0, ignored));
+}
+
+const char* oildrop_apparatus(const char* charge_constant, const char* correction_coefficient) {
+  namespace utf8 = oildrop::texts::utf8;
+  page.constants.reset();
+  oildrop::report::apparatus constants;
+  bool given = false;
+  for (const auto& [text, label, value] :
+       {std::tuple{std::string_view(charge_constant), utf8::page_charge_constant_label,
+                   &constants.charge_constant},
+        std::tuple{std::string_view(correction_coefficient),
+                   utf8::page_correction_coefficient_label, &constants.correction_coefficient}}) {
+    if (text.empty()) {
+      continue;
+    }
+    if (!read_constant(text, *value)) {
+      return give(std::string(label) + ' ' + oildrop::report::quoted(text) + ' ' +
+                  utf8::page_constant_advice);
+    }
+    given = true;
+  }
+  if (given) {
+    page.constants = constants;
+  }
+  return give("");
 }
 
 const char* oildrop_drop(const char* voltage, const char* times) {
@@ -155,34 +229,57 @@ const char* oildrop_drop(const char* voltage, const char* times) {
     return give("");
   }
   std::ostringstream results;
-  oildrop::write_results(results, oildrop::compute_charge(voltage_read, time_read));
+  const oildrop::report::apparatus constants = constants_in_use();
+  oildrop::write_results(results,
+                         oildrop::compute_charge(voltage_read, time_read, constants.charge_constant,
+                                                 constants.correction_coefficient));
   return give(results.str());
 }
 
 const char* oildrop_read(const unsigned char* bytes, int length, const char* name) {
   page.kept.reset();
-  // The bytes as they are: the reader itself tells the encodings apart.
-  std::istringstream input(std::string(reinterpret_cast<const char*>(bytes),
-                                       length > 0 ? static_cast<std::size_t>(length) : 0U),
-                           std::ios::binary);
+  std::istringstream input = bytes_read(bytes, length);
   const oildrop::report::read_result read = oildrop::report::read_measurements(input);
   if (!read.error.empty()) {
-    std::string where = name;
-    if (read.error_line > 0) {
-      where += ':' + std::to_string(read.error_line);
-    }
-    return give(where + ": " + read.error);
+    return give(fault_at(name, read.error_line, read.error));
   }
   session made;
-  made.rows = oildrop::report::compute_rows(read.measurements);
-  made.analysis = oildrop::report::analyze(made.rows);
+  made.rows = oildrop::report::compute_rows(read.measurements, constants_in_use());
+  made.analysis = oildrop::report::analyze(made.rows, constants_in_use());
   page.kept = std::move(made);
   return give("");
 }
 
+const char* oildrop_charges(const unsigned char* bytes, int length, const char* name) {
+  page.charges_text.clear();
+  std::istringstream input = bytes_read(bytes, length);
+  const oildrop::report::charge_session session = oildrop::report::read_charges(input);
+  if (!session.error.empty()) {
+    return give(fault_at(name, session.error_line, session.error));
+  }
+  std::vector<double> charges(session.charges.size());
+  std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
+                 [](const oildrop::report::charge_line& each) { return each.charge; });
+  std::ostringstream written(std::ios::binary);
+  oildrop::report::write_charges_text(written, session, oildrop::report::estimate_quantum(charges));
+  page.charges_text = written.str();
+  return give("");
+}
+
+const char* oildrop_write_charges_text() { return give(page.charges_text); }
+
 const char* oildrop_write_text() {
   return write_kept([](std::ostream& output, const session& kept) {
     oildrop::report::write_text_report(output, kept.rows, kept.analysis);
+    if (page.constants) {
+      // Every digit, as given, so that the report says which apparatus.
+      std::string named = oildrop::texts::apparatus_label;
+      named += ": charge_constant = ";
+      oildrop::text::append_shortest(named, page.constants->charge_constant);
+      named += ", correction_coefficient = ";
+      oildrop::text::append_shortest(named, page.constants->correction_coefficient);
+      output << named << '\n';
+    }
   });
 }
 
@@ -208,7 +305,8 @@ const char* oildrop_exclude(const char* lines) {
   while (input >> line) {
     excluded.push_back({line, line});
   }
-  page.kept->analysis = oildrop::report::analyze(page.kept->rows, {}, excluded);
+  page.kept->analysis =
+      oildrop::report::analyze(page.kept->rows, page.kept->analysis.constants, excluded);
   return give("");
 }
 

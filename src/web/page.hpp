@@ -15,7 +15,8 @@ extern "C" {
 // from the mean, 6 of the status of the estimate from the charges alone,
 // 7 that estimate's heading, 8 of the relative error, the table's Chinese
 // captions 9 of the line, 10 of the timings, 11 of their deviation, 12 of
-// a charge's error, and 13 the text in place of a result not available.
+// a charge's error, 13 the text in place of a result not available, and
+// 14 the label of the apparatus constants.
 // Empty for any other `which`.
 const char* oildrop_caption(int which);
 
@@ -27,8 +28,19 @@ const char* oildrop_caption(int which);
 // range of a double, two voltages, timings whose mean is beyond it.
 const char* oildrop_entry_fault(const char* entry, int timings);
 
+// Sets the apparatus constants that oildrop_drop, oildrop_read and
+// oildrop_exclude compute with, as oildrop-report's --charge-constant and
+// --correction-coefficient give them: each a positive decimal number with
+// one '+' before it or none, read as those options read it, or empty for
+// compute_charge's own. Both empty is the apparatus of no option, which the
+// report does not name. Returns "" when both read; else why the first that
+// does not read cannot be used, in Chinese and English, and leaves the
+// constants of no option.
+const char* oildrop_apparatus(const char* charge_constant, const char* correction_coefficient);
+
 // What the console dialogue writes for the drop of `voltage` and of the
-// mean of the timings `times`, each read as oildrop_entry_fault reads it:
+// mean of the timings `times`, each read as oildrop_entry_fault reads it,
+// with the apparatus constants of oildrop_apparatus:
 // its three result lines and the empty line, by the dialogue's own
 // write_results. Empty when either entry does not read. The text stays
 // valid until the next call.
@@ -42,8 +54,23 @@ const char* oildrop_drop(const char* voltage, const char* times);
 // leaves no session to write.
 const char* oildrop_read(const unsigned char* bytes, int length, const char* name);
 
-// What oildrop-report writes of the session last read, byte for byte:
-// the report (the table and the summary), the CSV, the SVG figure; with
+// Reads the `length` bytes at `bytes` as oildrop-report --charges reads its
+// session (a charge a line, or a column captioned as a charge, in any
+// unit) and estimates e from those charges alone. Returns "" when they
+// were read, and keeps what oildrop-report --charges writes of them for
+// oildrop_write_charges_text; else the reader's fault, as oildrop_read
+// states one, and keeps nothing. The session that oildrop_read keeps is
+// left as it is.
+const char* oildrop_charges(const unsigned char* bytes, int length, const char* name);
+
+// The text report of the charges last read by oildrop_charges, byte for
+// byte as oildrop-report --charges writes it; empty when none are kept.
+const char* oildrop_write_charges_text();
+
+// What oildrop-report writes of the session last read, byte for byte, with
+// the options of oildrop_apparatus:
+// the report (the table and the summary, and the apparatus constants where
+// either was given), the CSV, the SVG figure; with
 // oildrop_written_length() its length. Empty when no session is kept. The
 // bytes stay valid until the next call.
 const char* oildrop_write_text();

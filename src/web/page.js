@@ -6,9 +6,27 @@
 // drops in the browser's own storage, and never open a connection.
 'use strict';
 
-function cannotStart() {
+// What the page needs of the browser, named in the message where it is
+// missing; the module failing to start for any other cause names
+// WebAssembly.
+const needed = ['WebAssembly', 'DecompressionStream'];
+function cannotStart(missing) {
+  const names = Array.isArray(missing) && missing.length > 0 ? missing.join(', ') : needed[0];
+  for (const name of document.querySelectorAll('#no-module .missing')) {
+    name.textContent = names;
+  }
   document.getElementById('no-module').hidden = false;
   document.body.dataset.ready = 'failed';
+}
+
+// The module, its WebAssembly unpacked from oildropPackedWasm (gzipped in
+// base64 beside the module's script) by the browser's own gzip, with
+// nothing fetched. Self-contained, as the worker's script holds it too.
+function loadOildrop() {
+  const packed = Uint8Array.from(atob(oildropPackedWasm), (c) => c.charCodeAt(0));
+  const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Response(unpacked).arrayBuffer()
+      .then((wasmBinary) => createOildrop({wasmBinary}));
 }
 
 // The report as the module makes it: the session read, and what each
@@ -22,18 +40,33 @@ function reportEngine(oildrop) {
     return oildrop.HEAPU8.slice(at, at + oildrop._oildrop_written_length());
   }
   const writtenText = (writer) => utf8.decode(written(writer));
+  // What the reader `reader` says of `bytes`, called `name` in a fault.
+  function given(reader, bytes, name) {
+    const at = oildrop._malloc(Math.max(bytes.length, 1));
+    oildrop.HEAPU8.set(bytes, at);
+    const fault = oildrop.ccall(reader, 'string', ['number', 'number', 'string'],
+                                [at, bytes.length, name]);
+    oildrop._free(at);
+    return fault;
+  }
   const outputs = () => ({text: writtenText('oildrop_write_text'),
                           rows: writtenText('oildrop_write_rows'),
                           warnings: writtenText('oildrop_write_warnings'),
                           svg: written('oildrop_write_svg')});
   return {
-    read(bytes, name) {
-      const at = oildrop._malloc(Math.max(bytes.length, 1));
-      oildrop.HEAPU8.set(bytes, at);
-      const fault = oildrop.ccall('oildrop_read', 'string', ['number', 'number', 'string'],
-                                  [at, bytes.length, name]);
-      oildrop._free(at);
+    // `constants`: the apparatus's two, as startApparatus gives them.
+    read(bytes, name, constants) {
+      const wrong = oildrop.ccall('oildrop_apparatus', 'string', ['string', 'string'], constants);
+      if (wrong !== '') {
+        return {fault: wrong, apparatus: true};
+      }
+      const fault = given('oildrop_read', bytes, name);
       return fault === '' ? outputs() : {fault};
+    },
+    // The session as a list of charges, and the text report of them.
+    charges(bytes, name) {
+      const fault = given('oildrop_charges', bytes, name);
+      return fault === '' ? {text: writtenText('oildrop_write_charges_text')} : {fault};
     },
     exclude(lines) {
       oildrop.ccall('oildrop_exclude', 'string', ['string'], [lines.join(' ')]);
@@ -47,7 +80,7 @@ function reportEngine(oildrop) {
 
 // The worker's script, after the module's own.
 function workerMain() {
-  const ready = createOildrop().then(reportEngine);
+  const ready = loadOildrop().then(reportEngine);
   self.onmessage = async ({data}) => {
     const engine = await ready;
     try {
@@ -67,8 +100,8 @@ function makeEngine(oildrop) {
   const waiting = new Map();
   let next = 0;
   try {
-    const source = `${document.getElementById('module').textContent}\n${reportEngine}\n` +
-        `(${workerMain})();\n`;
+    const source = `${document.getElementById('module').textContent}\n${loadOildrop}\n` +
+        `${reportEngine}\n(${workerMain})();\n`;
     const url = URL.createObjectURL(new Blob([source], {type: 'text/javascript'}));
     worker = new Worker(url);
     worker.onmessage = ({data}) => {
@@ -107,16 +140,19 @@ function makeEngine(oildrop) {
 }
 
 function start(oildrop) {
-  startReport(oildrop, makeEngine(oildrop), startNotebook(oildrop));
-  for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row']) {
+  const apparatus = startApparatus(oildrop);
+  startReport(oildrop, makeEngine(oildrop), startNotebook(oildrop, apparatus), apparatus);
+  for (const id of ['compute', 'make', 'from-drops', 'file', 'add-row', 'fall-distance',
+                  'charge-constant', 'correction-coefficient', 'charges-mode']) {
     $(id).disabled = false;
   }
   document.body.dataset.ready = 'true';
   $('voltage').focus();
 }
 
-if (typeof WebAssembly === 'object' && typeof createOildrop === 'function') {
-  createOildrop().then(start, cannotStart);
+const missing = needed.filter((name) => !(name in self));
+if (missing.length === 0 && typeof createOildrop === 'function') {
+  loadOildrop().then(start, cannotStart);
 } else {
-  cannotStart();
+  cannotStart(missing);
 }

@@ -4,9 +4,10 @@
 // clear that can be undone; and the text box of the report, kept with them.
 'use strict';
 
-// Starts the notebook on the module `oildrop`; returns what the report
+// Starts the notebook on the module `oildrop`, computing with the
+// constants of `apparatus` (startApparatus's); returns what the report
 // needs of it.
-function startNotebook(oildrop) {
+function startNotebook(oildrop, apparatus) {
   const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
   // Why `entry` does not read as the report reads a voltage (or, with
   // `timings`, a drop's timings), in both languages; '' where it reads.
@@ -71,7 +72,7 @@ function startNotebook(oildrop) {
   // the mean of its timings; or why it has none.
   function dropResults(drop) {
     const [voltage, times] = [drop.voltage.trim(), drop.times.trim()];
-    const fault = entryFault(voltage, false) || entryFault(times, true);
+    const fault = entryFault(voltage, false) || entryFault(times, true) || apparatus.fault;
     if (fault) {
       return {fault};
     }
@@ -250,6 +251,12 @@ function startNotebook(oildrop) {
   }
 
   showDrops();
+  // Each row's results again, with the constants now in use.
+  apparatus.onChange(() => {
+    [...$('drops').children].forEach((item, index) => {
+      item.querySelector('.drop-results').replaceChildren(...resultNodes(drops[index]));
+    });
+  });
   // A clear before the page was last closed can still be undone.
   const clearedBefore = load(clearedKey);
   if (Array.isArray(clearedBefore) && clearedBefore.length > 0) {

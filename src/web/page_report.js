@@ -5,15 +5,16 @@
 // (page.js) writes.
 'use strict';
 
-// Starts the report on the module `oildrop`, with `engine` to make it and
-// `notebook` (startNotebook's) for the text box and the drops.
-function startReport(oildrop, engine, notebook) {
+// Starts the report on the module `oildrop`, with `engine` to make it,
+// `notebook` (startNotebook's) for the text box and the drops, and the
+// constants of `apparatus` (startApparatus's).
+function startReport(oildrop, engine, notebook, apparatus) {
   const caption = (which) => oildrop.ccall('oildrop_caption', 'string', ['number'], [which]);
   const session = notebook.session;
   // Pasted text has no file name: faults call it so.
   const pastedName = '粘贴的文本 pasted text';
   const labels = {meanResult: caption(5), quantumStatus: caption(6), quantumHeading: caption(7),
-                  relativeError: caption(8)};
+                  relativeError: caption(8), apparatus: caption(14)};
 
   let urls = [];
 
@@ -33,6 +34,8 @@ function startReport(oildrop, engine, notebook) {
     fitTable();
   });
 
+  // The warnings of each line, for the session shown.
+  let warningsOf = new Map();
   // The lines excluded by the switches, for the session shown.
   let excluded = new Set();
   let stem = 'oildrop';
@@ -63,6 +66,7 @@ function startReport(oildrop, engine, notebook) {
       const [line, ...parts] = fields;
       warnings.set(line, [...(warnings.get(line) || []), parts]);
     }
+    warningsOf = warnings;
     const timedAgain = rows.some((fields) => Number(fields[3]) >= 2);
     const list = columns(timedAgain);
     // The switch first, where a phone shows it without scrolling.
@@ -181,6 +185,10 @@ function startReport(oildrop, engine, notebook) {
     };
     const result = find(labels.meanResult);
     const status = find(labels.quantumStatus);
+    const constants = find(labels.apparatus);
+    $('card-apparatus').hidden = constants === null;
+    $('card-apparatus').replaceChildren(...(constants === null ? [] : langNodes(
+        `${labels.apparatus}: ${constants}`)));
     const split = result === null ? -1 : result.indexOf(`, ${labels.relativeError}: `);
     const value = split < 0 ? (result === null ? summary[summary.length - 1] : result) :
                               result.slice(0, split);
@@ -203,32 +211,85 @@ function startReport(oildrop, engine, notebook) {
         (card.status === null ? '' : `; 判定 status: ${card.status}`) +
         (flagged.length === 0 ? '. 没有需要复查的油滴 no drop to check again.' :
           `. 需要复查的油滴 drops to check again: 行 line ${flagged.join(', ')}.`);
-    $('figure').alt = text;
     $('figure-text').replaceChildren(...langNodes(text));
   }
 
+  // The figure drawn in the page itself, so that each flagged point, a
+  // ring of the figure's doubtful drops, can be focused or tapped to show
+  // why it is flagged, and the warnings of its row.
+  function showFigure(bytes) {
+    const parsed = new DOMParser().parseFromString(new TextDecoder('utf-8').decode(bytes),
+                                                   'image/svg+xml');
+    const svg = document.importNode(parsed.documentElement, true);
+    for (const ring of svg.querySelectorAll('g.doubtful circle')) {
+      const why = ring.querySelector('title');
+      const said = why ? why.textContent : '';
+      const line = (/^line (\d+)/.exec(said) || [])[1];
+      if (line === undefined) {
+        continue;
+      }
+      const ns = 'http://www.w3.org/2000/svg';
+      const point = document.createElementNS(ns, 'g');
+      point.setAttribute('class', 'point');
+      point.setAttribute('tabindex', '0');
+      point.setAttribute('role', 'button');
+      point.setAttribute('aria-label', `${said} 行 line ${line}`);
+      point.dataset.line = line;
+      // A target a finger can take, around the ring.
+      const target = document.createElementNS(ns, 'circle');
+      for (const [name, value] of [['cx', ring.getAttribute('cx')], ['cy', ring.getAttribute('cy')],
+                                   ['r', '16'], ['class', 'target']]) {
+        target.setAttribute(name, value);
+      }
+      ring.replaceWith(point);
+      point.append(target, ring);
+      const tell = () => showPoint(line, said);
+      point.addEventListener('focus', tell);
+      point.addEventListener('click', tell);
+    }
+    $('figure').replaceChildren(svg);
+    $('figure-point').hidden = true;
+  }
+
+  // Why the drop of `line` is flagged (`said`, the figure's own words),
+  // with the warnings of its row.
+  function showPoint(line, said) {
+    const nodes = [element('p', {className: 'what'}, ...langNodes(said))];
+    for (const [what, measure, advice] of warningsOf.get(line) || []) {
+      nodes.push(element('p', {}, '⚠ ', ...langNodes(`${what}: ${measure}; ${advice}`)));
+    }
+    $('figure-point').replaceChildren(...nodes);
+    $('figure-point').hidden = false;
+  }
+
   function fitTable() {
-    const box = $('table-box');
-    const wider = box.scrollWidth > box.clientWidth + 1;
-    box.classList.toggle('scrolls', wider);
-    $('scroll-sign').hidden = !wider;
+    for (const [box, sign] of [[$('table-box'), $('scroll-sign')], [$('figure'), $('figure-sign')]]) {
+      const wider = box.scrollWidth > box.clientWidth + 1;
+      box.classList.toggle('scrolls', wider);
+      sign.hidden = !wider;
+    }
   }
 
   // The writers' outputs last shown.
   let shown = null;
 
+  // A console's text: each Chinese character two columns wide, as a
+  // console shows it, so that the columns line up; the characters
+  // themselves not spread.
+  function consoleNodes(text) {
+    const nodes = langNodes(text);
+    for (const node of nodes) {
+      if (node.lang === 'zh-CN') {
+        node.className = 'wide';
+        node.style.width = `${2 * [...node.textContent].length}ch`;
+      }
+    }
+    return nodes;
+  }
+
   function showConsole() {
     if ($('console').open && shown && $('table').childNodes.length === 0) {
-      const nodes = langNodes(shown.text);
-      // Each Chinese character two columns wide, as a console shows it, so
-      // that the columns line up; the characters themselves not spread.
-      for (const node of nodes) {
-        if (node.lang === 'zh-CN') {
-          node.className = 'wide';
-          node.style.width = `${2 * [...node.textContent].length}ch`;
-        }
-      }
-      $('table').replaceChildren(...nodes);
+      $('table').replaceChildren(...consoleNodes(shown.text));
     }
   }
   $('console').addEventListener('toggle', showConsole);
@@ -250,9 +311,11 @@ function startReport(oildrop, engine, notebook) {
     const figure = blobUrl(outputs.svg, 'image/svg+xml');
     $('svg').href = figure;
     $('svg').download = `${stem}.svg`;
-    $('figure').src = figure;
+    showFigure(outputs.svg);
     $('csv').removeAttribute('href');
     $('csv').download = `${stem}-report.csv`;
+    $('png').removeAttribute('href');
+    $('png').download = `${stem}.png`;
     $('busy').hidden = true;
     document.body.dataset.report = 'done';
     $('result').hidden = false;
@@ -264,23 +327,65 @@ function startReport(oildrop, engine, notebook) {
   // one asked before the last is never shown.
   let reports = 0;
 
-  function failed(error) {
+  // Shows `error`, a fault of the measurements or, where `ofApparatus`, of
+  // the apparatus constants.
+  function failed(error, ofApparatus) {
+    $('fault-head').hidden = ofApparatus === true;
+    $('apparatus-fault-head').hidden = ofApparatus !== true;
     $('busy').hidden = true;
     $('fault-text').replaceChildren(...langNodes(`${error}`));
     $('fault').hidden = false;
     document.body.dataset.report = 'done';
   }
 
-  // The report of the session in `bytes`, called `name` in a fault.
-  function report(bytes, name) {
+  // The session last asked for, made again when the constants change.
+  let last = null;
+
+  // The report of the session in `bytes`, called `name` in a fault; where
+  // `again`, the same session made again with other constants, its
+  // exclusions kept and the focus left where it is.
+  function report(bytes, name, again) {
+    last = {bytes, name};
     // Nothing of the session before stays on show while this one is read.
     $('result').hidden = true;
+    $('charges-result').hidden = true;
     $('fault').hidden = true;
     $('announce').textContent = '';
     $('busy').hidden = false;
     document.body.dataset.report = 'busy';
     const asked = ++reports;
-    engine('read', bytes, name).then((outputs) => {
+    if ($('charges-mode').checked) {
+      chargesReport(bytes, name, asked, again);
+      return;
+    }
+    const kept = again ? [...excluded] : [];
+    engine('read', bytes, name, apparatus.constants()).then((outputs) => {
+      if (asked !== reports) {
+        return null;
+      }
+      if (outputs.fault !== undefined) {
+        failed(outputs.fault, outputs.apparatus);
+        return null;
+      }
+      return kept.length === 0 ? outputs : engine('exclude', kept);
+    }).then((outputs) => {
+      if (outputs === null || asked !== reports) {
+        return;
+      }
+      excluded = new Set(kept);
+      shownRows = rowsAtOnce;
+      stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
+      const card = show(outputs);
+      if (!again) {
+        $('card').focus();
+      }
+      $('announce').textContent = `结果 result: ${card.value}`;
+    }, failed);
+  }
+  // The report of the charges in `bytes`, as oildrop-report --charges
+  // writes it, with its verdict on a card of its own.
+  function chargesReport(bytes, name, asked, again) {
+    engine('charges', bytes, name).then((outputs) => {
       if (asked !== reports) {
         return;
       }
@@ -288,14 +393,26 @@ function startReport(oildrop, engine, notebook) {
         failed(outputs.fault);
         return;
       }
-      excluded = new Set();
-      shownRows = rowsAtOnce;
-      stem = name === pastedName ? 'oildrop' : name.replace(/\.[^.]*$/, '');
-      const card = show(outputs);
-      $('card').focus();
-      $('announce').textContent = `结果 result: ${card.value}`;
+      const lines = outputs.text.split('\n');
+      const status = lines.findIndex((line) => line.startsWith(`${labels.quantumStatus}: `));
+      $('charges-status').replaceChildren(...langNodes(status < 0 ? '' : lines[status]));
+      $('charges-value').replaceChildren(...langNodes(status < 0 ? '' : lines[status + 1]));
+      $('charges-text').replaceChildren(...consoleNodes(outputs.text));
+      $('busy').hidden = true;
+      $('charges-result').hidden = false;
+      document.body.dataset.report = 'done';
+      if (!again) {
+        $('charges-card').focus();
+      }
+      $('announce').textContent = status < 0 ? '' : lines[status];
     }, failed);
   }
+
+  apparatus.onChange(() => {
+    if (last !== null) {
+      report(last.bytes, last.name, true);
+    }
+  });
 
   // The CSV is made when it is asked for, not with every report.
   $('csv').addEventListener('click', (event) => {
@@ -311,12 +428,44 @@ function startReport(oildrop, engine, notebook) {
       }
     }, failed);
   });
-  $('csv').addEventListener('keydown', (event) => {
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      $('csv').click();
+  // The figure as PNG, drawn from the SVG shown when it is asked for: twice
+  // the SVG's size, for print and slides.
+  function drawnPng() {
+    return new Promise((resolve, reject) => {
+      const image = new Image();
+      image.onload = () => {
+        const scale = 2;
+        const canvas = element('canvas', {width: image.naturalWidth * scale,
+                                          height: image.naturalHeight * scale});
+        canvas.getContext('2d').drawImage(image, 0, 0, canvas.width, canvas.height);
+        canvas.toBlob((png) => (png ? resolve(png) : reject(new Error('no PNG'))), 'image/png');
+      };
+      image.onerror = () => reject(new Error('the figure cannot be drawn'));
+      image.src = $('svg').href;
+    });
+  }
+  $('png').addEventListener('click', (event) => {
+    if ($('png').href) {
+      return;
     }
+    event.preventDefault();
+    const asked = reports;
+    drawnPng().then((png) => {
+      if (asked === reports) {
+        $('png').href = blobUrl(png, 'image/png');
+        $('png').click();
+      }
+    }, failed);
   });
+  for (const link of [$('csv'), $('png')]) {
+    link.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' || event.key === ' ') {
+        event.preventDefault();
+        link.click();
+      }
+    });
+  }
+  $('print').addEventListener('click', () => window.print());
   $('copy').addEventListener('click', async () => {
     let done = false;
     try {

@@ -16,12 +16,23 @@
 //   as near as the C libraries' pow allows; focus moves to the card;
 // - a session with doubtful drops shows each warning that `oildrop-report`
 //   gives beside its row, and the row's exclude switch gives the report of
-//   `--exclude` at once;
+//   `--exclude` at once; the figure is drawn in the page, each flagged
+//   point focusable and tappable with its reason, its text legible at 390
+//   pixels;
+// - the figure as PNG, made only when asked for, is the native SVG drawn;
+//   printed, the report takes one or two A4 pages;
+// - the apparatus constants, from the README's fall distances or typed,
+//   give the report, figure, CSV and calculator rows of `oildrop-report`
+//   with the same options, outlive a reload, and are refused where it
+//   refuses them;
+// - a list of charges gives the report of `oildrop-report --charges`;
 // - a session with a fault gives the reader's fault as `oildrop-report`
 //   states it, with the pasted text named as such;
-// - nothing in the report is wider than its box but the table, whose box
-//   then shows that it scrolls; axe-core finds no violation; without
-//   JavaScript the page says so and still has its labels.
+// - nothing in the report is wider than its box but the table and the
+//   figure, whose boxes then show that they scroll; axe-core finds no
+//   violation; without JavaScript the page says so and still has its
+//   labels, and without WebAssembly or DecompressionStream it names what
+//   is missing.
 // Throughout, the console has no error and no request leaves the page:
 // every request but the page itself and data: and blob: URLs fails the
 // test. Screenshots at 390x844 (a phone) and 1280x800 (a desktop), light
@@ -64,7 +75,8 @@ function expectTrue(what, condition) {
 // The CSV writes every bit of each charge, and the C libraries' pow may
 // differ in the last bit (HACKING.md gives how often): each record as
 // oildrop-report writes it, but the charge and the electron, which may be
-// up to two units in the last place apart.
+// up to two and three units in the last place apart, the bounds of
+// web.charge_bits (the electron, a quotient of the charge, adds its own).
 function expectCsv(what, expected, actual) {
   const records = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n');
   const bits = (text) => new BigInt64Array(new Float64Array([Number(text)]).buffer)[0];
@@ -79,7 +91,8 @@ function expectCsv(what, expected, actual) {
         return field === b[at];
       }
       const apart = bits(field) - bits(b[at]);
-      return apart >= -2n && apart <= 2n;
+      const bound = at === 2 ? 2n : 3n;
+      return apart >= -bound && apart <= bound;
     });
     expectTrue(`${what}: record ${i} is ${JSON.stringify(got[i])}, not ${JSON.stringify(want[i])}`,
                close);
@@ -173,11 +186,13 @@ let longestFrameGap = null;
            '--disable-component-update', '--disable-default-apps', '--disable-sync'],
   });
   try {
-    async function openPage(javaScript, withoutWebAssembly) {
+    // The page with JavaScript on or off, and `without` (a global the page
+    // needs of the browser) taken away, where given.
+    async function openPage(javaScript, without) {
       const opened = await browser.newPage();
       await opened.setJavaScriptEnabled(javaScript);
-      if (withoutWebAssembly) {
-        await opened.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+      if (without) {
+        await opened.evaluateOnNewDocument((name) => { delete window[name]; }, without);
       }
       // Not as a mobile device: a change of that reloads the page.
       await opened.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
@@ -223,16 +238,21 @@ let longestFrameGap = null;
     expectTrue('the note without JavaScript is shown', shownNote);
     await bare.close();
 
-    // Without WebAssembly it says so too.
-    const noModule = await openPage(true, true);
-    await noModule.waitForSelector('body[data-ready="failed"]', {timeout: 30000});
-    const moduleNote = await noModule.$eval('#no-module', (note) => (note.hidden ? '' :
-      note.textContent));
-    expectTrue(`without WebAssembly the page says so (${moduleNote})`,
-               moduleNote.includes('WebAssembly') && moduleNote.includes('浏览器'));
-    expectTrue('without WebAssembly nothing can be computed',
-               await noModule.$eval('#compute', (button) => button.disabled));
-    await noModule.close();
+    // Without WebAssembly, or without the gzip that unpacks it, it says so
+    // too, naming what is missing and nothing else.
+    for (const [missing, other] of [['WebAssembly', 'DecompressionStream'],
+                                    ['DecompressionStream', 'WebAssembly']]) {
+      const noModule = await openPage(true, missing);
+      await noModule.waitForSelector('body[data-ready="failed"]', {timeout: 30000});
+      const moduleNote = await noModule.$eval('#no-module', (note) => (note.hidden ? '' :
+        note.textContent));
+      expectTrue(`without ${missing} the page says so (${moduleNote})`,
+                 moduleNote.includes(missing) && !moduleNote.includes(other) &&
+                 moduleNote.includes('浏览器') && moduleNote.includes('browser'));
+      expectTrue(`without ${missing} nothing can be computed`,
+                 await noModule.$eval('#compute', (button) => button.disabled));
+      await noModule.close();
+    }
 
     const page = await openPage(true);
     const ready = () => page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
@@ -524,7 +544,7 @@ let longestFrameGap = null;
                 csvBefore, csv: await bytes($('csv').href), svg: await bytes($('svg').href),
                 svgName: $('svg').download, focused: document.activeElement.id,
                 announced: $('announce').textContent,
-                figure: $('figure').alt, text: $('session').value};
+                figure: $('figure-text').textContent, text: $('session').value};
       });
     }
     function expectReport(what, expectedText, shown, shownCells) {
@@ -562,6 +582,76 @@ let longestFrameGap = null;
                 await page.evaluate(() => window.copiedText));
     expectEqual('the copy said', '已复制 copied', await page.$eval('#copied', (s) => s.textContent));
 
+    // The figure as PNG, made only when asked for: the SVG that
+    // oildrop-report writes, drawn at twice its size, pixel for pixel.
+    const png = await page.evaluate(async (svgBytes) => {
+      const $ = (id) => document.getElementById(id);
+      const before = $('png').getAttribute('href');
+      document.addEventListener('click', (event) => {
+        if (event.target.closest('#png')) {
+          event.preventDefault();
+        }
+      });
+      $('png').click();
+      while (!$('png').href) {
+        await new Promise((resolve) => setTimeout(resolve, 10));
+      }
+      const made = await (await fetch($('png').href)).blob();
+      const head = [...new Uint8Array(await made.slice(0, 8).arrayBuffer())];
+      const bitmap = await createImageBitmap(made);
+      const pixels = (source, width, height) => {
+        const canvas = document.createElement('canvas');
+        Object.assign(canvas, {width, height});
+        const context = canvas.getContext('2d');
+        context.drawImage(source, 0, 0, width, height);
+        return context.getImageData(0, 0, width, height).data;
+      };
+      const got = pixels(bitmap, bitmap.width, bitmap.height);
+      const image = new Image();
+      image.src = URL.createObjectURL(new Blob([new Uint8Array(svgBytes)], {type: 'image/svg+xml'}));
+      await image.decode();
+      const [width, height] = [image.naturalWidth * 2, image.naturalHeight * 2];
+      const want = pixels(image, width, height);
+      let differ = want.length === got.length ? 0 : want.length;
+      let inked = 0;
+      for (let i = 0; i < want.length && differ === 0; ++i) {
+        differ += want[i] === got[i] ? 0 : 1;
+        inked += i % 4 === 0 && got[i] < 128 ? 1 : 0;
+      }
+      return {before, head: head.join(' '), size: `${bitmap.width}x${bitmap.height}`,
+              wantSize: `${width}x${height}`, differ, inked, name: $('png').download};
+    }, [...expectedSvg]);
+    expectEqual('no PNG before it is asked for', '(none)', png.before ?? '(none)');
+    expectEqual('the PNG is a PNG', '137 80 78 71 13 10 26 10', png.head);
+    expectEqual('the PNG at twice the size of the SVG', png.wantSize, png.size);
+    expectEqual('pixels of the PNG unlike the native SVG drawn', 0, png.differ);
+    expectTrue(`the PNG is no blank (${png.inked} dark pixels)`, png.inked > 10000);
+    expectEqual('name of the PNG', 'oildrop.png', png.name);
+
+    // The print view: the result, the table and the figure, on one or two
+    // A4 pages; the print button asks the browser to print.
+    const pdf = await page.pdf({format: 'A4', printBackground: true});
+    const pages = (Buffer.from(pdf).toString('latin1').match(/\/Type\s*\/Page(?![a-z])/g) || []).length;
+    expectTrue(`the printed report on one or two A4 pages (${pages})`, pages >= 1 && pages <= 2);
+    fs.mkdirSync(options.screenshots, {recursive: true});
+    fs.writeFileSync(path.join(options.screenshots, 'oildrop-print.pdf'), pdf);
+    await page.emulateMediaType('print');
+    await page.setViewport({width: 794, height: 1123});
+    const printed = await page.evaluate(() => ['card', 'rows', 'summary', 'figure', 'calculator',
+                                               'session', 'console', 'csv']
+        .filter((id) => document.getElementById(id).getClientRects().length > 0).join(' '));
+    expectEqual('what the print view shows', 'card rows summary figure', printed);
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-print.png'),
+                           fullPage: true});
+    await page.emulateMediaType(null);
+    await page.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
+    await page.evaluate(() => {
+      window.printed = 0;
+      window.print = () => { window.printed += 1; };
+    });
+    await page.click('#print');
+    expectEqual('the print button prints', 1, await page.evaluate(() => window.printed));
+
     // Warnings beside their rows, and the exclude switch.
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
     await made(page.click('#make'));
@@ -594,6 +684,64 @@ let longestFrameGap = null;
                /smaller drop/.test(notes[1].warnings[0]));
     expectTrue(`the figure names the doubtful drops (${report.figure})`,
                report.figure.includes('16, 17'));
+
+    // The figure drawn in the page, the SVG of oildrop-report: each flagged
+    // point focusable and tappable, showing why it is flagged and its
+    // row's warnings; its smallest labels legible on a phone.
+    const drawnOf = (text) => ({
+      circles: (text.match(/<circle /g) || []).length,
+      texts: (text.match(/<text /g) || []).length,
+      flagged: [...text.matchAll(/<title>(line (\d+): [^<]*)<\/title>/g)].map((m) => m[1]),
+    });
+    const doubtfulSvg = native(options.report, ['--svg', '-'], doubtful).stdout.toString('utf8');
+    const wantDrawn = drawnOf(doubtfulSvg);
+    const inline = await page.evaluate(() => {
+      const svg = document.querySelector('#figure > svg');
+      return {images: document.querySelectorAll('#result img').length, svg: svg !== null,
+              circles: svg ? svg.querySelectorAll('circle:not(.target)').length : 0,
+              texts: svg ? svg.querySelectorAll('text').length : 0,
+              points: [...document.querySelectorAll('#figure .point')].map((point) =>
+                `${point.dataset.line} ${point.getAttribute('tabindex')} ` +
+                `${point.getAttribute('role')}`)};
+    });
+    expectEqual('the figure is in the page, not an image', 'true 0',
+                `${inline.svg} ${inline.images}`);
+    expectEqual('circles and texts of the figure in the page', `${wantDrawn.circles} ` +
+                `${wantDrawn.texts}`, `${inline.circles} ${inline.texts}`);
+    expectEqual('the flagged points, each focusable',
+                wantDrawn.flagged.map((said) => `${/\d+/.exec(said)[0]} 0 button`).join(', '),
+                inline.points.join(', '));
+    const pointSays = () => page.$eval('#figure-point', (note) => (note.hidden ? '' :
+      note.textContent));
+    expectEqual('nothing said of a point before one is chosen', '', await pointSays());
+    // Focused from the keyboard: Tab from the figure's box.
+    await page.focus('#figure');
+    await page.keyboard.press('Tab');
+    const focusedPoint = await page.evaluate(() => document.activeElement.dataset.line);
+    let said = await pointSays();
+    expectEqual('Tab from the figure goes to its first flagged point', '16', focusedPoint);
+    expectTrue(`the first point says why it is flagged, and its warnings (${said})`,
+               said.startsWith(wantDrawn.flagged[0]) && /median/.test(said) &&
+               /neither count is sure/.test(said) && /typo/.test(said));
+    // Tapped (clicked) where the phone shows it.
+    await page.$eval('#figure .point[data-line="17"]', (point) => point.scrollIntoView(
+        {block: 'center', inline: 'center'}));
+    await (await page.$('#figure .point[data-line="17"] .target')).click();
+    said = await pointSays();
+    expectTrue(`the second point, tapped, says why (${said})`,
+               said.startsWith(wantDrawn.flagged[1]) && /cannot be decided/.test(said));
+    const legible = await page.evaluate(() => {
+      const svg = document.querySelector('#figure > svg');
+      const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+      return Math.min(...[...svg.querySelectorAll('text')].map((text) =>
+        parseFloat(getComputedStyle(text).fontSize) * scale));
+    });
+    expectTrue(`the figure's smallest text at 390 pixels (${legible.toFixed(1)} px)`,
+               legible >= 10);
+    fs.mkdirSync(options.screenshots, {recursive: true});
+    await page.$eval('#figure', (box) => { box.scrollLeft = 0; });
+    await (await page.$('#result figure')).screenshot(
+        {path: path.join(options.screenshots, 'oildrop-390x844-figure.png')});
     await axe('with warnings in the report');
     await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
@@ -606,6 +754,208 @@ let longestFrameGap = null;
     await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
     expectEqual('line 17 taken back', doubtfulReport, report.console);
+
+    // The apparatus: a fall distance from the README's table, or constants
+    // typed, give the report of oildrop-report with the same options, named
+    // on the card and in the summary; the calculator's rows compute with
+    // them; they outlive a reload; constants that oildrop-report refuses
+    // the page refuses, at their field, in the report and in the rows.
+    const apparatusLabel = '仪器常数 apparatus constants: ';
+    const namedLine = (text) => text.split('\n').find((line) => line.startsWith(apparatusLabel)) ||
+        null;
+    // What `action` changes, once the report made again shows `want` (the
+    // apparatus line of the native report, or null for none) on its card.
+    async function applied(action, want) {
+      await page.evaluate(() => { document.body.dataset.report = 'asked'; });
+      await action();
+      try {
+        await page.waitForFunction((line) => {
+          const named = document.getElementById('card-apparatus');
+          return document.body.dataset.report === 'done' &&
+              !document.getElementById('result').hidden &&
+              (line === null ? named.hidden : !named.hidden && named.textContent === line);
+        }, {timeout: 30000}, want);
+      } catch (error) {
+        failures.push(`the report made again never named the constants as ${want}: ${error}`);
+      }
+    }
+    // A constant typed over what its field holds, then the field left.
+    async function typeConstant(id, text) {
+      await page.click(`#${id}`, {clickCount: 3});
+      await page.keyboard.press('Backspace');
+      await page.keyboard.type(text);
+      await page.keyboard.press('Tab');
+    }
+    // Each notebook row's charge, number and electron against the native
+    // report's table of the same drops with `args`.
+    async function expectNotebookWith(what, args) {
+      const rows = await listed();
+      const text = rows.map((row) => `${row.voltage} ${row.times}`).join('\n') + '\n';
+      const want = reportParts(native(options.report, args, text).stdout.toString('utf8'));
+      const at = ['electric_charge', 'number', 'electron'].map((name) => want.names.indexOf(name));
+      expectEqual(`${what}: rows`, want.rows.length, rows.length);
+      rows.forEach((row, i) => {
+        expectEqual(`${what}: drop ${i + 1}`, at.map((cell) => (want.rows[i] || [])[cell]).join(' '),
+                    row.lines.map((line) => (/: (\S+)/.exec(line) || [])[1]).join(' '));
+      });
+    }
+    await page.$eval('#session', (area, text) => { area.value = text; }, session.toString('utf8'));
+    await made(page.click('#make'));
+    await page.click('#apparatus > summary');
+    expectEqual('the apparatus at first', '仪器常数 apparatus constants: 默认 default',
+                await page.$eval('#apparatus > summary', (summary) => summary.textContent));
+    // Each step changes one setting, from the one before it.
+    const settings = [
+      {name: '1.5 mm from the table', distance: '1.5',
+       args: ['--charge-constant', '9.273e-15', '--correction-coefficient', '0.02265']},
+      {name: '2.0 mm from the table', distance: '2.0',
+       args: ['--charge-constant', '1.428e-14', '--correction-coefficient', '0.01961']},
+      {name: 'back to the default', distance: '', args: []},
+      {name: 'a charge constant typed, with a plus', field: 'charge-constant', text: '+7.1e-15',
+       args: ['--charge-constant', '+7.1e-15']},
+      {name: 'a correction coefficient typed beside it', field: 'correction-coefficient',
+       text: '0.03', args: ['--charge-constant', '+7.1e-15', '--correction-coefficient', '0.03']},
+    ];
+    for (const setting of settings) {
+      const wantText = native(options.report, [...setting.args, options.session]).stdout
+          .toString('utf8');
+      expectTrue(`${setting.name}: the native report names the constants given`,
+                 (namedLine(wantText) === null) === (setting.args.length === 0));
+      await applied(async () => {
+        if (setting.field === undefined) {
+          await page.focus('#fall-distance');
+          await page.select('#fall-distance', setting.distance);
+        } else {
+          await typeConstant(setting.field, setting.text);
+        }
+      }, namedLine(wantText));
+      report = await shownReport();
+      expectReport(`${setting.name}: the report`, wantText, report, await shownTable());
+      expectEqual(`${setting.name}: the figure`,
+                  native(options.report, [...setting.args, '--svg', '-', options.session]).stdout,
+                  report.svg);
+      expectCsv(`${setting.name}: the CSV`,
+                native(options.report, [...setting.args, '--csv', options.session]).stdout,
+                report.csv);
+      expectEqual(`${setting.name}: the card names them`,
+                  namedLine(wantText) === null ? '' : namedLine(wantText),
+                  await page.$eval('#card-apparatus', (line) => (line.hidden ? '' :
+                    line.textContent)));
+      // The report made again leaves the focus where the student is.
+      const focused = await page.evaluate(() => document.activeElement.id);
+      expectTrue(`${setting.name}: focus stays with the settings (${focused})`,
+                 setting.field === undefined ? focused === 'fall-distance' : focused !== 'card');
+      await expectNotebookWith(`${setting.name}: the calculator`, setting.args);
+    }
+    fs.mkdirSync(options.screenshots, {recursive: true});
+    await page.$eval('#apparatus', (details) => details.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-apparatus.png')});
+    const ownArgs = settings[settings.length - 1].args;
+    // An exclusion with them is oildrop-report's --exclude with them.
+    await made(page.click('tr[data-line="5"] .exclude'));
+    expectEqual('an exclusion with the constants typed',
+                native(options.report, [...ownArgs, '--exclude', '5', options.session]).stdout
+                    .toString('utf8'), (await shownReport()).console);
+    await made(page.click('tr[data-line="5"] .exclude'));
+    // They outlive a reload, and the report made then uses them.
+    await page.reload({waitUntil: 'load'});
+    await ready();
+    expectEqual('the apparatus after a reload', 'other +7.1e-15 0.03', await page.evaluate(() =>
+      ['fall-distance', 'charge-constant', 'correction-coefficient']
+          .map((id) => document.getElementById(id).value).join(' ')));
+    await expectNotebookWith('the calculator after a reload', ownArgs);
+    await page.$eval('#session', (area, text) => { area.value = text; }, session.toString('utf8'));
+    await made(page.click('#make'));
+    expectEqual('the report after a reload',
+                native(options.report, [...ownArgs, options.session]).stdout.toString('utf8'),
+                (await shownReport()).console);
+    // Refused here as oildrop-report refuses them.
+    await page.click('#apparatus > summary');
+    for (const refused of ['abc', '0', '-7.1e-15', '+-2', '++2', 'inf', '1e999', '7.1e-15x']) {
+      const run = native(options.report, ['--charge-constant', refused, options.session]);
+      expectTrue(`oildrop-report refuses the charge constant ${refused}`, run.status !== 0 &&
+                 run.stderr.toString('utf8').includes('a positive number is needed'));
+      const said = `电荷常数 charge constant "${refused}" 不是正数 is not a positive number -- ` +
+          'write it as a decimal number, such as 9.273e-15';
+      await page.evaluate(() => { document.body.dataset.report = 'asked'; });
+      await typeConstant('charge-constant', refused);
+      await page.waitForFunction(() => document.body.dataset.report === 'done', {timeout: 60000});
+      const shown = await page.evaluate(() => ({
+        field: document.getElementById('charge-constant').getAttribute('aria-invalid'),
+        at: document.getElementById('charge-constant-fault').textContent,
+        other: document.getElementById('correction-coefficient').getAttribute('aria-invalid'),
+        report: document.getElementById('fault').hidden ? '' :
+          document.getElementById('fault-text').textContent,
+        head: document.getElementById('apparatus-fault-head').hidden ? '' :
+          document.getElementById('apparatus-fault-head').textContent,
+        result: document.getElementById('result').hidden,
+        rows: [...document.querySelectorAll('#drops .drop-results')].map((row) => row.textContent),
+      }));
+      expectEqual(`the charge constant ${refused}: marks`, 'true false',
+                  `${shown.field} ${shown.other}`);
+      expectEqual(`the charge constant ${refused}: at its field`, said, shown.at);
+      expectEqual(`the charge constant ${refused}: in place of the report`,
+                  `仪器常数有误： the apparatus constants cannot be used: | ${said} | true`,
+                  `${shown.head} | ${shown.report} | ${shown.result}`);
+      expectEqual(`the charge constant ${refused}: in each row`,
+                  shown.rows.map(() => said).join('\n'), shown.rows.join('\n'));
+    }
+    await axe('with an apparatus constant refused');
+    await applied(() => page.select('#fall-distance', ''), null);
+    expectEqual('the default again', expectedReport, (await shownReport()).console);
+    expectEqual('the default again, no field marked', 'false false', await page.evaluate(() =>
+      ['charge-constant', 'correction-coefficient'].map((id) =>
+        document.getElementById(id).getAttribute('aria-invalid')).join(' ')));
+    await expectNotebookWith('the calculator with the default again', []);
+    await page.click('#apparatus > summary');
+
+    // A list of charges: the text report that oildrop-report --charges
+    // writes of it, its status and result on a card; or its fault, the
+    // pasted text named as such.
+    const chargeLists = [
+      {name: 'seven charges in coulombs, a line each',
+       text: '3.2e-19\n4.8e-19\n1.6e-19\n6.41e-19\n8.0e-19\n3.19e-19\n4.81e-19\n'},
+      {name: 'a column captioned as charges, in 10^-19 C, beside drop names',
+       text: 'drop,charge (10^-19 C)\na,3.2\nb,4.8\nc,1.6\nd,6.41\ne,8.0\nf,3.19\ng,4.81\nh,9.62\n'},
+      {name: 'too few to decide', text: '1\n2\n'},
+      {name: 'two values on a line', text: '3.2e-19\n4.8e-19 1\n'},
+      {name: 'a charge not positive', text: '3.2e-19\n-4.8e-19\n'},
+    ];
+    await page.click('#charges-mode');
+    for (const list of chargeLists) {
+      const run = native(options.report, ['--charges'], list.text);
+      await page.$eval('#session', (area, text) => { area.value = text; }, list.text);
+      await made(page.click('#make'));
+      const shown = await page.evaluate(() => {
+        const $ = (id) => document.getElementById(id);
+        return {text: $('charges-result').hidden ? '' : $('charges-text').textContent,
+                value: $('charges-value').textContent, status: $('charges-status').textContent,
+                fault: $('fault').hidden ? '' : $('fault-text').textContent,
+                report: !$('result').hidden, focused: document.activeElement.id};
+      });
+      expectEqual(`${list.name}: no report of drops`, false, shown.report);
+      if (run.status === 0) {
+        const want = run.stdout.toString('utf8');
+        const lines = want.split('\n');
+        const status = lines.findIndex((line) => line.startsWith('判定 status: '));
+        expectEqual(`${list.name}: the text`, want, shown.text);
+        expectEqual(`${list.name}: the card`, `${lines[status]} | ${lines[status + 1]}`,
+                    `${shown.status} | ${shown.value}`);
+        expectEqual(`${list.name}: no fault`, '', shown.fault);
+        expectEqual(`${list.name}: focus on the card`, 'charges-card', shown.focused);
+      } else {
+        const said = run.stderr.toString('utf8').split('\n')[0];
+        expectEqual(`${list.name}: the fault`,
+                    said.replace(/^oildrop-report: -:/, `${pastedName}:`), shown.fault);
+        expectEqual(`${list.name}: no text`, '', shown.text);
+      }
+    }
+    await page.$eval('#session', (area, text) => { area.value = text; }, chargeLists[0].text);
+    await made(page.click('#make'));
+    await axe('with a report of charges');
+    await page.$eval('#charges-result', (result) => result.scrollIntoView());
+    await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-charges.png')});
+    await page.click('#charges-mode');
 
     // A long session: its rows a thousand at a time, each of them there to see.
     const drawn = session.toString('utf8').split('\n').filter((line) => /^\d/.test(line));
@@ -681,7 +1031,8 @@ let longestFrameGap = null;
         const box = document.getElementById('report').getBoundingClientRect();
         const found = [];
         for (const each of document.querySelectorAll('#report *')) {
-          if (each.closest('#table-box, details:not([open])') || each.getClientRects().length === 0) {
+          if (each.closest('#table-box, #figure, details:not([open])') ||
+              each.getClientRects().length === 0) {
             continue;
           }
           const rect = each.getBoundingClientRect();
@@ -689,16 +1040,21 @@ let longestFrameGap = null;
             found.push(`${each.tagName}#${each.id}.${each.className}`);
           }
         }
-        const tableBox = document.getElementById('table-box');
-        const scrolls = tableBox.scrollWidth > tableBox.clientWidth;
-        return {found, scrolls, signed: tableBox.classList.contains('scrolls') &&
-                !document.getElementById('scroll-sign').hidden,
-                unsigned: !tableBox.classList.contains('scrolls') &&
-                document.getElementById('scroll-sign').hidden};
+        const signs = {'table-box': 'scroll-sign', 'figure': 'figure-sign'};
+        const shown = Object.entries(signs).map(([id, sign]) => {
+          const box = document.getElementById(id);
+          const scrolls = box.scrollWidth > box.clientWidth;
+          const signed = box.classList.contains('scrolls') &&
+              !document.getElementById(sign).hidden;
+          const unsigned = !box.classList.contains('scrolls') &&
+              document.getElementById(sign).hidden;
+          return scrolls ? signed : unsigned;
+        });
+        return {found, shown};
       });
       expectEqual(`elements wider than the report at ${width}`, '', wide.found.join(' '));
-      expectTrue(`the table's box at ${width} shows whether it scrolls`,
-                 wide.scrolls ? wide.signed : wide.unsigned);
+      expectEqual(`the table's and the figure's boxes at ${width} show whether they scroll`,
+                  'true true', wide.shown.join(' '));
     }
 
     // A fault, with its line, as oildrop-report states it.
