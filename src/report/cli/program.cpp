@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -97,8 +98,8 @@ exit_status figure_clash(const std::string& figure_file, const std::string& sess
 
 // Writes the figure that `draw` writes to a stream to `path`, whole or not
 // at all.
-template <typename Draw>
-bool write_figure_file(const std::string& path, const Draw& draw, std::ostream& standard_error) {
+bool write_figure_file(const std::string& path, const std::function<void(std::ostream&)>& draw,
+                       std::ostream& standard_error) {
   const std::optional<write_failure> failure =
       write_file_whole(path_of(path), [&](std::ostream& file) {
         draw(file);

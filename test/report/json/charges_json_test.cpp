@@ -200,4 +200,22 @@ TEST(ChargesJson, GivesOneResultInEveryUnit) {
   EXPECT_NEAR(1e-19, one["electron"].get<double>() / other["electron"].get<double>(), 1e-28);
 }
 
+// A session too long to be gathered in one write: every row, in order,
+// each without a count where the estimate has no peak.
+TEST(ChargesJson, WritesEveryRowOfALongSession) {
+  const charge_session session = session_of(std::vector<double>(3000, 1.6), "");
+  quantum_estimate estimate;
+  estimate.drops = 3000;
+  estimate.reasons = {oildrop::report::quantum_reason::one_count_only};
+  const json document = document_of(session, estimate);
+  const json& rows = document["rows"];
+  ASSERT_EQ(3000U, rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(i + 2, rows[i]["line"].get<std::size_t>());
+    EXPECT_TRUE(rows[i]["number"].is_null());
+  }
+  EXPECT_EQ("one_count_only", document["quantum"]["reasons"][0]);
+  EXPECT_TRUE(document["quantum"]["peak"].is_null());
+}
+
 }  // namespace
