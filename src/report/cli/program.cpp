@@ -227,7 +227,7 @@ exit_status run_charges(const report_options& options, std::istream& input,
   }
   if (figure_file != nullptr &&
       !write_figure_file(
-          *figure_file, [&](std::ostream& file) { write_charges_svg(file, session, estimate); },
+          *figure_file, [&](std::ostream& into) { write_charges_svg(into, session, estimate); },
           standard_error)) {
     return exit_status::output_failed;
   }
@@ -307,7 +307,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   }
   if (figure_file != nullptr &&
       !write_figure_file(
-          *figure_file, [&](std::ostream& file) { write_svg(file, rows, found); },
+          *figure_file, [&](std::ostream& into) { write_svg(into, rows, found); },
           standard_error)) {
     return exit_status::output_failed;
   }

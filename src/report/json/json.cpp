@@ -371,9 +371,13 @@ void append_charge_row(std::string& out, const charge_line& each, const std::int
 }
 
 // The drops off the comb of a session of charges, each with its line, its
-// charge and its probability of lying off the comb.
+// charge and its probability of lying off the comb; none without the
+// second pass, which flags them.
 json charges_off_comb(const charge_session& session, const quantum_peak& peak) {
   json doubted = json::array();
+  if (!peak.guards) {
+    return doubted;
+  }
   for (const std::size_t i : peak.flagged) {
     json entry;
     entry["line"] = session.charges[i].line;

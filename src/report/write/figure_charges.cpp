@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +23,12 @@ namespace {
 
 // `power` in superscript digits, as the figure writes 10⁻¹⁹.
 std::string superscript(int power) {
-  static const char* const digits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
-                                       "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  static constexpr std::array<const char*, 10> digits = {"\u2070", "\u00b9", "\u00b2", "\u00b3",
+                                                         "\u2074", "\u2075", "\u2076", "\u2077",
+                                                         "\u2078", "\u2079"};
   std::string text = power < 0 ? "\u207b" : "";
   for (const char each : std::to_string(power < 0 ? -static_cast<long>(power) : power)) {
-    text += digits[each - '0'];
+    text += digits.at(static_cast<std::size_t>(each - '0'));
   }
   return text;
 }

@@ -200,6 +200,27 @@ TEST(ChargesJson, GivesOneResultInEveryUnit) {
   EXPECT_NEAR(1e-19, one["electron"].get<double>() / other["electron"].get<double>(), 1e-28);
 }
 
+// A peak too wide for the second pass: its guards null, no drop off the
+// comb, no result line.
+TEST(ChargesJson, GivesAPeakWithoutItsSecondPass) {
+  const charge_session session = session_of({1.6, 2.9, 4.1}, "esu");
+  quantum_estimate estimate;
+  estimate.drops = 3;
+  estimate.reasons = {oildrop::report::quantum_reason::peak_too_wide};
+  estimate.peak = oildrop::report::quantum_peak{1.4, 0.3, 0.6, 0.3, {1, 2, 3}, {}, {}, {}};
+  const json document = document_of(session, estimate);
+  const json& peak = document["quantum"]["peak"];
+  EXPECT_EQ(peak_keys, keys_of(peak));
+  for (const char* key : {"noise", "median_count", "guard", "modal_count", "second", "result"}) {
+    EXPECT_TRUE(peak[key].is_null()) << key;
+  }
+  EXPECT_EQ(json::array(), peak["doubted"]);
+  EXPECT_EQ(json::array(), peak["rivals"]);
+  EXPECT_EQ((std::vector<std::int32_t>{1, 2, 3}), peak["counts"].get<std::vector<std::int32_t>>());
+  EXPECT_EQ(2.9 / 2, document["rows"][1]["electron"].get<double>());
+  EXPECT_EQ("esu", document["unit"]);
+}
+
 // A session too long to be gathered in one write: every row, in order,
 // each without a count where the estimate has no peak.
 TEST(ChargesJson, WritesEveryRowOfALongSession) {
