@@ -8,7 +8,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -96,15 +95,10 @@ exit_status figure_clash(const std::string& figure_file, const std::string& sess
   return exit_status::finished;
 }
 
-// Writes the figure that `draw` writes to a stream to `path`, whole or not
-// at all.
-bool write_figure_file(const std::string& path, const std::function<void(std::ostream&)>& draw,
-                       std::ostream& standard_error) {
-  const std::optional<write_failure> failure =
-      write_file_whole(path_of(path), [&](std::ostream& file) {
-        draw(file);
-        return true;
-      });
+// Whether the figure was written to `path`: if `failure` says it was not,
+// says why.
+bool figure_written(const std::string& path, const std::optional<write_failure>& failure,
+                    std::ostream& standard_error) {
   if (failure && !failure->kind.empty()) {
     complain(standard_error, quote_if_needed(path))
         << "is " << failure->kind
@@ -115,6 +109,30 @@ bool write_figure_file(const std::string& path, const std::function<void(std::os
         << "cannot " << failure->step << ": " << escape_unprintable(failure->reason) << '\n';
   }
   return !failure;
+}
+
+// Writes the figure to `path`, whole or not at all.
+bool write_figure_file(const std::string& path, const std::vector<row>& rows,
+                       const analysis& session, std::ostream& standard_error) {
+  return figure_written(path,
+                        write_file_whole(path_of(path),
+                                         [&](std::ostream& file) {
+                                           write_svg(file, rows, session);
+                                           return true;
+                                         }),
+                        standard_error);
+}
+
+// Writes the figure of a session of charges to `path`, whole or not at all.
+bool write_charges_figure_file(const std::string& path, const charge_session& session,
+                               const quantum_estimate& estimate, std::ostream& standard_error) {
+  return figure_written(path,
+                        write_file_whole(path_of(path),
+                                         [&](std::ostream& file) {
+                                           write_charges_svg(file, session, estimate);
+                                           return true;
+                                         }),
+                        standard_error);
 }
 
 // The first range of `excluded` that holds no drop of `rows` (whose lines
@@ -226,9 +244,7 @@ exit_status run_charges(const report_options& options, std::istream& input,
     return flush_standard_output(standard_output, standard_error);
   }
   if (figure_file != nullptr &&
-      !write_figure_file(
-          *figure_file, [&](std::ostream& into) { write_charges_svg(into, session, estimate); },
-          standard_error)) {
+      !write_charges_figure_file(*figure_file, session, estimate, standard_error)) {
     return exit_status::output_failed;
   }
   if (report->format == output_format::csv) {
@@ -305,10 +321,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
     write_svg(standard_output, rows, found);
     return flush_standard_output(standard_output, standard_error);
   }
-  if (figure_file != nullptr &&
-      !write_figure_file(
-          *figure_file, [&](std::ostream& into) { write_svg(into, rows, found); },
-          standard_error)) {
+  if (figure_file != nullptr && !write_figure_file(*figure_file, rows, found, standard_error)) {
     return exit_status::output_failed;
   }
   if (report->format == output_format::csv) {

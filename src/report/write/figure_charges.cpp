@@ -58,14 +58,22 @@ svg::charge_units units_of(const charge_session& session, const quantum_estimate
     power += std::stoi(name.substr(3, space - 3));
     name = name.substr(space + 1);
   }
-  const std::string ten = power != 0 ? "10" + superscript(power) : std::string();
   if (name.empty()) {
-    units.axis = ten.empty() ? std::string(texts::utf8::charges_figure_input_unit)
-                             : ten + " (" + texts::utf8::charges_figure_input_unit + ")";
-    units.after = ten.empty() ? std::string() : " × " + ten;
+    name = texts::utf8::charges_figure_input_unit;
+    units.after.clear();
+    if (power != 0) {
+      units.after = " × 10" + superscript(power);
+      name = "(" + name + ")";
+    }
   } else {
-    units.axis = ten.empty() ? name : ten + ' ' + name;
-    units.after = ten.empty() ? ' ' + name : " × " + ten + ' ' + name;
+    units.after = ' ' + name;
+    if (power != 0) {
+      units.after = " × 10" + superscript(power) + units.after;
+    }
+  }
+  units.axis = name;
+  if (power != 0) {
+    units.axis = "10" + superscript(power) + ' ' + name;
   }
   return units;
 }

@@ -221,8 +221,27 @@ TEST(ChargesJson, GivesAPeakWithoutItsSecondPass) {
   EXPECT_EQ("esu", document["unit"]);
 }
 
-// A session too long to be gathered in one write: every row, in order,
-// each without a count where the estimate has no peak.
+// A session too long to be gathered in one write: every row and line, in
+// order, each without a count where the estimate has no peak.
+TEST(ChargesJson, WritesEveryLineOfALongSession) {
+  const std::size_t drops = 15000;
+  const charge_session session = session_of(std::vector<double>(drops, 1.6), "");
+  quantum_estimate estimate;
+  estimate.drops = drops;
+  estimate.reasons = {oildrop::report::quantum_reason::one_count_only};
+  estimate.peak = oildrop::report::quantum_peak{1.6, 0.01, 0.99, 0.01, {}, {}, {}, {}};
+  estimate.peak->counts.assign(drops, 1);
+  const json document = document_of(session, estimate);
+  const std::vector<std::size_t> lines = document["quantum"]["peak"]["lines"];
+  ASSERT_EQ(drops, lines.size());
+  ASSERT_EQ(drops, document["rows"].size());
+  for (std::size_t i = 0; i < drops; ++i) {
+    EXPECT_EQ(i + 2, lines[i]);
+    EXPECT_EQ(i + 2, document["rows"][i]["line"].get<std::size_t>());
+    EXPECT_EQ(1, document["rows"][i]["number"].get<int>());
+  }
+}
+
 TEST(ChargesJson, WritesEveryRowOfALongSession) {
   const charge_session session = session_of(std::vector<double>(3000, 1.6), "");
   quantum_estimate estimate;
