@@ -234,6 +234,15 @@ inline constexpr char input_unit_text[] = "原单位 in the unit of the input";
 inline constexpr char charges_on_comb_label[] = "在梳齿上 drops on the comb of the quantum found";
 // Before the power of ten of a quantum in the unit of the input.
 inline constexpr char times_ten_to[] = " × 10^";
+// The figure of a session of charges (--charges), always in UTF-8: what
+// its charge axes show, in which unit, the counts that e-hat gives, their
+// dashed line, and the note where e-hat gives none.
+inline constexpr char charges_figure_charge[] = "电荷 charge";
+inline constexpr char charges_figure_input_unit[] = "原单位 unit of the input";
+inline constexpr char charges_figure_count_axis[] = "电子数 count (from ê, the quantum found)";
+inline constexpr char charges_figure_count_line[] = "电子数 × ê count × ê";
+inline constexpr char charges_figure_no_counts[] =
+    "没有电子数 no counts: the charges alone found no quantum (see why below)";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;

@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 """oildrop-report --charges as a process: a session of charges, bare or
 under a caption, in any unit, gives the same statuses, counts and quantum
-at every scale; its faults name their line; and it clashes with the
-options of the formula.
+at every scale, in the text, the CSV and the JSON; its faults name their
+line; and it clashes with the options of the formula and with two outputs
+to standard output.
 
 The environment names the build, as harness.py says.
 """
+import json
 import re
 import subprocess
 import sys
@@ -118,6 +120,76 @@ class ChargesUnits(unittest.TestCase):
                 self.assertNotIn(b"voltage", result.stdout)
 
 
+class ChargesJson(unittest.TestCase):
+    """--charges --json: one ASCII JSON object with the keys that the manual
+    page lists, its rows and counts those of --csv, its status that of the
+    text report, its unit the caption's (null without one), and its result
+    line in the power of ten that the text report writes."""
+
+    TOP_KEYS = ["program", "version", "unit", "rows", "quantum"]
+    ROW_KEYS = ["line", "charge", "number", "electron"]
+    PEAK_KEYS = ["electron", "electron_error", "probability", "evidence", "noise", "width",
+                 "median_count", "guard", "modal_count", "second", "counts", "lines", "doubted",
+                 "rivals", "result"]
+
+    def document(self, stdin):
+        result = run(["--charges", "--json"], stdin)
+        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        return json.loads(result.stdout.decode("ascii"))
+
+    def test_every_unit(self):
+        cases = [("q (C)\n", 1e-19, "C", -19), ("q (10^-19 C)\n", 1.0, "10^-19 C", 0),
+                 ("charge [esu]\n", 3e-10, "esu", -10), ("", 1.0, None, 0)]
+        for header, scale, unit, exponent in cases:
+            with self.subTest(header):
+                stdin = header + lines_of(STUDENT, scale)
+                document = self.document(stdin)
+                self.assertEqual(self.TOP_KEYS, list(document))
+                self.assertEqual("oildrop-report", document["program"])
+                self.assertEqual(unit, document["unit"])
+                first = 2 if header else 1
+                _, rows = csv_rows(run(["--charges", "--csv"], stdin).stdout)
+                self.assertEqual(len(rows), len(document["rows"]))
+                for row, (line, charge, count, _) in zip(document["rows"], rows):
+                    self.assertEqual(self.ROW_KEYS, list(row))
+                    self.assertEqual(int(line), row["line"])
+                    self.assertEqual(float(charge), row["charge"])
+                    self.assertEqual(int(count), row["number"])
+                self.assertEqual(STUDENT_COUNTS, [row["number"] for row in document["rows"]])
+                self.assertEqual(list(range(first, first + len(STUDENT))),
+                                 [row["line"] for row in document["rows"]])
+                quantum = document["quantum"]
+                self.assertEqual("determined", quantum["status"])
+                self.assertEqual(status_of(run(["--charges"], stdin).stdout), "determined")
+                self.assertEqual(len(STUDENT), quantum["drops"])
+                peak = quantum["peak"]
+                self.assertEqual(self.PEAK_KEYS, list(peak))
+                self.assertEqual(STUDENT_COUNTS, peak["counts"])
+                self.assertEqual([], peak["doubted"])
+                self.assertEqual(exponent, peak["result"]["unit_exponent"])
+                value, error, _ = quantum_of(run(["--charges"], stdin).stdout)
+                self.assertEqual((value.decode(), error.decode()),
+                                 (peak["result"]["value"], peak["result"]["uncertainty"]))
+                self.assertAlmostEqual(1.6 * scale, peak["electron"], delta=0.01 * scale)
+                for key in ("apparatus", "summary", "warnings", "deviation_percent",
+                            "charge_constant_to_agree", "agreeing"):
+                    self.assertNotIn(key, document)
+                    self.assertNotIn(key, peak)
+
+    def test_a_stray_drop_and_one_charge(self):
+        stray = STUDENT[:9] + [round(1.6 * 2.5, 4)]
+        peak = self.document(lines_of(stray, 1.0))["quantum"]["peak"]
+        self.assertEqual([10], [drop["line"] for drop in peak["doubted"]])
+        self.assertEqual([True], [drop["off_comb"] for drop in peak["doubted"]])
+        self.assertGreater(peak["doubted"][0]["off"], 0.5)
+        alone = self.document("1.6\n")
+        self.assertEqual([{"line": 1, "charge": 1.6, "number": None, "electron": None}],
+                         alone["rows"])
+        self.assertEqual(("cannot_decide", ["too_few_drops"], None),
+                         (alone["quantum"]["status"], alone["quantum"]["reasons"],
+                          alone["quantum"]["peak"]))
+
+
 class ChargesFaults(unittest.TestCase):
     """Each fault names its line and its cause, with status 1."""
 
@@ -146,7 +218,11 @@ class ChargesFaults(unittest.TestCase):
                  (["--correction-coefficient=0.02"],
                   "'--charges' and '--correction-coefficient' clash"),
                  (["--columns", "q"], "'--charges' and '--columns' clash"),
-                 (["--exclude", "2"], "'--charges' and '--exclude' clash")]
+                 (["--exclude", "2"], "'--charges' and '--exclude' clash"),
+                 (["--csv", "--svg", "-"],
+                  "'--csv' and '--svg -' would both write to standard output"),
+                 (["--json", "--svg=-"],
+                  "'--json' and '--svg -' would both write to standard output")]
         for arguments, expected in cases:
             with self.subTest(expected):
                 result = run(["--charges", *arguments], lines_of(STUDENT, 1.0))

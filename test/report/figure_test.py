@@ -3,8 +3,9 @@
 """oildrop-report's figure, read back as XML: every mark where its values
 put it on the axes that its tick labels give, the drops that are marked
 drawn apart, the score of each trial quantum with e-hat where the text
-report puts it, the charges alone with the multiples of e-hat, and the
-checked-in figures as the program draws them, rendered.
+report puts it, the charges alone with the multiples of e-hat, the
+checked-in figures as the program draws them, rendered, and the figure of
+a session of charges (--charges) in the unit of the input.
 
 The environment names the build, as harness.py says; the example
 sessions come from the source tree.
@@ -190,16 +191,19 @@ def check_charges_alone(test, figure, drops, marked):
                         at)
 
 
-def check_score(test, figure):
+def check_score(test, figure, reference="1.602e-19", unit=UNIT):
     """The score, where there is one, is a line through its points in
-    ascending e within its plot; every marker is at its data-electron."""
+    ascending e within its plot; every marker is at its data-electron, e in
+    `unit` on the axis; the line of 1.602e-19 is drawn where `reference`
+    gives it, and none where it is None."""
     e = figure.axis("score-x", "x")
     score = figure.axis("score-y", "y")
-    [reference] = figure.elements("line", "score-reference")
-    test.assertEqual("1.602e-19", reference.get("data-electron"))
-    for marker in (figure.elements("line", "score-reference") + figure.elements("line", "rival")
+    references = figure.elements("line", "score-reference")
+    test.assertEqual([reference] if reference else [],
+                     [line.get("data-electron") for line in references])
+    for marker in (references + figure.elements("line", "rival")
                    + figure.elements("line", "estimate")):
-        at = e(float(marker.get("data-electron")) / UNIT)
+        at = e(float(marker.get("data-electron")) / unit)
         test.assertAlmostEqual(at, float(marker.get("x1")), delta=0.02)
         test.assertEqual(marker.get("x1"), marker.get("x2"))
     lines = figure.elements("polyline", "score")
@@ -408,6 +412,98 @@ class CannotDecideFigure(unittest.TestCase):
         for said, drawn in zip(rivals, marked):
             self.assertAlmostEqual(said, drawn, delta=abs(said) * 1e-5)
         self.assertEqual(len(rivals), len(figure.elements("text", "rival-label")))
+
+
+# The charges of ten drops about 1.6e-19 C and one stray at 2.5 of them
+# (the last), the estimate method's session V6: tentative, the stray off the
+# comb.
+STRAY_SESSION = [1.623185, 3.227657, 4.947917, 3.253557, 6.418959, 4.722474, 7.898087,
+                 3.181433, 4.866061, 1.612135, 4.005000]
+SUPERSCRIPTS = str.maketrans("-0123456789", "⁻⁰¹²³⁴⁵⁶⁷⁸⁹")
+
+
+class ChargesFigure(unittest.TestCase):
+    """--charges --svg: the charges against the counts that --charges --csv
+    gives them, on an axis in the unit of the input that its caption names
+    (a power of ten of it folded in), the score without the line of
+    1.602e-19, the charges alone with the stray drop marked and named; every
+    label whole and apart. The figure to a file leaves the text report as
+    it is; --svg - writes the same figure in its place."""
+
+    def check_session(self, caption, scale, axis_power, axis_unit):
+        """The figure of STRAY_SESSION times `scale` under `caption`, whose
+        axes are in 10^`axis_power` of the input's unit, named `axis_unit`."""
+        body = caption + "".join(f"{value * scale!r}\n" for value in STRAY_SESSION)
+        with tempfile.TemporaryDirectory() as directory:
+            session = os.path.join(directory, "charges.txt")
+            with open(session, "w") as file:
+                file.write(body)
+            path = os.path.join(directory, "figure.svg")
+            text = run(["--charges", session])
+            with_figure = run(["--charges", "--svg", path, session])
+            self.assertEqual((0, b""), (with_figure.returncode, with_figure.stderr))
+            self.assertEqual(text.stdout, with_figure.stdout)
+            alone = run(["--charges", "--svg", "-", session])
+            self.assertEqual((0, b""), (alone.returncode, alone.stderr))
+            with open(path, "rb") as file:
+                self.assertEqual(file.read(), alone.stdout)
+            table = run(["--charges", "--csv", session]).stdout.decode().split("\r\n")[1:-1]
+            first = 1 + caption.count("\n")
+            counts = [int(row.split(",")[2]) for row in table]
+            figure = Figure(path)
+            self.check_figure(figure, first, scale, axis_power, axis_unit, counts)
+            render(self, path)
+
+    def check_figure(self, figure, first, scale, axis_power, axis_unit, counts):
+        # The checks of the ordinary figure, in units of 1e-19 on their axes.
+        drops = [(first + i, value * scale / 10 ** axis_power * UNIT, count)
+                 for i, (value, count) in enumerate(zip(STRAY_SESSION, counts))]
+        check_counts_plot(self, figure, drops, {})
+        check_charges_alone(self, figure, drops, {})
+        check_score(self, figure, None, 10 ** axis_power)
+        check_labels(self, figure)
+        texts = figure.texts()
+        self.assertIn(f"电荷 charge / {axis_unit}", texts)
+        self.assertIn(f"试探量子 trial quantum e / {axis_unit}", texts)
+        self.assertNotIn("1.602", texts)
+        self.assertEqual([], figure.elements("line", "fit"))
+        [stray] = [path for group in figure.groups("off-comb") for path in group.iter(SVG + "path")]
+        self.assertEqual(str(first + len(STRAY_SESSION) - 1), stray.get("data-line"))
+        [names] = figure.elements("text", "off-comb-names")
+        self.assertTrue(names.text.endswith(f" {first + len(STRAY_SESSION) - 1}"), names.text)
+
+    def test_in_coulombs(self):
+        self.check_session("q (C)\n", 1e-19, -19, "10⁻¹⁹ C")
+
+    def test_in_powers_of_ten_of_coulombs(self):
+        self.check_session("# a comment\nq (10^-19 C)\n", 1.0, 0, "10⁻¹⁹ C")
+
+    def test_in_esu(self):
+        self.check_session("charge [esu]\n", 3e-10, -10, "10⁻¹⁰ esu")
+
+    def test_in_the_unit_of_the_input(self):
+        self.check_session("", 1000.0, 3, "10³ (原单位 unit of the input)")
+
+    def test_figure_over_the_session_is_refused(self):
+        with tempfile.TemporaryDirectory() as directory:
+            session = os.path.join(directory, "charges.txt")
+            with open(session, "w") as file:
+                file.write("1.6\n3.2\n")
+            result = run(["--charges", "--svg", session, session])
+            self.assertEqual(1, result.returncode)
+            self.assertEqual(b"", result.stdout)
+            self.assertIn(b"is the session itself", result.stderr)
+            with open(session) as file:
+                self.assertEqual("1.6\n3.2\n", file.read())
+
+    def test_figure_that_cannot_be_written(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "missing", "figure.svg")
+            result = run(["--charges", "--svg", path], b"1.6\n3.2\n")
+            self.assertEqual(2, result.returncode)
+            self.assertEqual(b"", result.stdout)
+            self.assertIn(b"figure.svg", result.stderr)
+            self.assertFalse(os.path.exists(os.path.dirname(path)))
 
 
 class MarkedDrops(unittest.TestCase):

@@ -296,9 +296,8 @@ std::optional<std::string> read_columns(const CLI::Option& columns, report_optio
 }
 
 // What --charges, when `charges` is given, clashes with: the formula's
-// constants, --columns, --exclude, --json or a figure; or nothing.
-std::optional<std::string> charges_clash(const declared_options& declared, bool charges, bool json,
-                                         const std::optional<std::string>& figure) {
+// constants, --columns or --exclude; or nothing.
+std::optional<std::string> charges_clash(const declared_options& declared, bool charges) {
   if (!charges) {
     return std::nullopt;
   }
@@ -314,12 +313,6 @@ std::optional<std::string> charges_clash(const declared_options& declared, bool 
     return std::string("'--charges' and '") +
            (declared.columns->count() > 0 ? "--columns" : "--exclude") +
            "' clash: a session of charges is read by its caption, in full";
-  }
-  if (json) {
-    return std::string("'--charges' writes the text report or '--csv', not yet '--json'");
-  }
-  if (figure) {
-    return std::string("'--charges' writes the text report or '--csv', not yet '--svg'");
   }
   return std::nullopt;
 }
@@ -354,7 +347,7 @@ command_line read_options(const declared_options& declared, bool csv, bool json,
   if (std::optional<std::string> wrong = read_constants(declared, options)) {
     return usage_error{*wrong};
   }
-  if (std::optional<std::string> wrong = charges_clash(declared, charges, json, figure)) {
+  if (std::optional<std::string> wrong = charges_clash(declared, charges)) {
     return usage_error{*wrong};
   }
   if (std::optional<std::string> wrong = read_excluded(*declared.exclude, options)) {

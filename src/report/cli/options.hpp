@@ -93,7 +93,8 @@ using command_line = std::variant<report_options, printout, usage_error>;
 //   word of column_names.hpp's vocabulary, or - to ignore a column) naming
 //   a voltage and a time; --charges with --charge-constant or
 //   --correction-coefficient (no formula makes the charges), or with
-//   --json or --svg, which it does not write;
+//   --columns or --exclude (a session of charges is read in full by its
+//   caption);
 // - else the report_options.
 [[nodiscard]] command_line parse_options(const std::vector<std::string>& arguments,
                                          const std::string& version);

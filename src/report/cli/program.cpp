@@ -95,14 +95,10 @@ exit_status figure_clash(const std::string& figure_file, const std::string& sess
   return exit_status::finished;
 }
 
-// Writes the figure to `path`, whole or not at all.
-bool write_figure_file(const std::string& path, const std::vector<row>& rows,
-                       const analysis& session, std::ostream& standard_error) {
-  const std::optional<write_failure> failure =
-      write_file_whole(path_of(path), [&](std::ostream& file) {
-        write_svg(file, rows, session);
-        return true;
-      });
+// Whether the figure was written to `path`: if `failure` says it was not,
+// says why.
+bool figure_written(const std::string& path, const std::optional<write_failure>& failure,
+                    std::ostream& standard_error) {
   if (failure && !failure->kind.empty()) {
     complain(standard_error, quote_if_needed(path))
         << "is " << failure->kind
@@ -113,6 +109,30 @@ bool write_figure_file(const std::string& path, const std::vector<row>& rows,
         << "cannot " << failure->step << ": " << escape_unprintable(failure->reason) << '\n';
   }
   return !failure;
+}
+
+// Writes the figure to `path`, whole or not at all.
+bool write_figure_file(const std::string& path, const std::vector<row>& rows,
+                       const analysis& session, std::ostream& standard_error) {
+  return figure_written(path,
+                        write_file_whole(path_of(path),
+                                         [&](std::ostream& file) {
+                                           write_svg(file, rows, session);
+                                           return true;
+                                         }),
+                        standard_error);
+}
+
+// Writes the figure of a session of charges to `path`, whole or not at all.
+bool write_charges_figure_file(const std::string& path, const charge_session& session,
+                               const quantum_estimate& estimate, std::ostream& standard_error) {
+  return figure_written(path,
+                        write_file_whole(path_of(path),
+                                         [&](std::ostream& file) {
+                                           write_charges_svg(file, session, estimate);
+                                           return true;
+                                         }),
+                        standard_error);
 }
 
 // The first range of `excluded` that holds no drop of `rows` (whose lines
@@ -191,8 +211,9 @@ std::istream* open_session(const report_options& options, std::istream& standard
   return &file;
 }
 
-// Reads `input` as a session of charges (--charges) and writes its report
-// or its CSV; the figure and the JSON are not asked with it.
+// Reads `input` as a session of charges (--charges) and writes its figure
+// file, if asked for, then its report in its format, or its figure in place
+// of it, to `standard_output`.
 exit_status run_charges(const report_options& options, std::istream& input,
                         std::ostream& standard_output, std::ostream& standard_error) {
   const charge_session session = read_charges(input);
@@ -207,10 +228,29 @@ exit_status run_charges(const report_options& options, std::istream& input,
   std::vector<double> charges(session.charges.size());
   std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
                  [](const charge_line& each) { return each.charge; });
+  const report_to_output* const report = std::get_if<report_to_output>(&options.output);
+  const std::string* const figure_file =
+      report != nullptr && report->figure_file ? &*report->figure_file : nullptr;
+  if (figure_file != nullptr) {
+    const exit_status clash = figure_clash(*figure_file, options.session,
+                                           options.session == standard_stream_name, standard_error);
+    if (clash != exit_status::finished) {
+      return clash;
+    }
+  }
   const quantum_estimate estimate = estimate_quantum(charges);
-  const auto& report = std::get<report_to_output>(options.output);
-  if (report.format == output_format::csv) {
+  if (report == nullptr) {
+    write_charges_svg(standard_output, session, estimate);
+    return flush_standard_output(standard_output, standard_error);
+  }
+  if (figure_file != nullptr &&
+      !write_charges_figure_file(*figure_file, session, estimate, standard_error)) {
+    return exit_status::output_failed;
+  }
+  if (report->format == output_format::csv) {
     write_charges_csv(standard_output, session, estimate);
+  } else if (report->format == output_format::json) {
+    write_charges_json(standard_output, session, estimate, program_name, options.version);
   } else {
     write_charges_text(standard_output, session, estimate);
   }

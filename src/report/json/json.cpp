@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "charges.hpp"
 #include "labels.hpp"
 #include "number_format.hpp"
 #include "oildrop/charge.hpp"
@@ -64,18 +65,17 @@ json number_or_null(double value) {
   return value;
 }
 
-// `value` and `uncertainty` as a result line gives them, or null where
-// round_to_uncertainty gives none.
-json result_line(double value, double uncertainty) {
-  const std::optional<rounded_result> rounded =
-      round_to_uncertainty(value, uncertainty, result_exponent);
+// `value` and `uncertainty` as a result line in units of 10^`exponent`
+// gives them, or null where round_to_uncertainty gives none.
+json result_line(double value, double uncertainty, int exponent = result_exponent) {
+  const std::optional<rounded_result> rounded = round_to_uncertainty(value, uncertainty, exponent);
   if (!rounded) {
     return nullptr;
   }
   json line;
   line["value"] = rounded->value;
   line["uncertainty"] = rounded->uncertainty;
-  line["unit_exponent"] = result_exponent;
+  line["unit_exponent"] = exponent;
   return line;
 }
 
@@ -269,15 +269,11 @@ json doubted_array(const std::vector<estimate_drop>& drops) {
   return doubted;
 }
 
-// Writes the peak, with its counts and their lines one at a time: as a
-// document's values they would take 16 bytes each, and their text as much
-// again, for a million drops 30 MB. A result that cannot decide has no
-// result line and no deviation.
-void write_peak(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
-  const quantum_estimate& estimate = session.quantum;
+// Writes the members that begin the peak of `estimate`, in every report:
+// the quantum, its P and evidence, and the second pass's guards.
+void write_peak_head(object_writer& object, const quantum_estimate& estimate) {
   const quantum_peak& peak = *estimate.peak;
   const std::optional<quantum_guards>& guards = peak.guards;
-  object_writer object(output);
   object.member("electron", peak.estimate);
   object.member("electron_error", peak.estimate_error);
   object.member("probability", peak.probability);
@@ -290,9 +286,10 @@ void write_peak(std::ostream& output, const std::vector<row>& rows, const analys
   object.member("second", guards ? json(guards->second) : json(nullptr));
   write_numbers(object.key("counts"), peak.counts,
                 [](std::int32_t count) { return std::to_string(count); });
-  write_numbers(object.key("lines"), session.estimate_rows,
-                [&rows](std::size_t at) { return std::to_string(rows[at].drop.line); });
-  object.member("doubted", doubted_array(doubted_drops(rows, session)));
+}
+
+// The rivals of `peak`, each with its mass.
+json rivals_array(const quantum_peak& peak) {
   json rivals = json::array();
   for (const quantum_segment& rival : peak.rivals) {
     json entry;
@@ -300,7 +297,22 @@ void write_peak(std::ostream& output, const std::vector<row>& rows, const analys
     entry["mass"] = rival.mass;
     rivals.push_back(entry);
   }
-  object.member("rivals", rivals);
+  return rivals;
+}
+
+// Writes the peak, with its counts and their lines one at a time: as a
+// document's values they would take 16 bytes each, and their text as much
+// again, for a million drops 30 MB. A result that cannot decide has no
+// result line and no deviation.
+void write_peak(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
+  const quantum_estimate& estimate = session.quantum;
+  const quantum_peak& peak = *estimate.peak;
+  object_writer object(output);
+  write_peak_head(object, estimate);
+  write_numbers(object.key("lines"), session.estimate_rows,
+                [&rows](std::size_t at) { return std::to_string(rows[at].drop.line); });
+  object.member("doubted", doubted_array(doubted_drops(rows, session)));
+  object.member("rivals", rivals_array(peak));
   const bool decided = estimate.status != quantum_status::cannot_decide;
   object.member("result",
                 decided ? result_line(peak.estimate, peak.estimate_error) : json(nullptr));
@@ -312,11 +324,8 @@ void write_peak(std::ostream& output, const std::vector<row>& rows, const analys
   object.member("all_agree", session.agreeing == peak.counts.size());
 }
 
-// Writes the estimate as the next member of the outermost object.
-void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
-  const quantum_estimate& estimate = session.quantum;
-  output << ",\n  \"quantum\": ";
-  object_writer object(output);
+// Writes the members that begin the estimate, in every report.
+void write_quantum_head(object_writer& object, const quantum_estimate& estimate) {
   object.member("status", word_of(estimate.status));
   json reasons = json::array();
   std::transform(estimate.reasons.begin(), estimate.reasons.end(), std::back_inserter(reasons),
@@ -326,12 +335,76 @@ void write_quantum(std::ostream& output, const std::vector<row>& rows, const ana
   object.member("binned", estimate.binned);
   object.member("grid_points", estimate.grid_points);
   object.member("score_max", number_or_null(estimate.score_max));
+}
+
+// Writes the estimate as the next member of the outermost object.
+void write_quantum(std::ostream& output, const std::vector<row>& rows, const analysis& session) {
+  const quantum_estimate& estimate = session.quantum;
+  output << ",\n  \"quantum\": ";
+  object_writer object(output);
+  write_quantum_head(object, estimate);
   std::ostream& peak = object.key("peak");
   if (estimate.peak) {
     write_peak(peak, rows, session);
   } else {
     peak << "null";
   }
+}
+
+// Appends the charge `each` of a session of charges, with its count
+// `count` and its charge per count where the estimate gives it one (null
+// for both where it does not), as the object of a row.
+void append_charge_row(std::string& out, const charge_line& each, const std::int32_t* count) {
+  out += R"({"line":)";
+  text::append_integer(out, each.line);
+  out += R"(,"charge":)";
+  append_json_number(out, each.charge);
+  if (count == nullptr) {
+    out += R"(,"number":null,"electron":null})";
+    return;
+  }
+  out += R"(,"number":)";
+  text::append_integer(out, *count);
+  out += R"(,"electron":)";
+  append_json_number(out, each.charge / static_cast<double>(*count));
+  out += '}';
+}
+
+// The drops off the comb of a session of charges, each with its line, its
+// charge and its probability of lying off the comb; none without the
+// second pass, which flags them.
+json charges_off_comb(const charge_session& session, const quantum_peak& peak) {
+  json doubted = json::array();
+  if (!peak.guards) {
+    return doubted;
+  }
+  for (const std::size_t i : peak.flagged) {
+    json entry;
+    entry["line"] = session.charges[i].line;
+    entry["charge"] = session.charges[i].charge;
+    entry["off"] = peak.guards->off[i];
+    entry["off_comb"] = true;
+    doubted.push_back(entry);
+  }
+  return doubted;
+}
+
+// Writes the peak of a session of charges, whose quantum is in the unit of
+// the input: its result line is in units of the power of ten of e-hat's
+// first digit, as the text report writes it.
+void write_charges_peak(std::ostream& output, const charge_session& session,
+                        const quantum_estimate& estimate) {
+  const quantum_peak& peak = *estimate.peak;
+  object_writer object(output);
+  write_peak_head(object, estimate);
+  write_numbers(object.key("lines"), session.charges,
+                [](const charge_line& each) { return std::to_string(each.line); });
+  object.member("doubted", charges_off_comb(session, peak));
+  object.member("rivals", rivals_array(peak));
+  const int exponent = static_cast<int>(std::floor(std::log10(peak.estimate)));
+  object.member("result", estimate.status != quantum_status::cannot_decide
+                              ? result_line(peak.estimate, peak.estimate_error, exponent)
+                              : json(nullptr));
 }
 
 }  // namespace
@@ -444,6 +517,40 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   write_warnings(output, session.doubtful);
   write_own_differences(output, session.own_differences);
   write_quantum(output, rows, session);
+  output << "\n}\n";
+}
+
+void write_charges_json(std::ostream& output, const charge_session& session,
+                        const quantum_estimate& estimate, std::string_view program,
+                        std::string_view version) {
+  output << "{\n  \"program\": " << json(program).dump();
+  write_member(output, "version", version);
+  write_member(output, "unit", session.unit.empty() ? json(nullptr) : json(session.unit));
+  output << ",\n  \"rows\": [";
+  std::string text;
+  const char* between = "\n    ";
+  const std::vector<std::int32_t>* const counts = estimate.peak ? &estimate.peak->counts : nullptr;
+  for (std::size_t i = 0; i < session.charges.size(); ++i) {
+    text += between;
+    append_charge_row(text, session.charges[i], counts != nullptr ? &(*counts)[i] : nullptr);
+    between = ",\n    ";
+    if (text.size() >= gathered) {
+      output << text;
+      text.clear();
+    }
+  }
+  output << text << "\n  ]";
+  output << ",\n  \"quantum\": ";
+  {
+    object_writer object(output);
+    write_quantum_head(object, estimate);
+    std::ostream& peak = object.key("peak");
+    if (estimate.peak) {
+      write_charges_peak(peak, session, estimate);
+    } else {
+      peak << "null";
+    }
+  }
   output << "\n}\n";
 }
 

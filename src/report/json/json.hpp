@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "charges.hpp"
 #include "doubts.hpp"
 #include "own_check.hpp"
 #include "quantum.hpp"
@@ -57,6 +58,21 @@ void append_json_number(std::string& out, double value);
 // flushed.
 void write_json(std::ostream& output, const std::vector<row>& rows, const analysis& session,
                 std::string_view program, std::string_view version);
+
+// Writes the report of a session of charges (--charges) and `estimate`,
+// estimate_quantum of its charges in their order, to `output` as one JSON
+// object, as write_json writes one: the `program` and its `version`, the
+// unit of the charges (session.unit, or null where the input names none),
+// a row a charge (its line, its charge in the unit of the input, and the
+// count that `estimate` gives it with the charge per count, null for both
+// without a peak), and the estimate with the keys of write_json's, but for
+// those that compare it with 1.602e-19 or with the formula's counts: its
+// drops off the comb by their line, charge and probability of being so,
+// and its result line in units of 10^k of the input's unit, k the place of
+// e-hat's first digit, as the text report writes it. Nothing is flushed.
+void write_charges_json(std::ostream& output, const charge_session& session,
+                        const quantum_estimate& estimate, std::string_view program,
+                        std::string_view version);
 
 }  // namespace oildrop::report
 

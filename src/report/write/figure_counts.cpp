@@ -16,6 +16,7 @@
 #include "figure_panels.hpp"
 #include "labels.hpp"
 #include "number_format.hpp"
+#include "report_texts.hpp"
 
 namespace oildrop::report::svg {
 
@@ -43,20 +44,20 @@ constexpr double most_spread = 0.3;
 struct mark {
   std::int32_t number = 0;
   unsigned flags = 0;
-  double charge = 0.0;  // its height, in charge_unit
+  double charge = 0.0;  // its height, in the axis' unit
   double y = 0.0;
   double x = 0.0;  // the count's place, or beside it where marks would hide each other
   std::size_t drops = 0;
   std::array<std::size_t, lines_named> lines{};  // the first drops' lines
-  double error = -1.0;  // the largest uncertainty of its drops, in charge_unit; negative for none
+  double error = -1.0;  // the largest uncertainty of its drops, as `charge`; negative for none
 };
 
-// The uncertainty of `each`'s charge from its timings, in charge_unit, or
-// -1 where they give none.
-double charge_error(const row& each, const analysis& session) {
+// The uncertainty of `each`'s charge from its timings, in units of `size`,
+// or -1 where they give none.
+double charge_error(const row& each, const analysis& session, double size) {
   const std::optional<double> relative =
       relative_charge_error(each.drop, session.constants.correction_coefficient);
-  return relative ? *relative * std::fabs(each.result.electric_charge) / charge_unit : -1.0;
+  return relative ? *relative * std::fabs(each.result.electric_charge) / size : -1.0;
 }
 
 // One mark for each distinct count, flags and height of the rows whose
@@ -64,7 +65,7 @@ double charge_error(const row& each, const analysis& session) {
 // `off_scale` those that are not placeable; none where there are more than
 // most_marks of them.
 std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const analysis& session,
-                                          const axes& frame, std::size_t& off_scale) {
+                                          const axes& frame, double size, std::size_t& off_scale) {
   std::vector<mark> marks;
   std::unordered_map<std::string, std::size_t> index;  // a place's mark
   row_flags flags_of(session);
@@ -77,14 +78,14 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
     if (each.result.number < 1) {
       continue;
     }
-    if (!placeable(each.result.electric_charge)) {
+    if (!placeable(each.result.electric_charge, size)) {
       ++off_scale;
       continue;
     }
     // Rows repeated one after another, a common sight, are placed once.
     if (before == nullptr || each.result.number != before->result.number ||
         !(each.result.electric_charge == before->result.electric_charge) || flags != flags_before) {
-      const double charge = each.result.electric_charge / charge_unit;
+      const double charge = each.result.electric_charge / size;
       const double y = frame.charge.at(charge);
       place = fixed(y, 2);
       place += ' ';
@@ -107,7 +108,7 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
       at.lines.at(at.drops) = each.drop.line;
     }
     ++at.drops;
-    at.error = std::max(at.error, charge_error(each, session));
+    at.error = std::max(at.error, charge_error(each, session, size));
   }
   return marks;
 }
@@ -263,9 +264,10 @@ void write_off_scale(std::ostream& output, double x, double y, std::size_t off_s
 }
 
 // The legend of a figure with `counted` counted drops and the fitted charge
-// `fitted`, with `entries`.
+// `fitted`, with `entries`; for a session of charges, with the line of
+// e-hat in place of the fit's and elementary_charge's.
 void write_legend(std::ostream& output, std::size_t counted, double fitted,
-                  const legend_entries& entries) {
+                  const legend_entries& entries, const charge_units& units) {
   const double left = plot_left + 16.0;
   double top = plot_top + 18.0;
   output << "<g class='legend'>\n";
@@ -288,12 +290,21 @@ void write_legend(std::ostream& output, std::size_t counted, double fitted,
                "stroke='#333333' stroke-width='1'");
     write_legend_row(output, top, "误差 ± uncertainty from repeated timings");
   }
-  write_line(output, left, top - 4.0, left + 20.0, top - 4.0, "stroke='#c0392b' stroke-width='2'");
-  write_legend_row(output, top, "拟合 least-squares fit, e = " + six_digits(fitted) + " C");
+  if (!units.of_charges) {
+    write_line(output, left, top - 4.0, left + 20.0, top - 4.0,
+               "stroke='#c0392b' stroke-width='2'");
+    write_legend_row(output, top, "拟合 least-squares fit, e = " + six_digits(fitted) + " C");
+  }
   write_line(output, left, top - 4.0, left + 20.0, top - 4.0,
              "stroke='#555555' stroke-width='1.5' stroke-dasharray='6 4'");
-  write_legend_row(output, top,
-                   "number \u00d7 elementary_charge (" + six_digits(elementary_charge) + " C)");
+  if (units.of_charges) {
+    write_legend_row(output, top,
+                     std::string(texts::utf8::charges_figure_count_line) +
+                         " (ê = " + six_digits(units.quantum / units.size) + units.after + ")");
+  } else {
+    write_legend_row(output, top,
+                     "number \u00d7 elementary_charge (" + six_digits(elementary_charge) + " C)");
+  }
   if (entries.density) {
     write_legend_row(output, top,
                      "密度 density: the darker a cell, the more drops (its title counts them)");
@@ -309,11 +320,11 @@ void write_legend(std::ostream& output, std::size_t counted, double fitted,
 
 }  // namespace
 
-axes axes_for(const std::vector<row>& rows, const summary& statistics) {
+axes axes_for(const std::vector<row>& rows, const summary& statistics, const charge_units& units) {
   double largest_number = 1.0;
   double largest_charge = 0.0;
   for (const row& each : rows) {
-    if (each.result.number >= 1 && placeable(each.result.electric_charge)) {
+    if (each.result.number >= 1 && placeable(each.result.electric_charge, units.size)) {
       largest_number = std::max(largest_number, static_cast<double>(each.result.number));
       largest_charge = std::max(largest_charge, each.result.electric_charge);
     }
@@ -322,9 +333,15 @@ axes axes_for(const std::vector<row>& rows, const summary& statistics) {
   frame.number = scale_from_zero(largest_number + 1.0, true, plot_left, plot_right);
   // Room for the points and for both lines at the axis' end.
   // fmax, so that a fit that is not a number gives way.
-  const double slope = std::fmax(statistics.fitted_charge.value_or(0.0), elementary_charge);
-  const double highest = within(std::max(largest_charge, slope * frame.number.high) / charge_unit,
-                                0.0, most_charge_units);
+  const double slope = units.of_charges
+                           ? units.quantum
+                           : std::fmax(statistics.fitted_charge.value_or(0.0), elementary_charge);
+  // A session of charges without e-hat has no counts and no line: its axis
+  // still reaches one unit.
+  const double least = units.of_charges ? units.size : 0.0;
+  const double highest =
+      within(std::max({largest_charge, slope * frame.number.high, least}) / units.size, 0.0,
+             most_charge_units);
   frame.charge = scale_from_zero(highest * 1.05, false, plot_bottom, plot_top);
   return frame;
 }
@@ -354,26 +371,31 @@ void write_left_out_note(std::ostream& output, const summary& statistics) {
 }
 
 void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                       const axes& frame) {
+                       const axes& frame, const charge_units& units) {
   const summary& statistics = session.statistics;
   write_ticks(output, frame.number, false, plot_bottom, nullptr, "x");
   write_ticks(output, frame.charge, true, plot_left, &frame.number, "y");
-  write_axis_names(output, plot_top, plot_bottom, "电子数 number (count of elementary charges)",
-                   "电荷 electric_charge / 10\u207b\u00b9\u2079 C");
+  write_axis_names(output, plot_top, plot_bottom,
+                   units.of_charges ? texts::utf8::charges_figure_count_axis
+                                    : "电子数 number (count of elementary charges)",
+                   (units.charge + " / " + units.axis).c_str());
   const double end = frame.number.high;
   if (statistics.fitted_charge) {
     write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
-               within(frame.charge.at(end * *statistics.fitted_charge / charge_unit), plot_top,
+               within(frame.charge.at(end * *statistics.fitted_charge / units.size), plot_top,
                       plot_bottom),
                "class='fit' stroke='#c0392b' stroke-width='2'");
   }
   // Dashed over the fit, which it may lie on.
-  write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
-             frame.charge.at(end * elementary_charge / charge_unit),
-             "class='reference' stroke='#555555' stroke-width='1.5' "
-             "stroke-dasharray='6 4'");
+  const double slope = units.of_charges ? units.quantum : elementary_charge;
+  if (slope > 0.0) {
+    write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
+               frame.charge.at(end * slope / units.size),
+               "class='reference' stroke='#555555' stroke-width='1.5' "
+               "stroke-dasharray='6 4'");
+  }
   std::size_t off_scale = 0;
-  std::optional<std::vector<mark>> marks = marks_of(rows, session, frame, off_scale);
+  std::optional<std::vector<mark>> marks = marks_of(rows, session, frame, units.size, off_scale);
   legend_entries entries;
   entries.doubtful = !session.doubtful.empty();
   entries.excluded = std::any_of(
@@ -386,18 +408,21 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
   }
   if (drawn.size() > most_mark_bytes || !marks) {
     drawn.clear();
-    off_scale = write_density(drawn, rows, session, frame);
+    off_scale = write_density(drawn, rows, session, frame, units);
     // The density's own row of the legend says how the marked drops are drawn.
     entries = {};
     entries.density = true;
   }
   entries.off_scale = off_scale;
   output.write(drawn.data(), static_cast<std::streamsize>(drawn.size()));
-  if (statistics.fitted_charge) {
-    write_legend(output, statistics.counted, *statistics.fitted_charge, entries);
+  if (units.of_charges ? units.quantum > 0.0 : statistics.fitted_charge.has_value()) {
+    write_legend(output, statistics.counted, statistics.fitted_charge.value_or(0.0), entries,
+                 units);
   } else {
     write_text(output, (plot_left + plot_right) / 2.0, (plot_top + plot_bottom) / 2.0,
-               "没有计入的测量 no measurement is counted", "text-anchor='middle'");
+               units.of_charges ? texts::utf8::charges_figure_no_counts
+                                : "没有计入的测量 no measurement is counted",
+               "text-anchor='middle'");
     if (off_scale > 0) {
       write_off_scale(output, (plot_left + plot_right) / 2.0,
                       (plot_top + plot_bottom) / 2.0 + line_step, off_scale,

@@ -53,7 +53,7 @@ void write_cells(std::string& out, const std::vector<std::size_t>& cells, std::s
 }  // namespace
 
 std::size_t write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
-                          const axes& frame) {
+                          const axes& frame, const charge_units& units) {
   const auto columns = static_cast<std::size_t>((plot_right - plot_left) / cell_width);
   const auto lines = static_cast<std::size_t>((plot_bottom - plot_top) / cell_height);
   std::vector<std::size_t> counted(columns * lines);
@@ -62,15 +62,14 @@ std::size_t write_density(std::string& out, const std::vector<row>& rows, const 
   row_flags flags_of(session);
   for (const row& each : rows) {
     const unsigned flags = flags_of(each);
-    if (each.result.number >= 1 && !placeable(each.result.electric_charge)) {
+    if (each.result.number >= 1 && !placeable(each.result.electric_charge, units.size)) {
       ++off_scale;
     } else if (each.result.number >= 1) {
       const std::size_t column =
           cell_of(frame.number.at(static_cast<double>(each.result.number)) - plot_left, cell_width,
                   columns);
-      const std::size_t line =
-          cell_of(frame.charge.at(each.result.electric_charge / charge_unit) - plot_top,
-                  cell_height, lines);
+      const std::size_t line = cell_of(
+          frame.charge.at(each.result.electric_charge / units.size) - plot_top, cell_height, lines);
       std::vector<std::size_t>& cells = flags != 0 ? marked : counted;
       ++cells[line * columns + column];
     }

@@ -17,6 +17,23 @@ namespace oildrop::report::svg {
 inline constexpr double charge_unit = 1e-19;
 inline constexpr int charge_unit_exponent = -19;
 
+// What the charge axes of a figure are in, and what it says of them. The
+// defaults are those of a session of voltages and times: charges in
+// coulombs, drawn in 10^-19 C, with the lines of 1.602e-19. A session of
+// charges (--charges) gives its own: its charges are in the unit of the
+// input, and nothing of 1.602e-19 applies.
+struct charge_units {
+  double size = charge_unit;                        // the charge that is 1 on an axis
+  int exponent = charge_unit_exponent;              // the power of ten that e-hat is rounded in
+  std::string after = " × 10\u207b\u00b9\u2079 C";  // after a value in `size`
+  std::string axis = "10\u207b\u00b9\u2079 C";      // after the '/' of a caption
+  std::string charge = "电荷 electric_charge";      // what the charge axes show
+  // A session of charges: no fit and no 1.602e-19, the counts and the
+  // dashed line those of e-hat, `quantum` (0 without a peak).
+  bool of_charges = false;
+  double quantum = 0.0;
+};
+
 // The page, and the plots' left and right edges, in SVG user units; the
 // plots are stacked, each below the one before.
 inline constexpr double page_width = 760.0;
@@ -30,6 +47,12 @@ inline constexpr double score_height = 240.0;
 inline constexpr double strip_height = 120.0;
 // From one line of a caption or a note to the next.
 inline constexpr double line_step = 20.0;
+
+// Writes the page of a figure to `output`: the XML declaration, the <svg>
+// element `page_height` high with its title, a white ground and the group
+// of the fonts, which `write_page_end` closes.
+void write_page_start(std::ostream& output, double page_height);
+void write_page_end(std::ostream& output);
 
 // `value` in plain decimal with `decimals` digits after the point.
 [[nodiscard]] std::string fixed(double value, int decimals);

@@ -24,9 +24,11 @@ struct axes {
   scale charge;  // y, in charge_unit
 };
 
-// Axes with room for every row whose count is at least 1 and for both
-// lines, the fit's (fitted_charge) and elementary_charge's, at their end.
-[[nodiscard]] axes axes_for(const std::vector<row>& rows, const summary& statistics);
+// Axes in `units` with room for every row whose count is at least 1 and
+// for both lines, the fit's (fitted_charge) and elementary_charge's, at
+// their end; for a session of charges, for the line of units.quantum.
+[[nodiscard]] axes axes_for(const std::vector<row>& rows, const summary& statistics,
+                            const charge_units& units);
 
 // What marks a drop besides its place, as bits: the warnings about it, and
 // whether the user left it out.
@@ -70,9 +72,10 @@ class row_flags {
 // in the legend.
 inline constexpr double most_charge_units = 1e300;
 
-// Whether the first panel places a row of charge `charge` (coulombs).
-[[nodiscard]] inline bool placeable(double charge) {
-  return std::fabs(charge / charge_unit) <= most_charge_units;
+// Whether the first panel places a row of charge `charge`, drawn in
+// units of `size` (charge_unit for coulombs).
+[[nodiscard]] inline bool placeable(double charge, double size = charge_unit) {
+  return std::fabs(charge / size) <= most_charge_units;
 }
 
 // How many of a mark's drops its title names by their lines, and of the
@@ -88,9 +91,12 @@ inline constexpr std::size_t lines_named = 3;
 // with error bars from repeated timings; or their density, past 5000 marks
 // or 800 kB of them. Then the legend, or a note where no row is counted;
 // either ends with how many rows it could not place (placeable), where
-// there are any.
+// there are any. For a session of charges (units.of_charges) the rows are
+// its charges with the counts of e-hat: no fit, the dashed line is
+// number * e-hat, and the legend says so; without e-hat there are no
+// counts, and a note says that.
 void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                       const axes& frame);
+                       const axes& frame, const charge_units& units);
 
 // The note under the first panel that names the rows with no place in it.
 void write_left_out_note(std::ostream& output, const summary& statistics);
@@ -104,7 +110,7 @@ void write_left_out_note(std::ostream& output, const summary& statistics);
 // outlined red for the others (density-marked). Returns how many such rows
 // it left out, not being placeable.
 std::size_t write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
-                          const axes& frame);
+                          const axes& frame, const charge_units& units);
 
 // --- The score of each trial quantum (figure_score.cpp) --------------------
 
@@ -115,8 +121,10 @@ std::size_t write_density(std::string& out, const std::vector<row>& rows, const 
 // data-electron, at elementary_charge (score-reference), at each rival
 // (rival, with its P) and at e-hat (estimate, labelled as the text report
 // rounds it, or where the charges cannot decide with e-hat alone and "no
-// result").
-void write_score_plot(std::ostream& output, const quantum_estimate& estimate, const layout& page);
+// result"); every e in `units`, and for a session of charges no line at
+// elementary_charge.
+void write_score_plot(std::ostream& output, const quantum_estimate& estimate, const layout& page,
+                      const charge_units& units);
 
 // --- The charges alone (figure_strip.cpp) ----------------------------------
 
@@ -126,9 +134,10 @@ void write_score_plot(std::ostream& output, const quantum_estimate& estimate, co
 // titled with its drops; where there is a peak, a line at each multiple k
 // e-hat on the axis (data-multiple k), at most 400, labelled where there is
 // room; and each drop off the comb a red mark on the axis (group off-comb,
-// data-line its line), named below it (off-comb-names).
+// data-line its line), named below it (off-comb-names); every charge in
+// `units`.
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                 const layout& page);
+                 const layout& page, const charge_units& units);
 
 }  // namespace oildrop::report::svg
 

@@ -47,7 +47,7 @@ struct off_comb_place {
 constexpr std::size_t lines_in_title = 3;
 
 void write_off_comb(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                    const scale& charge, double bottom) {
+                    const scale& charge, double bottom, double size) {
   const std::optional<quantum_peak>& peak = session.quantum.peak;
   if (!peak || peak->flagged.empty()) {
     return;
@@ -56,8 +56,8 @@ void write_off_comb(std::ostream& output, const std::vector<row>& rows, const an
   std::unordered_map<long, std::size_t> index;  // a pixel's place
   for (const std::size_t drop : peak->flagged) {
     const row& each = rows[session.estimate_rows[drop]];
-    const double at = std::round(
-        within(charge.at(each.result.electric_charge / charge_unit), plot_left, plot_right));
+    const double at =
+        std::round(within(charge.at(each.result.electric_charge / size), plot_left, plot_right));
     const auto found = index.try_emplace(static_cast<long>(at), places.size());
     if (found.second) {
       places.push_back({at, "line", each.drop.line});
@@ -103,21 +103,23 @@ void write_off_comb(std::ostream& output, const std::vector<row>& rows, const an
 }  // namespace
 
 void write_strip(std::ostream& output, const std::vector<row>& rows, const analysis& session,
-                 const layout& page) {
+                 const layout& page, const charge_units& units) {
   // A charge that the first panel cannot place is left out here too: that
   // panel's legend counts it.
-  double largest = elementary_charge;
+  double largest = units.of_charges ? units.size : elementary_charge;
   for (const row& each : rows) {
-    if (takes_part_in_estimate(each, session.excluded) && placeable(each.result.electric_charge)) {
+    if (takes_part_in_estimate(each, session.excluded) &&
+        placeable(each.result.electric_charge, units.size)) {
       largest = std::max(largest, each.result.electric_charge);
     }
   }
-  const scale charge = scale_from_zero(largest / charge_unit * 1.05, false, plot_left, plot_right);
+  const scale charge = scale_from_zero(largest / units.size * 1.05, false, plot_left, plot_right);
   const auto bins = static_cast<std::size_t>((plot_right - plot_left) / bin_width);
   std::vector<std::size_t> drops(bins);
   for (const row& each : rows) {
-    if (takes_part_in_estimate(each, session.excluded) && placeable(each.result.electric_charge)) {
-      ++drops[cell_of(charge.at(each.result.electric_charge / charge_unit) - plot_left, bin_width,
+    if (takes_part_in_estimate(each, session.excluded) &&
+        placeable(each.result.electric_charge, units.size)) {
+      ++drops[cell_of(charge.at(each.result.electric_charge / units.size) - plot_left, bin_width,
                       bins)];
     }
   }
@@ -130,10 +132,10 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
              "font-size='16'");
   write_ticks(output, charge, false, bottom, nullptr, "strip-x");
   write_ticks(output, count, true, plot_left, nullptr, "strip-y");
-  write_axis_names(output, page.strip_top, bottom, "电荷 electric_charge / 10\u207b\u00b9\u2079 C",
+  write_axis_names(output, page.strip_top, bottom, (units.charge + " / " + units.axis).c_str(),
                    "油滴数 drops");
   if (session.quantum.peak) {
-    const double electron = session.quantum.peak->estimate / charge_unit;
+    const double electron = session.quantum.peak->estimate / units.size;
     const double multiples = std::min(std::floor(charge.high / electron), most_multiples);
     const auto last = static_cast<int>(multiples);
     const double room = charge.at(electron) - charge.at(0.0);
@@ -169,7 +171,7 @@ void write_strip(std::ostream& output, const std::vector<row>& rows, const analy
   }
   out += "</g>\n";
   output.write(out.data(), static_cast<std::streamsize>(out.size()));
-  write_off_comb(output, rows, session, charge, bottom);
+  write_off_comb(output, rows, session, charge, bottom, units.size);
 }
 
 }  // namespace oildrop::report::svg

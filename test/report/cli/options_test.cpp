@@ -171,6 +171,16 @@ const std::vector<options_case> reports = {
        made.charges = true;
        made.output = report_to_output{output_format::csv, std::nullopt};
      })},
+    {"ChargesAsJsonWithAFigure",
+     {"--charges", "--json", "--svg", "f.svg"},
+     options([](report_options& made) {
+       made.charges = true;
+       made.output = report_to_output{output_format::json, "f.svg"};
+     })},
+    {"ChargesFigureAlone", {"--svg=-", "--charges"}, options([](report_options& made) {
+       made.charges = true;
+       made.output = figure_to_output{};
+     })},
     {"ChargesFalse",
      {"--charges=no", "--charge-constant", "1e-14"},
      options([](report_options& made) {
@@ -538,12 +548,12 @@ const std::vector<options_case> charges_clashes = {
      {"--charges", "--exclude", "3"},
      wrong("'--charges' and '--exclude' clash: a session of charges is read by its caption, in "
            "full")},
-    {"ChargesWithJson",
-     {"--charges", "--json"},
-     wrong("'--charges' writes the text report or '--csv', not yet '--json'")},
-    {"ChargesWithFigure",
-     {"--svg=f.svg", "--charges"},
-     wrong("'--charges' writes the text report or '--csv', not yet '--svg'")},
+    {"ChargesCsvWithFigureAlone",
+     {"--charges", "--csv", "--svg", "-"},
+     wrong("'--csv' and '--svg -' would both write to standard output")},
+    {"ChargesJsonWithFigureAlone",
+     {"--svg=-", "--json", "--charges"},
+     wrong("'--json' and '--svg -' would both write to standard output")},
     {"ChargesFlagValueUnreadable",
      {"--charges=maybe"},
      wrong("invalid argument 'maybe' for '--charges'")},
