@@ -322,6 +322,12 @@ inline constexpr char template_row_note_text[] = "跳过空行 a row without val
 inline constexpr char mean_differs_text[] = "平均值不符 the mean time";
 inline constexpr char more_notes_text[] = "更多 more lines were skipped than are named here";
 }  // namespace utf8
+
+// The reader: comment lines named. UTF-8, as every message on standard
+// error is.
+namespace utf8 {
+inline constexpr char comment_note_text[] = "跳过注释 a comment line, not a drop, skipped";
+}  // namespace utf8
 // e from the charges alone: the lines of its verdict, the drops off its comb.
 inline constexpr const auto& quantum_tentative_note =
     in_chosen_encoding<utf8::quantum_tentative_note>;

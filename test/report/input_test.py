@@ -43,20 +43,23 @@ class Files(unittest.TestCase):
     input."""
 
     FILES = [
-        ("utf16le_sheet", b"\xff\xfe" + SHEET.encode("utf-16-le"), SHEET_DROPS),
-        ("utf16be_sheet", b"\xfe\xff" + SHEET.encode("utf-16-be"), SHEET_DROPS),
-        ("gbk_full_width", "序号，电压，时间\n1，１７４，２１．６０\n".encode("gbk"), [(174.0, 21.60)]),
+        # The name, the bytes, the drops, and the comment lines named on
+        # standard error.
+        ("utf16le_sheet", b"\xff\xfe" + SHEET.encode("utf-16-le"), SHEET_DROPS, [1]),
+        ("utf16be_sheet", b"\xfe\xff" + SHEET.encode("utf-16-be"), SHEET_DROPS, [1]),
+        ("gbk_full_width", "序号，电压，时间\n1，１７４，２１．６０\n".encode("gbk"), [(174.0, 21.60)],
+         []),
         ("excel_csv", b'\xef\xbb\xbf"U (V)","t (s)",,\r\n"174","21.60",,\r\n,,,\r\n'
-                      b'"193",21.49,,\r\n', SHEET_DROPS),
+                      b'"193",21.49,,\r\n', SHEET_DROPS, []),
         ("rows_of_drops", "油滴,次数,电压/V,时间/s\n1,1,193,21.49\n1,2,193,21.58\n"
                           "2,1,174V,21.60s\n".encode(),
-         [(193.0, math.fsum([21.49, 21.58]) / 2), (174.0, 21.60)]),
+         [(193.0, math.fsum([21.49, 21.58]) / 2), (174.0, 21.60)], []),
         ("repeated_timings", b"193 21.49 21.58 21.91\n",
-         [(193.0, math.fsum([21.49, 21.58, 21.91]) / 3)]),
+         [(193.0, math.fsum([21.49, 21.58, 21.91]) / 3)], []),
     ]
 
-    def assertDrops(self, expected, result):
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
+    def assertDrops(self, expected, result, notes=b""):
+        self.assertEqual((0, notes), (result.returncode, harness.standard_error(result)))
         got = drops_of(result.stdout)
         self.assertEqual(len(expected), len(got))
         for (voltage, time), (read_voltage, read_time) in zip(expected, got):
@@ -64,15 +67,17 @@ class Files(unittest.TestCase):
             self.assertAlmostEqual(time, read_time, delta=1e-12 * time)
 
     def test_files_read_as_their_drops(self):
-        for name, content, expected in self.FILES:
+        for name, content, expected, comments in self.FILES:
             with self.subTest(name=name, source="stdin"):
-                self.assertDrops(expected, run(["--csv"], content))
+                self.assertDrops(expected, run(["--csv"], content),
+                                 harness.comment_notes("-", comments))
             with self.subTest(name=name, source="file"), \
                     tempfile.TemporaryDirectory() as directory:
                 path = os.path.join(directory, name + ".txt")
                 with open(path, "wb") as file:
                     file.write(content)
-                self.assertDrops(expected, run(["--csv", path]))
+                self.assertDrops(expected, run(["--csv", path]),
+                                 harness.comment_notes(path, comments))
 
     def test_own_csv_reads_back(self):
         """--csv output, charge columns and all, reads as the same drops."""

@@ -269,7 +269,11 @@ bool session::take(std::size_t line, std::string_view text) {
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) {
     ++first;
   }
-  if (first == text.size() || is_comment(text, first)) {
+  if (first == text.size()) {
+    return true;
+  }
+  if (is_comment(text, first)) {
+    note(line, texts::utf8::comment_note_text);
     return true;
   }
   if (std::string what = split(text, fields_); !what.empty()) {

@@ -75,7 +75,8 @@ struct read_result {
 //   comma in a number is its decimal point; where commas do, a comma in a
 //   quoted number is a fault that names the ambiguity. A cell may hold
 //   several timings (spaces or 、) and a unit after its number.
-// - Blank lines, comments ('#', "//", '%') and a table's rules are skipped.
+// - Blank lines and a table's rules are skipped; comments ('#', "//", '%')
+//   are skipped with a note.
 //   Before the first drop, a line with more cells of words than of numbers
 //   is a title or the header: the header when its captions (column_names.hpp)
 //   name a voltage and a time column; a title, with a note, when they name

@@ -106,6 +106,7 @@ const std::string handout = "序号,平衡电压U/V,下落时间t/s\n1,174,21.87
 const std::vector<drop> handout_drops = {{2, 174, 21.87}, {3, 193, 21.49}};
 const std::string title = "a title";
 const std::string summary = "a row of means";
+const std::string comment = "跳过注释 a comment line, not a drop, skipped";
 
 // Many lines of words before the drops: a note for each of the first 100,
 // and one that says there were more.
@@ -120,6 +121,23 @@ std::vector<note_part> many_title_notes() {
   std::vector<note_part> notes;
   for (std::size_t line = 1; line <= 100; ++line) {
     notes.push_back({line, title});
+  }
+  notes.push_back({101, "more lines were skipped"});
+  return notes;
+}
+
+// Comments and titles by turns, more than are named: one cap for both.
+std::string many_comments_and_titles() {
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    text += "# a comment\nwords\n";
+  }
+  return text + "174 21.6\n";
+}
+std::vector<note_part> many_comment_and_title_notes() {
+  std::vector<note_part> notes;
+  for (std::size_t line = 1; line <= 100; ++line) {
+    notes.push_back({line, line % 2 == 1 ? comment : title});
   }
   notes.push_back({101, "more lines were skipped"});
   return notes;
@@ -291,6 +309,12 @@ const std::vector<session_case> without_captions = {
      2,
      "the first column counts 1, 2, ... line by line: drop numbers, not voltages?"},
     {"NumberedPairs", "1 21.87\n2 22.1\n", {}, 2, "give the file a header"},
+    {"NumberedListWithACommentBetween",
+     "1 174 21.87\n# next\n2 193 21.49\n",
+     {},
+     3,
+     "the first column counts 1, 2",
+     {{2, comment}}},
     {"FirstColumnNotCounting", "1 174\n3 193\n", {{1, 1, 174}, {2, 3, 193}}},
     {"FirstColumnNotStartingAtOne", "2 174\n3 193\n", {{1, 2, 174}, {2, 3, 193}}},
     {"ColumnsOption",
@@ -335,7 +359,30 @@ const std::vector<session_case> rows_that_are_not_drops = {
     {"WordsBeforeTheDrops", "Group 3 results\n174 21.6\n", {{2, 174, 21.6}}, 0, "", {{1, title}}},
     {"CommentsOfEveryKind",
      "// exported\n% matlab\n  # note\n#\nU,t\n174,21.6\n",
-     {{6, 174, 21.6}}},
+     {{6, 174, 21.6}},
+     0,
+     "",
+     {{1, comment}, {2, comment}, {3, comment}, {4, comment}}},
+    {"CommentsAmongTheDrops",
+     "U,t\n174,21.6\n\t// retimed\n193,21.49\n%\n",
+     {{2, 174, 21.6}, {4, 193, 21.49}},
+     0,
+     "",
+     {{3, comment}, {5, comment}}},
+    {"CommentBeforeAFault",
+     "# one\n174 21.6\n193\n",
+     {},
+     3,
+     "expected two numbers",
+     {{1, comment}}},
+    {"CommentsAlone", "# one\n// two\n", {}, 0, "no measurements", {{1, comment}, {2, comment}}},
+    {"HashCaptionIsNoComment", "#;U;t\n1;174;21,6\n", {{2, 174, 21.6}}},
+    {"ManyCommentsAndTitles",
+     many_comments_and_titles(),
+     {{121, 174, 21.6}},
+     0,
+     "",
+     many_comment_and_title_notes()},
     {"QuotedEmptyFields", "\"\"\n174,21.6,\"\"\n", {{2, 174, 21.6}}},
     {"UnitAloneFirst", "V 174 21\n", {}, 1, "these captions name no time column"},
     {"UnitAfterAWord", "200 20\nabc V 20\n", {}, 2, "\"abc\" is not a number"},
@@ -420,7 +467,10 @@ const std::vector<session_case> forms = {
     {"TableAcross", "U/V,174,193\nt/s,21.6,21.49\n", {{1, 174, 21.6}, {1, 193, 21.49}}},
     {"TableAcrossWithLabelsAndTimings",
      "# group 3\n序号,1,,2\nU,174,,193\nt1,21.5,,21.49\nt2,21.7,,\n",
-     {{2, 174, 21.6, 2}, {2, 193, 21.49}}},
+     {{2, 174, 21.6, 2}, {2, 193, 21.49}},
+     0,
+     "",
+     {{1, comment}}},
     {"TableAcrossThenTitle",
      "U;174;193\nt;21,6;21,5\nend of table\n",
      {{1, 174, 21.6}, {1, 193, 21.5}},
