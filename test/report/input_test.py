@@ -163,6 +163,39 @@ class Captions(unittest.TestCase):
         self.assertIn(b"the first column counts 1, 2", result.stderr)
 
 
+class NumberedListOfOneLine(unittest.TestCase):
+    """A 1 before two numbers or more on the one line of numbers is refused
+    as a drop number, as a first column that counts is, with the same
+    advice; two numbers, a header or --columns read it."""
+
+    REFUSAL = ("第一个数是序号 the one line of numbers begins with 1: a drop number, not a "
+               "voltage? -- give the file a header, such as 序号,平衡电压U/V,下落时间t/s, or give "
+               "each column's role with --columns, such as --columns drop,U,t\n")
+
+    def test_refused_with_what_to_do(self):
+        for session, comments, line in [(b"1 174 21.87\n", [], 1),
+                                        (b"# drops\n1,174,21.5,21.7\n", [1], 2)]:
+            with self.subTest(session=session):
+                result = run(["--csv"], session)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual(harness.comment_notes("-", comments)
+                                 + f"oildrop-report: -:{line}: {self.REFUSAL}".encode(),
+                                 harness.standard_error(result))
+
+    def test_read_where_nothing_is_ambiguous(self):
+        for arguments, session, drops in [
+                ([], b"1 21.87\n", [(1.0, 21.87)]),
+                (["--columns", "drop,U,t"], b"1 174 21.87\n", [(174.0, 21.87)]),
+                ([], "序号,U,t\n1,174,21.87\n".encode(), [(174.0, 21.87)])]:
+            with self.subTest(session=session):
+                result = run(["--csv"] + arguments, session)
+                # A voltage of 1 V is warned of, as any count too large is,
+                # and nothing is refused.
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertNotIn(b"drop number", result.stderr)
+                self.assertEqual(drops, drops_of(result.stdout))
+
+
 class QuotedLine(unittest.TestCase):
     """A line quoted in a message shows no control to a UTF-8 terminal, even
     where its bytes are GBK pairs: they are shown as their characters in

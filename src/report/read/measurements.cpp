@@ -115,17 +115,26 @@ class session {
       fault(0,
             "read error -- the session could not be read to its end: is it a folder, or on a "
             "drive that failed?");
-    } else if (result_.error.empty() && !repeated() && (!drop_ || close()) &&
-               result_.measurements.empty()) {
-      if (header_line_ != 0) {
-        keep(header_line_, header_what_);
-      } else {
-        result_.error =
-            "no measurements -- write one drop a line: its balancing voltage, then its fall "
-            "time, such as 174 21.60";
+    } else if (result_.error.empty() && !repeated() && (!drop_ || close())) {
+      if (result_.measurements.empty()) {
+        no_measurements();
+      } else if (numbered_line_) {
+        // The one row that counted 1 is the one drop: no second line told
+        // whether the column counts.
+        fault(result_.measurements.front().line, texts::utf8::numbered_line_text);
       }
     }
     return std::move(result_);
+  }
+
+  void no_measurements() {
+    if (header_line_ != 0) {
+      keep(header_line_, header_what_);
+    } else {
+      result_.error =
+          "no measurements -- write one drop a line: its balancing voltage, then its fall "
+          "time, such as 174 21.60";
+    }
   }
 
   read_result fail(std::size_t line, std::string what) {
@@ -254,6 +263,9 @@ class session {
   // Whether a first column has counted 1 (1) and 2 (2) so far; -1 once it
   // has not.
   int counting_ = 0;
+  // Whether the row that counted 1 held more than two numbers, and so would
+  // be a numbered list of one line if no row follows it.
+  bool numbered_line_ = false;
   std::size_t notes_ = 0;
   // The fields and the values of the line being read, kept from line to
   // line for their room.
@@ -472,6 +484,8 @@ bool session::take_row(std::size_t line, std::string_view text) {
     if (counting_ == 2) {
       return fault(line, texts::utf8::counting_column_text);
     }
+    // Two numbers are a voltage and a time, whatever the voltage.
+    numbered_line_ = counting_ == 1 && row.voltages.size() + row.times.size() > 2;
   }
   return add_row(line);
 }

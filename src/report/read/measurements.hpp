@@ -93,7 +93,8 @@ struct read_result {
 //   rows of a label alone, and, after the first drop, lines of words (a
 //   header again, a title) are skipped with a note.
 // - Without a header, a line is "voltage time [time ...]"; a first column
-//   that counts 1, 2 on the first two lines is refused as drop numbers.
+//   that counts 1, 2 on the first two lines is refused as drop numbers, and
+//   so is a 1 before two numbers or more on the one line of numbers.
 // - A number is a decimal: an optional sign, digits with an optional point
 //   and fraction, an optional exponent, read without any locale
 //   (std::from_chars), the whole field; a voltage may end in V or v, a time

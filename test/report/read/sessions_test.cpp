@@ -107,6 +107,7 @@ const std::vector<drop> handout_drops = {{2, 174, 21.87}, {3, 193, 21.49}};
 const std::string title = "a title";
 const std::string summary = "a row of means";
 const std::string comment = "跳过注释 a comment line, not a drop, skipped";
+const std::string numbered_line = "the one line of numbers begins with 1: a drop number";
 
 // Many lines of words before the drops: a note for each of the first 100,
 // and one that says there were more.
@@ -315,6 +316,47 @@ const std::vector<session_case> without_captions = {
      3,
      "the first column counts 1, 2",
      {{2, comment}}},
+    // A numbered list of one line: a 1 before two numbers or more, with no
+    // second line to tell whether the column counts, is a drop number too.
+    {"NumberedListOfOneLine", "1 174 21.87\n", {}, 1, numbered_line},
+    {"NumberedListOfOneLineWithTimings", "1;174;21,5;21,7\n", {}, 1, "--columns drop,U,t"},
+    {"NumberedListOfOneLineWithTimingsInACell", "1,174 21.5\n", {}, 1, numbered_line},
+    {"NumberedListOfOneLineAfterComments",
+     "// list\n% of drops\n1 174 21.87\n",
+     {},
+     3,
+     numbered_line,
+     {{1, comment}, {2, comment}}},
+    {"NumberedListOfOneLineThenASummaryRow",
+     "1 174 21.87\nmean 174 21.87\n",
+     {},
+     1,
+     numbered_line,
+     {{2, summary}}},
+    {"NumberedListOfOneLineThenATitle",
+     "1 174 21.87\nend of list\n",
+     {},
+     1,
+     numbered_line,
+     {{2, title}}},
+    // Two numbers are a voltage and a time, whatever the voltage.
+    {"OneVoltAndATimeAlone", "1 21.87\n", {{1, 1, 21.87}}},
+    {"OneLineNotBeginningWithOne", "2 174 21.87\n", {{1, 2, (174 + 21.87) / 2, 2}}},
+    {"OneLineBeginningWithOnePointZero", "1.0 174 21.87\n", {{1, 1, (174 + 21.87) / 2, 2}}},
+    {"FirstLineOfOneThenNotCounting",
+     "1 174 21.87\n# more\n193 21.49 21.51\n",
+     {{1, 1, (174 + 21.87) / 2, 2}, {3, 193, 21.5, 2}},
+     0,
+     "",
+     {{2, comment}}},
+    {"OneNumberedLineUnderAHeader", "U,t,t\n1,174,21.87\n", {{2, 1, (174 + 21.87) / 2, 2}}},
+    {"OneNumberedLineWithTheColumnsOption",
+     "1 174 21.87\n",
+     {{1, 174, 21.87}},
+     0,
+     "",
+     {},
+     {column::drop, column::voltage, column::time}},
     {"FirstColumnNotCounting", "1 174\n3 193\n", {{1, 1, 174}, {2, 3, 193}}},
     {"FirstColumnNotStartingAtOne", "2 174\n3 193\n", {{1, 2, 174}, {2, 3, 193}}},
     {"ColumnsOption",
