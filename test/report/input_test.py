@@ -4,12 +4,13 @@
 saved as UTF-16 or GBK, Chinese headers, quoted CSV, repeated timings, read
 from a file and from standard input alike; the faults on a first line,
 named with their line; the columns by their captions or by --columns, the
-refusals that name their cause, and the lines left out named on standard
-error.
+refusals that name their cause, the lines left out named on standard
+error, and the drops of a table across named by their columns.
 
 The environment names the build, as harness.py says. What was read is seen
 in --csv, whose first two columns are each drop's voltage and time.
 """
+import json
 import math
 import os
 import subprocess
@@ -194,6 +195,53 @@ class NumberedListOfOneLine(unittest.TestCase):
                 self.assertEqual(0, result.returncode, result.stderr)
                 self.assertNotIn(b"drop number", result.stderr)
                 self.assertEqual(drops, drops_of(result.stdout))
+
+
+class TableAcross(unittest.TestCase):
+    """A table whose drops run across its columns: each drop is named by its
+    column, the captions being column 1, in the table, the JSON, the
+    warnings and --exclude, as a note on the table's first line says."""
+
+    # Three drops in columns 2 to 4; the last one's charge lies between two
+    # counts, which a warning names.
+    SESSION = b"U,200,210,220\nt,20,21,22\n"
+    NOTE = ("oildrop-report: -:1: 油滴按列编号 the drops run across the columns: each is named "
+            "by its column (the captions being column 1) in place of its line, in the table, the "
+            "JSON, the warnings and --exclude\n").encode()
+
+    def test_table_and_warning_name_the_columns(self):
+        result = run([], self.SESSION)
+        self.assertEqual(0, result.returncode)
+        errors = harness.standard_error(result)
+        self.assertTrue(errors.startswith(self.NOTE), errors)
+        self.assertEqual([b"oildrop-report: -:4: warning: the charge is 1.54218 elementary "
+                          b"charges, between the counts 1 and 2, so that neither is sure -- check "
+                          b"the line for a typo, and the apparatus constants; --exclude 4 leaves "
+                          b"it out"], errors[len(self.NOTE):].splitlines())
+        rows = result.stdout.replace(b"\r\n", b"\n").split(b"\n")[2:5]
+        self.assertEqual([[b"2", b"200"], [b"3", b"210"], [b"4", b"220"]],
+                         [row.split()[:2] for row in rows])
+
+    def test_json_names_the_columns(self):
+        result = run(["--json"], self.SESSION)
+        self.assertEqual(0, result.returncode, result.stderr)
+        document = json.loads(result.stdout)
+        self.assertEqual([2, 3, 4], [row["line"] for row in document["rows"]])
+        self.assertEqual([4], [warning["line"] for warning in document["warnings"]])
+
+    def test_exclude_takes_a_column(self):
+        result = run(["--exclude", "4"], self.SESSION)
+        self.assertEqual((0, self.NOTE), (result.returncode, harness.standard_error(result)))
+        text = result.stdout.replace(b"\r\n", b"\n")
+        self.assertIn(b"counted (number >= 1): 2\n", text)
+        self.assertIn(b" left out: line 4 (", text)
+        for column in ("1", "5"):
+            with self.subTest(column=column):
+                result = run(["--exclude", column], self.SESSION)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual(self.NOTE + f"oildrop-report: -:{column}: --exclude names a line "
+                                 "without a drop; give the line that the table shows for "
+                                 "it\n".encode(), harness.standard_error(result))
 
 
 class QuotedLine(unittest.TestCase):

@@ -403,6 +403,8 @@ bool session::flush_across() {
   }
   columns_ = table;
   after_across_ = true;
+  result_.by_column = true;
+  note(line, texts::utf8::across_note_text);
   // The line being taken keeps its cells in fields_.
   field_list cells;
   for (std::size_t at = 0; at < width; ++at) {
@@ -416,7 +418,8 @@ bool session::flush_across() {
     if (!what.empty()) {
       return fault(line, std::move(what));
     }
-    if (!row_.empty() && !add_row(line)) {
+    // The caption is column 1.
+    if (!row_.empty() && !add_row(at + 2)) {
       return false;
     }
   }

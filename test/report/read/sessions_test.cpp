@@ -107,6 +107,7 @@ const std::vector<drop> handout_drops = {{2, 174, 21.87}, {3, 193, 21.49}};
 const std::string title = "a title";
 const std::string summary = "a row of means";
 const std::string comment = "跳过注释 a comment line, not a drop, skipped";
+const std::string across = "the drops run across the columns: each is named by its column";
 const std::string numbered_line = "the one line of numbers begins with 1: a drop number";
 
 // Many lines of words before the drops: a note for each of the first 100,
@@ -504,21 +505,59 @@ const std::vector<session_case> forms = {
      2,
      R"("174 176" holds more than one number in "174 176;21.6" -- one value goes in this column)"},
     {"TabsAndCommasOfText", "U,\tt\n174,\t21.6\n", {{2, 174, 21.6}}},
-    // A table across: rows captioned U and t, a drop a column, each drop on
-    // the table's first line.
-    {"TableAcross", "U/V,174,193\nt/s,21.6,21.49\n", {{1, 174, 21.6}, {1, 193, 21.49}}},
+    // A table across: rows captioned U and t, a drop a column, each drop
+    // named by its column (the captions being column 1), which a note on
+    // the table's first line says.
+    {"TableAcross",
+     "U/V,174,193\nt/s,21.6,21.49\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{1, across}}},
     {"TableAcrossWithLabelsAndTimings",
      "# group 3\n序号,1,,2\nU,174,,193\nt1,21.5,,21.49\nt2,21.7,,\n",
-     {{2, 174, 21.6, 2}, {2, 193, 21.49}},
+     {{2, 174, 21.6, 2}, {4, 193, 21.49}},
      0,
      "",
-     {{1, comment}}},
+     {{1, comment}, {2, across}}},
+    {"TableAcrossOfOneLabelTwice",
+     "序号,1,1,2\nU,174,174,193\nt,21.5,21.7,21.49\n",
+     {{2, 174, 21.6, 2}, {4, 193, 21.49}},
+     0,
+     "",
+     {{1, across}}},
+    {"TableAcrossWithALabelAgain",
+     "序号,1,2,1\nU,174,193,174\nt,21.5,21.49,21.7\n",
+     {},
+     4,
+     "drop 1 again after drop 2 -- keep the rows of one drop together",
+     {{1, across}}},
+    {"TableAcrossWithOwnResults",
+     "U,174,193\nt,21.6,21.49\nn,3,4\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{1, across}},
+     {},
+     {{0, 2, none, 3, none}, {1, 3, none, 4, none}}},
+    {"TableAcrossWithAMeanThatDiffers",
+     "U,174,193\nt1,21.5,21.4\nt2,21.7,21.6\n平均时间,21.6,21.9\n",
+     {{2, 174, 21.6, 2}, {3, 193, 21.5, 2}},
+     0,
+     "",
+     {{1, across}, {3, "warning: 平均值不符 the mean time"}}},
+    {"TableAcrossAfterATitle",
+     "Group three\nU,174,193\nt,21.6,21.49\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{1, title}, {2, across}}},
     {"TableAcrossThenTitle",
      "U;174;193\nt;21,6;21,5\nend of table\n",
-     {{1, 174, 21.6}, {1, 193, 21.5}},
+     {{2, 174, 21.6}, {3, 193, 21.5}},
      0,
      "",
-     {{3, title}}},
+     {{1, across}, {3, title}}},
     {"TableAcrossWithoutTimes",
      "U,174,193\n",
      {},
@@ -530,24 +569,54 @@ const std::vector<session_case> forms = {
      {},
      1,
      "these captions name no time column"},
-    {"TableAcrossWithAMean", "U,174\n平均时间,21.6\n", {{1, 174, 21.6}}},
+    {"TableAcrossWithAMean", "U,174\n平均时间,21.6\n", {{2, 174, 21.6}}, 0, "", {{1, across}}},
+    // The drop whose values overflow is named by its column.
     {"TableAcrossTooLargeToAverage",
      "U,174,174\nt1,1.7e308,20\nt2,1.7e308,20\n",
      {},
-     1,
-     "too large to average"},
+     2,
+     "too large to average",
+     {{1, across}}},
     {"TableAcrossWithTwoVoltagesInACell",
      "U;174 175;193\nt;21.6;21.5\n",
      {},
      1,
-     "\"174 175\" holds more than one number"},
+     "\"174 175\" holds more than one number",
+     {{1, across}}},
     {"RowAfterTableAcross",
      "U,174\nt,21.6\n200 20\n",
      {},
      3,
-     "a row of values after a table whose drops run across its columns"},
+     "a row of values after a table whose drops run across its columns",
+     {{1, across}}},
 };
 INSTANTIATE_TEST_SUITE_P(Forms, ReadSessions, testing::ValuesIn(forms),
                          oildrop::test::case_name<session_case>);
+
+struct by_column_case {
+  std::string name;
+  std::string input;
+  bool by_column;
+};
+
+class DropsByColumn : public testing::TestWithParam<by_column_case> {};
+
+// The drops are named by their columns in a table across alone, so that a
+// caller can tell what the numbers of read_result name.
+TEST_P(DropsByColumn, InATableAcrossAlone) {
+  const by_column_case& each = GetParam();
+  std::istringstream input(each.input);
+  EXPECT_EQ(each.by_column, oildrop::report::read_measurements(input).by_column);
+}
+
+const std::vector<by_column_case> by_column_cases = {
+    {"TableAcross", "U,174,193\nt,21.6,21.49\n", true},
+    {"TableAcrossWithAFault", "U;174 175;193\nt;21.6;21.5\n", true},
+    {"TableAcrossWithoutTimes", "U,174,193\n", false},
+    {"TableDown", "U,t\n174,21.6\n", false},
+    {"WithoutHeader", "174 21.6\n193 21.49\n", false},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, DropsByColumn, testing::ValuesIn(by_column_cases),
+                         oildrop::test::case_name<by_column_case>);
 
 }  // namespace
