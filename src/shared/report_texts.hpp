@@ -347,6 +347,21 @@ inline constexpr char template_row_note_text[] = "跳过空行 a row without val
 inline constexpr char mean_differs_text[] = "平均值不符 the mean time";
 inline constexpr char more_notes_text[] = "更多 more lines were skipped than are named here";
 }  // namespace utf8
+
+// The reader: comment lines named, a numbered list of one line refused, and
+// the drops of a table across named by their columns. UTF-8, as every
+// message on standard error is.
+namespace utf8 {
+inline constexpr char comment_note_text[] = "跳过注释 a comment line, not a drop, skipped";
+inline constexpr char numbered_line_text[] =
+    "第一个数是序号 the one line of numbers begins with 1: a drop number, not a voltage? -- "
+    "give the file a header, such as 序号,平衡电压U/V,下落时间t/s, or give each column's role "
+    "with --columns, such as --columns drop,U,t";
+inline constexpr char across_note_text[] =
+    "油滴按列编号 the drops run across the columns: each is named by its column (the captions "
+    "being column 1) in place of its line, in the table, the JSON, the warnings and "
+    "--exclude";
+}  // namespace utf8
 // e from the charges alone: the lines of its verdict, the drops off its comb.
 inline constexpr const auto& quantum_tentative_note =
     in_chosen_encoding<utf8::quantum_tentative_note>;

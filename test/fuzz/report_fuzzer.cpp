@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Feeds arbitrary bytes to oildrop-report's reader and checks what must hold
 // for any input: either a fault with no measurement, or measurements on
-// lines of the input that do not fall (the drops of a table across share
-// its first line), finite, each of at least one timing with a
+// lines of the input that rise (the drops of a table across on columns that
+// rise, within its longest line), finite, each of at least one timing with a
 // finite spread; in an input of plain numbers and separators alone, a drop
 // timed once has the two fields of its line, read again by strtod, as its
 // values; their rows agree with compute_charge to the bit; and the summary
@@ -109,10 +109,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> lines = lines_of(text);
   // No header, unit, quote, full-width form or UTF-16 can be in such input.
   const bool plain = text.find_first_not_of("0123456789+-.eE ,;\t\r\n") == std::string::npos;
+  std::size_t longest = 0;
+  for (const std::string& line : lines) {
+    longest = std::max(longest, line.size());
+  }
+  // Column N of a line follows N - 1 separators, a byte each at least.
+  const std::size_t last = session.by_column ? longest : lines.size();
   std::size_t previous = 0;
   for (const oildrop::report::measurement& drop : session.measurements) {
-    if (drop.line < previous || drop.line > lines.size()) {
-      fail("measurement on a line out of order or beyond the input");
+    if (drop.line <= previous || drop.line > last) {
+      fail("measurement on a line or column out of order or beyond the input");
     }
     previous = drop.line;
     if (drop.timings == 0 || !std::isfinite(drop.voltage) || !std::isfinite(drop.time) ||
@@ -120,7 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (drop.timings == 1 && !same_bits(0.0, drop.time_deviation))) {
       fail("a measurement that is not finite, or a spread that is not one");
     }
-    if (plain && drop.timings == 1 && !fields_are(lines[drop.line - 1], drop.voltage, drop.time)) {
+    if (plain && !session.by_column && drop.timings == 1 &&
+        !fields_are(lines[drop.line - 1], drop.voltage, drop.time)) {
       fail("the line's fields do not read as the measurement's values");
     }
   }

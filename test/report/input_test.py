@@ -4,12 +4,13 @@
 saved as UTF-16 or GBK, Chinese headers, quoted CSV, repeated timings, read
 from a file and from standard input alike; the faults on a first line,
 named with their line; the columns by their captions or by --columns, the
-refusals that name their cause, and the lines left out named on standard
-error.
+refusals that name their cause, the lines left out named on standard
+error, and the drops of a table across named by their columns.
 
 The environment names the build, as harness.py says. What was read is seen
 in --csv, whose first two columns are each drop's voltage and time.
 """
+import json
 import math
 import os
 import subprocess
@@ -43,20 +44,23 @@ class Files(unittest.TestCase):
     input."""
 
     FILES = [
-        ("utf16le_sheet", b"\xff\xfe" + SHEET.encode("utf-16-le"), SHEET_DROPS),
-        ("utf16be_sheet", b"\xfe\xff" + SHEET.encode("utf-16-be"), SHEET_DROPS),
-        ("gbk_full_width", "序号，电压，时间\n1，１７４，２１．６０\n".encode("gbk"), [(174.0, 21.60)]),
+        # The name, the bytes, the drops, and the comment lines named on
+        # standard error.
+        ("utf16le_sheet", b"\xff\xfe" + SHEET.encode("utf-16-le"), SHEET_DROPS, [1]),
+        ("utf16be_sheet", b"\xfe\xff" + SHEET.encode("utf-16-be"), SHEET_DROPS, [1]),
+        ("gbk_full_width", "序号，电压，时间\n1，１７４，２１．６０\n".encode("gbk"), [(174.0, 21.60)],
+         []),
         ("excel_csv", b'\xef\xbb\xbf"U (V)","t (s)",,\r\n"174","21.60",,\r\n,,,\r\n'
-                      b'"193",21.49,,\r\n', SHEET_DROPS),
+                      b'"193",21.49,,\r\n', SHEET_DROPS, []),
         ("rows_of_drops", "油滴,次数,电压/V,时间/s\n1,1,193,21.49\n1,2,193,21.58\n"
                           "2,1,174V,21.60s\n".encode(),
-         [(193.0, math.fsum([21.49, 21.58]) / 2), (174.0, 21.60)]),
+         [(193.0, math.fsum([21.49, 21.58]) / 2), (174.0, 21.60)], []),
         ("repeated_timings", b"193 21.49 21.58 21.91\n",
-         [(193.0, math.fsum([21.49, 21.58, 21.91]) / 3)]),
+         [(193.0, math.fsum([21.49, 21.58, 21.91]) / 3)], []),
     ]
 
-    def assertDrops(self, expected, result):
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
+    def assertDrops(self, expected, result, notes=b""):
+        self.assertEqual((0, notes), (result.returncode, harness.standard_error(result)))
         got = drops_of(result.stdout)
         self.assertEqual(len(expected), len(got))
         for (voltage, time), (read_voltage, read_time) in zip(expected, got):
@@ -64,15 +68,17 @@ class Files(unittest.TestCase):
             self.assertAlmostEqual(time, read_time, delta=1e-12 * time)
 
     def test_files_read_as_their_drops(self):
-        for name, content, expected in self.FILES:
+        for name, content, expected, comments in self.FILES:
             with self.subTest(name=name, source="stdin"):
-                self.assertDrops(expected, run(["--csv"], content))
+                self.assertDrops(expected, run(["--csv"], content),
+                                 harness.comment_notes("-", comments))
             with self.subTest(name=name, source="file"), \
                     tempfile.TemporaryDirectory() as directory:
                 path = os.path.join(directory, name + ".txt")
                 with open(path, "wb") as file:
                     file.write(content)
-                self.assertDrops(expected, run(["--csv", path]))
+                self.assertDrops(expected, run(["--csv", path]),
+                                 harness.comment_notes(path, comments))
 
     def test_own_csv_reads_back(self):
         """--csv output, charge columns and all, reads as the same drops."""
@@ -156,6 +162,86 @@ class Captions(unittest.TestCase):
         self.assertIn(b"--columns", result.stderr)
         result = run([], b"1 174 21.87\n2 193 21.49\n")
         self.assertIn(b"the first column counts 1, 2", result.stderr)
+
+
+class NumberedListOfOneLine(unittest.TestCase):
+    """A 1 before two numbers or more on the one line of numbers is refused
+    as a drop number, as a first column that counts is, with the same
+    advice; two numbers, a header or --columns read it."""
+
+    REFUSAL = ("第一个数是序号 the one line of numbers begins with 1: a drop number, not a "
+               "voltage? -- give the file a header, such as 序号,平衡电压U/V,下落时间t/s, or give "
+               "each column's role with --columns, such as --columns drop,U,t\n")
+
+    def test_refused_with_what_to_do(self):
+        for session, comments, line in [(b"1 174 21.87\n", [], 1),
+                                        (b"# drops\n1,174,21.5,21.7\n", [1], 2)]:
+            with self.subTest(session=session):
+                result = run(["--csv"], session)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual(harness.comment_notes("-", comments)
+                                 + f"oildrop-report: -:{line}: {self.REFUSAL}".encode(),
+                                 harness.standard_error(result))
+
+    def test_read_where_nothing_is_ambiguous(self):
+        for arguments, session, drops in [
+                ([], b"1 21.87\n", [(1.0, 21.87)]),
+                (["--columns", "drop,U,t"], b"1 174 21.87\n", [(174.0, 21.87)]),
+                ([], "序号,U,t\n1,174,21.87\n".encode(), [(174.0, 21.87)])]:
+            with self.subTest(session=session):
+                result = run(["--csv"] + arguments, session)
+                # A voltage of 1 V is warned of, as any count too large is,
+                # and nothing is refused.
+                self.assertEqual(0, result.returncode, result.stderr)
+                self.assertNotIn(b"drop number", result.stderr)
+                self.assertEqual(drops, drops_of(result.stdout))
+
+
+class TableAcross(unittest.TestCase):
+    """A table whose drops run across its columns: each drop is named by its
+    column, the captions being column 1, in the table, the JSON, the
+    warnings and --exclude, as a note on the table's first line says."""
+
+    # Three drops in columns 2 to 4; the last one's charge lies between two
+    # counts, which a warning names.
+    SESSION = b"U,200,210,220\nt,20,21,22\n"
+    NOTE = ("oildrop-report: -:1: 油滴按列编号 the drops run across the columns: each is named "
+            "by its column (the captions being column 1) in place of its line, in the table, the "
+            "JSON, the warnings and --exclude\n").encode()
+
+    def test_table_and_warning_name_the_columns(self):
+        result = run([], self.SESSION)
+        self.assertEqual(0, result.returncode)
+        errors = harness.standard_error(result)
+        self.assertTrue(errors.startswith(self.NOTE), errors)
+        self.assertEqual([b"oildrop-report: -:4: warning: the charge is 1.54218 elementary "
+                          b"charges, between the counts 1 and 2, so that neither is sure -- check "
+                          b"the line for a typo, and the apparatus constants; --exclude 4 leaves "
+                          b"it out"], errors[len(self.NOTE):].splitlines())
+        rows = result.stdout.replace(b"\r\n", b"\n").split(b"\n")[2:5]
+        self.assertEqual([[b"2", b"200"], [b"3", b"210"], [b"4", b"220"]],
+                         [row.split()[:2] for row in rows])
+
+    def test_json_names_the_columns(self):
+        result = run(["--json"], self.SESSION)
+        self.assertEqual(0, result.returncode, result.stderr)
+        document = json.loads(result.stdout)
+        self.assertEqual([2, 3, 4], [row["line"] for row in document["rows"]])
+        self.assertEqual([4], [warning["line"] for warning in document["warnings"]])
+
+    def test_exclude_takes_a_column(self):
+        result = run(["--exclude", "4"], self.SESSION)
+        self.assertEqual((0, self.NOTE), (result.returncode, harness.standard_error(result)))
+        text = result.stdout.replace(b"\r\n", b"\n")
+        self.assertIn(b"counted (number >= 1): 2\n", text)
+        self.assertIn(b" left out: line 4 (", text)
+        for column in ("1", "5"):
+            with self.subTest(column=column):
+                result = run(["--exclude", column], self.SESSION)
+                self.assertEqual((1, b""), (result.returncode, result.stdout))
+                self.assertEqual(self.NOTE + f"oildrop-report: -:{column}: --exclude names a line "
+                                 "without a drop; give the line that the table shows for "
+                                 "it\n".encode(), harness.standard_error(result))
 
 
 class QuotedLine(unittest.TestCase):

@@ -73,7 +73,8 @@ class JsonExampleSession(unittest.TestCase):
         cls.drops = example_drops()
 
     def test_the_document(self):
-        self.assertEqual((0, b""), (self.result.returncode, self.result.stderr))
+        self.assertEqual((0, harness.comment_notes(EXAMPLE, harness.EXAMPLE_COMMENT_LINES)),
+                         (self.result.returncode, harness.standard_error(self.result)))
         self.assertEqual(TOP_KEYS, list(self.document))
         self.assertEqual("oildrop-report", self.document["program"])
         self.assertEqual(VERSION, self.document["version"])

@@ -28,6 +28,8 @@ from harness import (EMULATOR, ENCODING, SANITIZED, SOURCE, VERSION, PseudoTermi
 
 PROGRAM, COMMAND, WINDOWS = harness.program("OILDROP_REPORT_PROGRAM")
 EXAMPLE = os.path.join(SOURCE, "examples", "session.csv")
+# What the report says on standard error of the example's comment lines.
+EXAMPLE_NOTES = harness.comment_notes(EXAMPLE, harness.EXAMPLE_COMMENT_LINES)
 
 # The table's two header lines: the captions' Chinese, then their names.
 CAPTIONS = [caption.encode(ENCODING) for caption in
@@ -113,21 +115,24 @@ class InputForms(unittest.TestCase):
            b"100,25,4.440169714405172e-19,3,1.4800565714683904e-19\r\n")
 
     def test_each_form(self):
+        # Each form, and its comment lines, which standard error names.
         forms = {
-            "white space": b"200 20\n100 25\n",
-            "tabs": b"200\t20\n100\t25\n",
-            "commas": b"200,20\n100,25\n",
-            "semicolons": b"200;20\n100;25\n",
-            "header": b"voltage,time\n200,20\n100,25\n",
-            "Chinese header": "平衡电压;下落时间\n200;20\n100;25\n".encode(ENCODING),
-            "comments and blank lines": b"# 2026-12-18\n\n200 20\n  # again\n\n100 25\n",
-            "byte order mark and CR LF": b"\xef\xbb\xbfvoltage,time\r\n200,20\r\n100,25\r\n",
+            "white space": (b"200 20\n100 25\n", []),
+            "tabs": (b"200\t20\n100\t25\n", []),
+            "commas": (b"200,20\n100,25\n", []),
+            "semicolons": (b"200;20\n100;25\n", []),
+            "header": (b"voltage,time\n200,20\n100,25\n", []),
+            "Chinese header": ("平衡电压;下落时间\n200;20\n100;25\n".encode(ENCODING), []),
+            "comments and blank lines": (b"# 2026-12-18\n\n200 20\n  # again\n\n100 25\n", [1, 4]),
+            "every kind of comment": (b"// a\n%b\n200 20\n#c\n100 25\n", [1, 2, 4]),
+            "byte order mark and CR LF": (b"\xef\xbb\xbfvoltage,time\r\n200,20\r\n100,25\r\n", []),
         }
-        for name, session in forms.items():
+        for name, (session, comments) in forms.items():
             with self.subTest(name):
                 for arguments in (["--csv"], ["--csv", "-"]):
                     result = run(arguments, session)
-                    self.assertEqual((0, b""), (result.returncode, result.stderr))
+                    self.assertEqual((0, harness.comment_notes("-", comments)),
+                                     (result.returncode, harness.standard_error(result)))
                     self.assertEqual(self.CSV, result.stdout)
                 with tempfile.TemporaryDirectory() as directory:
                     path = os.path.join(directory, "session.csv")
@@ -135,6 +140,8 @@ class InputForms(unittest.TestCase):
                         file.write(session)
                     result = run(["--csv", path])
                     self.assertEqual((0, self.CSV), (result.returncode, result.stdout))
+                    self.assertEqual(harness.comment_notes(path, comments),
+                                     harness.standard_error(result))
 
 
 class Faults(unittest.TestCase):
@@ -142,27 +149,31 @@ class Faults(unittest.TestCase):
     output or the figure."""
 
     def test_each_fault_names_its_line(self):
+        # Each session, its fault, and its comment lines, named before it.
         faults = [
-            (b"200 20\n200\n", b"-:2: expected two numbers"),
-            (b"200 20\n\n# note\n200\n", b"-:4: expected two numbers"),
-            (b"200 20\n200 abc\n", b'-:2: "abc" is not a number'),
-            (b"200,20\n200,,20\n", b'-:2: empty field in "200,,20"'),
-            (b"voltage time\n200 20\n1e400 20\n", b'-:3: "1e400" is beyond the range'),
-            (b"", b"-: no measurements"),
-            (b"voltage,time\n", b"-: no measurements"),
+            (b"200 20\n200\n", b"-:2: expected two numbers", []),
+            (b"200 20\n\n# note\n200\n", b"-:4: expected two numbers", [3]),
+            (b"200 20\n200 abc\n", b'-:2: "abc" is not a number', []),
+            (b"200,20\n200,,20\n", b'-:2: empty field in "200,,20"', []),
+            (b"voltage time\n200 20\n1e400 20\n", b'-:3: "1e400" is beyond the range', []),
+            (b"", b"-: no measurements", []),
+            (b"voltage,time\n", b"-: no measurements", []),
+            (b"# only a comment\n", b"-: no measurements", [1]),
         ]
         with tempfile.TemporaryDirectory() as directory:
             figure = os.path.join(directory, "figure.svg")
             with open(figure, "w") as file:
                 file.write("earlier figure")
-            for session, message in faults:
+            for session, message, comments in faults:
                 with self.subTest(session=session):
                     result = run(["--svg", figure], session)
                     self.assertEqual(1, result.returncode)
                     self.assertEqual(b"", result.stdout)
-                    self.assertTrue(result.stderr.startswith(b"oildrop-report: " + message),
-                                    result.stderr)
-                    self.assertEqual(1, len(lines_of(result.stderr.rstrip())))
+                    notes = harness.comment_notes("-", comments)
+                    errors = harness.standard_error(result)
+                    self.assertTrue(errors.startswith(notes + b"oildrop-report: " + message),
+                                    errors)
+                    self.assertEqual(1, errors[len(notes):].count(b"\n"), errors)
                     with open(figure) as file:
                         self.assertEqual("earlier figure", file.read())
                     self.assertEqual(["figure.svg"], os.listdir(directory))
@@ -243,7 +254,7 @@ class ExampleSession(unittest.TestCase):
 
     def test_csv_is_bit_exact(self):
         result = run(["--csv", EXAMPLE])
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        self.assertEqual((0, EXAMPLE_NOTES), (result.returncode, harness.standard_error(result)))
         records = result.stdout.split(b"\r\n")
         self.assertEqual(b"voltage,time,electric_charge,number,electron", records[0])
         self.assertEqual(b"", records[-1])
@@ -257,7 +268,7 @@ class ExampleSession(unittest.TestCase):
 
     def test_report_table_and_summary(self):
         result = run([EXAMPLE])
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        self.assertEqual((0, EXAMPLE_NOTES), (result.returncode, harness.standard_error(result)))
         lines = lines_of(plain_exponents(result.stdout))
         self.assertEqual(CAPTIONS, lines[0].split())
         self.assertEqual(NAMES, lines[1].split())
@@ -281,7 +292,7 @@ class ExampleSession(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             figure = os.path.join(directory, "session.svg")
             result = run(["--svg", figure, EXAMPLE])
-            self.assertEqual((0, b""), (result.returncode, result.stderr))
+            self.assertEqual((0, EXAMPLE_NOTES), (result.returncode, harness.standard_error(result)))
             self.assertTrue(result.stdout.startswith(CAPTIONS[0]))
             self.assertEqual(["session.svg"], os.listdir(directory))
             check_figure(self, figure, records_of([(v, t) for _, v, t in self.drops]),
@@ -662,7 +673,7 @@ class FigureHazards(unittest.TestCase):
         """--svg - writes the figure, and only the figure, to standard output."""
         with tempfile.TemporaryDirectory() as directory:
             result = run(["--svg", "-", EXAMPLE], cwd=directory)
-            self.assertEqual((0, b""), (result.returncode, result.stderr))
+            self.assertEqual((0, EXAMPLE_NOTES), (result.returncode, harness.standard_error(result)))
             self.assertEqual([], os.listdir(directory))
             with open(os.path.join(SOURCE, "examples", "session.svg"), "rb") as shipped:
                 self.assertEqual(shipped.read(), result.stdout)
@@ -688,12 +699,16 @@ class ApparatusConstants(unittest.TestCase):
 
     def check_warnings(self, result):
         """Status 0, and a warning for each of the three drops that these
-        constants put between two counts, and nothing else."""
+        constants put between two counts, after the notes of the example's
+        comment lines, and nothing else."""
         self.assertEqual(0, result.returncode)
+        errors = harness.standard_error(result)
+        self.assertTrue(errors.startswith(EXAMPLE_NOTES), errors)
+        warnings = errors[len(EXAMPLE_NOTES):]
         warned = re.findall(rb":(\d+): warning: the charge is [0-9.]+ elementary charges, between "
-                            rb"the counts", result.stderr)
+                            rb"the counts", warnings)
         self.assertEqual([b"4", b"11", b"14"], warned)
-        self.assertEqual(3, result.stderr.count(b"\n"))
+        self.assertEqual(3, warnings.count(b"\n"))
 
     def test_every_charge_with_the_constants_given(self):
         result = run(self.OPTIONS + ["--csv", EXAMPLE])
@@ -851,14 +866,20 @@ class Terminal(unittest.TestCase):
             self.assertEqual(0, program.wait(timeout=30))
             return screen
 
+    def header(self, locale):
+        """The table's first line on the screen, after the notes of the
+        example's comment lines, which come first."""
+        notes = EXAMPLE_NOTES.replace(b"\n", b"\r\n")
+        screen = self.screen(locale)
+        self.assertTrue(screen.startswith(notes), screen)
+        return screen[len(notes):].split(b"\r\n")[0]
+
     def test_captions_in_utf8_where_the_locale_is_utf8(self):
-        header = self.screen("C.UTF-8").split(b"\r\n")[0]
         self.assertEqual([caption.decode(ENCODING).encode("utf-8") for caption in CAPTIONS],
-                         header.split())
+                         self.header("C.UTF-8").split())
 
     def test_captions_as_built_elsewhere(self):
-        header = self.screen("C").split(b"\r\n")[0]
-        self.assertEqual(CAPTIONS, header.split())
+        self.assertEqual(CAPTIONS, self.header("C").split())
 
 
 @unittest.skipIf(WINDOWS, "a Windows console program is not run on a pseudo-terminal")
@@ -889,7 +910,8 @@ class Keyboard(unittest.TestCase):
             program = terminal.start(COMMAND + [EXAMPLE], stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
             _, err = program.communicate(timeout=30)
-        self.assertEqual((0, b""), (program.returncode, err))
+        # The notes of the example's comment lines, and no hint.
+        self.assertEqual((0, EXAMPLE_NOTES), (program.returncode, err))
 
 
 def read_or_hang_up(fd):

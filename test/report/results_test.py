@@ -29,11 +29,13 @@ PLUS_MINUS = " ± "
 UNIT = " × 10⁻¹⁹ C" if ENCODING.upper().replace("-", "") == "UTF8" else " × 10^-19 C"
 
 
-def report(path):
+def report(path, comments=()):
     """The text report of the session at `path`, as text, its lines ending
-    with \\n; the program must succeed and write nothing on standard error."""
+    with \\n; the program must succeed and write nothing on standard error
+    but the notes of the comment lines `comments`."""
     result = subprocess.run(COMMAND + [path], capture_output=True, timeout=120)
-    if (result.returncode, result.stderr) != (0, b""):
+    if (result.returncode, harness.standard_error(result)) != (0, harness.comment_notes(path,
+                                                                                        comments)):
         raise AssertionError(f"status {result.returncode}, {result.stderr!r}")
     return plain_exponents(result.stdout).replace(b"\r\n", b"\n").decode(ENCODING)
 
@@ -116,7 +118,7 @@ class Results(unittest.TestCase):
                 if len(fields) == 2 and fields[0][:1].isdigit():
                     drops.append((float(fields[0]), float(fields[1])))
         self.assertEqual(12, len(drops))
-        self.check_session(report(EXAMPLE), drops)
+        self.check_session(report(EXAMPLE, harness.EXAMPLE_COMMENT_LINES), drops)
 
     def test_other_sessions(self):
         sessions = {
@@ -138,7 +140,7 @@ class ChargesAlone(unittest.TestCase):
     decide" on two drops, with what to do and no result."""
 
     def test_example_session(self):
-        text = report(EXAMPLE)
+        text = report(EXAMPLE, harness.EXAMPLE_COMMENT_LINES)
         section = text[text.index("由电荷本身求元电荷"):]
         self.assertEqual(["由电荷本身求元电荷 e from the charges alone, without presupposing "
                           "1.602e-19",
@@ -209,7 +211,9 @@ class Warnings(unittest.TestCase):
 
     def test_none_on_the_example(self):
         result = subprocess.run(COMMAND + [EXAMPLE], capture_output=True, timeout=120)
-        self.assertEqual((0, b""), (result.returncode, result.stderr))
+        # The notes of its comment lines alone.
+        self.assertEqual((0, harness.comment_notes(EXAMPLE, harness.EXAMPLE_COMMENT_LINES)),
+                         (result.returncode, harness.standard_error(result)))
 
     def test_a_typo_in_a_timing(self):
         """228,1.409 for 228,14.09: a count of 104 that agrees with e by
@@ -219,10 +223,12 @@ class Warnings(unittest.TestCase):
         line = session.count("\n")
         result = subprocess.run(COMMAND, input=session.encode(), capture_output=True, timeout=120)
         self.assertEqual(0, result.returncode)
-        self.assertEqual([f"oildrop-report: -:{line}: warning: a count this large cannot be "
-                          "decided: at 1 % in the fall time the charge is uncertain by 1.56 "
-                          "elementary charges -- a smaller drop (a higher balancing voltage) "
-                          f"gives a count that can be; --exclude {line} leaves it out"],
+        notes = harness.comment_notes("-", harness.EXAMPLE_COMMENT_LINES).decode().splitlines()
+        self.assertEqual(notes + [f"oildrop-report: -:{line}: warning: a count this large cannot "
+                                  "be decided: at 1 % in the fall time the charge is uncertain by "
+                                  "1.56 elementary charges -- a smaller drop (a higher balancing "
+                                  f"voltage) gives a count that can be; --exclude {line} leaves "
+                                  "it out"],
                          result.stderr.decode().splitlines())
 
     def test_from_the_spread_of_the_timings(self):
@@ -265,8 +271,10 @@ class Exclude(unittest.TestCase):
         for arguments in [["--exclude", "6-7"], ["--exclude", "6", "--exclude=7"],
                           ["--exclude", "7,6"]]:
             with self.subTest(arguments=arguments):
-                result, _ = self.run_on(arguments)
-                self.assertEqual((0, b""), (result.returncode, result.stderr))
+                result, path = self.run_on(arguments)
+                # The note of the comment line alone.
+                self.assertEqual((0, harness.comment_notes(path, [1])),
+                                 (result.returncode, harness.standard_error(result)))
                 text = plain_exponents(result.stdout).replace(b"\r\n", b"\n").decode(ENCODING)
                 Results.check_session(self, text, self.DROPS[:4])
                 self.assertIn("计入数 counted (number >= 1): 4\n"
@@ -284,8 +292,9 @@ class Exclude(unittest.TestCase):
             with self.subTest(lines=lines):
                 result, path = self.run_on(["--exclude", lines])
                 self.assertEqual((1, b""), (result.returncode, result.stdout))
-                self.assertEqual(f"oildrop-report: {path}{message}\n".encode(),
-                                 result.stderr.replace(b"\r\n", b"\n"))
+                self.assertEqual(harness.comment_notes(path, [1])
+                                 + f"oildrop-report: {path}{message}\n".encode(),
+                                 harness.standard_error(result))
 
     def test_lines_that_do_not_read(self):
         for lines in ["", "0", "x", "3-", "-3", "5-4", "3,", "3 4", "+3", "99999999999999999999999"]:

@@ -38,6 +38,24 @@ SANITIZED = bool(os.environ.get("OILDROP_SANITIZED"))
 STOP_SECONDS = 15 if EMULATOR else 1
 
 
+# The two comment lines at the head of examples/session.csv.
+EXAMPLE_COMMENT_LINES = (1, 2)
+
+
+def comment_notes(session, lines):
+    """What oildrop-report says on standard error of the comment lines
+    `lines` of the session that it names `session`: a note each, naming the
+    line, in UTF-8 as every message there is, each line ending in LF."""
+    return "".join(f"oildrop-report: {session}:{line}: 跳过注释 a comment line, not a drop, "
+                   "skipped\n" for line in lines).encode()
+
+
+def standard_error(result):
+    """The standard error of a finished process, its lines ending in LF,
+    whatever the platform wrote."""
+    return result.stderr.replace(b"\r\n", b"\n")
+
+
 def program(variable):
     """The program that the environment variable `variable` names: its path,
     the command that runs it, and whether it is a Windows program."""

@@ -138,10 +138,15 @@ const expectedFault = nativeFault.replace(/^oildrop-report: -:/, `${pastedName}:
 
 // The example session with an electron far out and between two counts
 // (line 16) and a count too large to be decided (line 17): each warned of
-// on standard error.
+// on standard error, after the notes that name its two comment lines.
 const doubtful = `${session.toString('utf8')}140,15\n151,1.84\n`;
 const doubtfulRun = native(options.report, [], doubtful);
-const expectedWarnings = doubtfulRun.stderr.toString('utf8').split('\n').filter((l) => l)
+const doubtfulErrors = doubtfulRun.stderr.toString('utf8').split('\n').filter((l) => l);
+expectEqual('native notes of the comment lines', '1,2',
+            doubtfulErrors.slice(0, 2)
+                .map((line) => /^oildrop-report: -:(\d+): 跳过注释 /.exec(line))
+                .map((match) => match && match[1]).join(','));
+const expectedWarnings = doubtfulErrors.slice(2)
     .map((line) => /^oildrop-report: -:(\d+): warning: /.exec(line));
 expectEqual('native warnings of the doubtful session', '16,16,17',
             expectedWarnings.map((match) => match && match[1]).join(','));

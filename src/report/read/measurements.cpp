@@ -115,17 +115,26 @@ class session {
       fault(0,
             "read error -- the session could not be read to its end: is it a folder, or on a "
             "drive that failed?");
-    } else if (result_.error.empty() && !repeated() && (!drop_ || close()) &&
-               result_.measurements.empty()) {
-      if (header_line_ != 0) {
-        keep(header_line_, header_what_);
-      } else {
-        result_.error =
-            "no measurements -- write one drop a line: its balancing voltage, then its fall "
-            "time, such as 174 21.60";
+    } else if (result_.error.empty() && !repeated() && (!drop_ || close())) {
+      if (result_.measurements.empty()) {
+        no_measurements();
+      } else if (numbered_line_) {
+        // The one row that counted 1 is the one drop: no second line told
+        // whether the column counts.
+        fault(result_.measurements.front().line, texts::utf8::numbered_line_text);
       }
     }
     return std::move(result_);
+  }
+
+  void no_measurements() {
+    if (header_line_ != 0) {
+      keep(header_line_, header_what_);
+    } else {
+      result_.error =
+          "no measurements -- write one drop a line: its balancing voltage, then its fall "
+          "time, such as 174 21.60";
+    }
   }
 
   read_result fail(std::size_t line, std::string what) {
@@ -254,6 +263,9 @@ class session {
   // Whether a first column has counted 1 (1) and 2 (2) so far; -1 once it
   // has not.
   int counting_ = 0;
+  // Whether the row that counted 1 held more than two numbers, and so would
+  // be a numbered list of one line if no row follows it.
+  bool numbered_line_ = false;
   std::size_t notes_ = 0;
   // The fields and the values of the line being read, kept from line to
   // line for their room.
@@ -269,7 +281,11 @@ bool session::take(std::size_t line, std::string_view text) {
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) {
     ++first;
   }
-  if (first == text.size() || is_comment(text, first)) {
+  if (first == text.size()) {
+    return true;
+  }
+  if (is_comment(text, first)) {
+    note(line, texts::utf8::comment_note_text);
     return true;
   }
   if (std::string what = split(text, fields_); !what.empty()) {
@@ -387,6 +403,8 @@ bool session::flush_across() {
   }
   columns_ = table;
   after_across_ = true;
+  result_.by_column = true;
+  note(line, texts::utf8::across_note_text);
   // The line being taken keeps its cells in fields_.
   field_list cells;
   for (std::size_t at = 0; at < width; ++at) {
@@ -400,7 +418,8 @@ bool session::flush_across() {
     if (!what.empty()) {
       return fault(line, std::move(what));
     }
-    if (!row_.empty() && !add_row(line)) {
+    // The caption is column 1.
+    if (!row_.empty() && !add_row(at + 2)) {
       return false;
     }
   }
@@ -468,6 +487,8 @@ bool session::take_row(std::size_t line, std::string_view text) {
     if (counting_ == 2) {
       return fault(line, texts::utf8::counting_column_text);
     }
+    // Two numbers are a voltage and a time, whatever the voltage.
+    numbered_line_ = counting_ == 1 && row.voltages.size() + row.times.size() > 2;
   }
   return add_row(line);
 }

@@ -16,10 +16,11 @@
 namespace oildrop::report {
 
 // One drop as it was measured, with the first line of the input that held
-// it. A drop timed several times (several times on its line, or several rows
-// with its number) has the mean of its voltages and the mean of its times.
+// it (in a table across, its column). A drop timed several times (several
+// times on its line, or several rows with its number) has the mean of its
+// voltages and the mean of its times.
 struct measurement {
-  std::size_t line;             // counted from 1
+  std::size_t line;             // counted from 1; in a table across, the column
   double voltage;               // volts
   double time;                  // seconds
   std::size_t timings = 1;      // how many fall times the mean is of
@@ -53,7 +54,11 @@ struct read_result {
   // The student's own results, in the order of their drops; empty where the
   // session has no column for them.
   std::vector<own_results> own;
-  std::vector<read_note> notes;  // in line order
+  // In line order; a table across's notes on its drops name their columns.
+  std::vector<read_note> notes;
+  // Whether the drops ran across the columns of a table, each named by its
+  // column (the captions being column 1) in place of its line.
+  bool by_column = false;
   // Empty when the input was read; else what is wrong and what to do, for
   // a message "FILE:LINE: what" (or "FILE: what" where `error_line` is 0).
   std::string error;
@@ -75,7 +80,8 @@ struct read_result {
 //   comma in a number is its decimal point; where commas do, a comma in a
 //   quoted number is a fault that names the ambiguity. A cell may hold
 //   several timings (spaces or 、) and a unit after its number.
-// - Blank lines, comments ('#', "//", '%') and a table's rules are skipped.
+// - Blank lines and a table's rules are skipped; comments ('#', "//", '%')
+//   are skipped with a note.
 //   Before the first drop, a line with more cells of words than of numbers
 //   is a title or the header: the header when its captions (column_names.hpp)
 //   name a voltage and a time column; a title, with a note, when they name
@@ -92,7 +98,12 @@ struct read_result {
 //   rows of a label alone, and, after the first drop, lines of words (a
 //   header again, a title) are skipped with a note.
 // - Without a header, a line is "voltage time [time ...]"; a first column
-//   that counts 1, 2 on the first two lines is refused as drop numbers.
+//   that counts 1, 2 on the first two lines is refused as drop numbers, and
+//   so is a 1 before two numbers or more on the one line of numbers.
+// - Before any drop, rows of a caption of a role and then numbers alone are
+//   a table across, a drop a column: each drop is named by its column (the
+//   caption being column 1) in place of its line, `by_column` is set, and a
+//   note on the table's first line says so.
 // - A number is a decimal: an optional sign, digits with an optional point
 //   and fraction, an optional exponent, read without any locale
 //   (std::from_chars), the whole field; a voltage may end in V or v, a time

@@ -106,6 +106,9 @@ const std::string handout = "序号,平衡电压U/V,下落时间t/s\n1,174,21.87
 const std::vector<drop> handout_drops = {{2, 174, 21.87}, {3, 193, 21.49}};
 const std::string title = "a title";
 const std::string summary = "a row of means";
+const std::string comment = "跳过注释 a comment line, not a drop, skipped";
+const std::string across = "the drops run across the columns: each is named by its column";
+const std::string numbered_line = "the one line of numbers begins with 1: a drop number";
 
 // Many lines of words before the drops: a note for each of the first 100,
 // and one that says there were more.
@@ -120,6 +123,23 @@ std::vector<note_part> many_title_notes() {
   std::vector<note_part> notes;
   for (std::size_t line = 1; line <= 100; ++line) {
     notes.push_back({line, title});
+  }
+  notes.push_back({101, "more lines were skipped"});
+  return notes;
+}
+
+// Comments and titles by turns, more than are named: one cap for both.
+std::string many_comments_and_titles() {
+  std::string text;
+  for (int i = 0; i < 60; ++i) {
+    text += "# a comment\nwords\n";
+  }
+  return text + "174 21.6\n";
+}
+std::vector<note_part> many_comment_and_title_notes() {
+  std::vector<note_part> notes;
+  for (std::size_t line = 1; line <= 100; ++line) {
+    notes.push_back({line, line % 2 == 1 ? comment : title});
   }
   notes.push_back({101, "more lines were skipped"});
   return notes;
@@ -291,6 +311,53 @@ const std::vector<session_case> without_captions = {
      2,
      "the first column counts 1, 2, ... line by line: drop numbers, not voltages?"},
     {"NumberedPairs", "1 21.87\n2 22.1\n", {}, 2, "give the file a header"},
+    {"NumberedListWithACommentBetween",
+     "1 174 21.87\n# next\n2 193 21.49\n",
+     {},
+     3,
+     "the first column counts 1, 2",
+     {{2, comment}}},
+    // A numbered list of one line: a 1 before two numbers or more, with no
+    // second line to tell whether the column counts, is a drop number too.
+    {"NumberedListOfOneLine", "1 174 21.87\n", {}, 1, numbered_line},
+    {"NumberedListOfOneLineWithTimings", "1;174;21,5;21,7\n", {}, 1, "--columns drop,U,t"},
+    {"NumberedListOfOneLineWithTimingsInACell", "1,174 21.5\n", {}, 1, numbered_line},
+    {"NumberedListOfOneLineAfterComments",
+     "// list\n% of drops\n1 174 21.87\n",
+     {},
+     3,
+     numbered_line,
+     {{1, comment}, {2, comment}}},
+    {"NumberedListOfOneLineThenASummaryRow",
+     "1 174 21.87\nmean 174 21.87\n",
+     {},
+     1,
+     numbered_line,
+     {{2, summary}}},
+    {"NumberedListOfOneLineThenATitle",
+     "1 174 21.87\nend of list\n",
+     {},
+     1,
+     numbered_line,
+     {{2, title}}},
+    // Two numbers are a voltage and a time, whatever the voltage.
+    {"OneVoltAndATimeAlone", "1 21.87\n", {{1, 1, 21.87}}},
+    {"OneLineNotBeginningWithOne", "2 174 21.87\n", {{1, 2, (174 + 21.87) / 2, 2}}},
+    {"OneLineBeginningWithOnePointZero", "1.0 174 21.87\n", {{1, 1, (174 + 21.87) / 2, 2}}},
+    {"FirstLineOfOneThenNotCounting",
+     "1 174 21.87\n# more\n193 21.49 21.51\n",
+     {{1, 1, (174 + 21.87) / 2, 2}, {3, 193, 21.5, 2}},
+     0,
+     "",
+     {{2, comment}}},
+    {"OneNumberedLineUnderAHeader", "U,t,t\n1,174,21.87\n", {{2, 1, (174 + 21.87) / 2, 2}}},
+    {"OneNumberedLineWithTheColumnsOption",
+     "1 174 21.87\n",
+     {{1, 174, 21.87}},
+     0,
+     "",
+     {},
+     {column::drop, column::voltage, column::time}},
     {"FirstColumnNotCounting", "1 174\n3 193\n", {{1, 1, 174}, {2, 3, 193}}},
     {"FirstColumnNotStartingAtOne", "2 174\n3 193\n", {{1, 2, 174}, {2, 3, 193}}},
     {"ColumnsOption",
@@ -335,7 +402,30 @@ const std::vector<session_case> rows_that_are_not_drops = {
     {"WordsBeforeTheDrops", "Group 3 results\n174 21.6\n", {{2, 174, 21.6}}, 0, "", {{1, title}}},
     {"CommentsOfEveryKind",
      "// exported\n% matlab\n  # note\n#\nU,t\n174,21.6\n",
-     {{6, 174, 21.6}}},
+     {{6, 174, 21.6}},
+     0,
+     "",
+     {{1, comment}, {2, comment}, {3, comment}, {4, comment}}},
+    {"CommentsAmongTheDrops",
+     "U,t\n174,21.6\n\t// retimed\n193,21.49\n%\n",
+     {{2, 174, 21.6}, {4, 193, 21.49}},
+     0,
+     "",
+     {{3, comment}, {5, comment}}},
+    {"CommentBeforeAFault",
+     "# one\n174 21.6\n193\n",
+     {},
+     3,
+     "expected two numbers",
+     {{1, comment}}},
+    {"CommentsAlone", "# one\n// two\n", {}, 0, "no measurements", {{1, comment}, {2, comment}}},
+    {"HashCaptionIsNoComment", "#;U;t\n1;174;21,6\n", {{2, 174, 21.6}}},
+    {"ManyCommentsAndTitles",
+     many_comments_and_titles(),
+     {{121, 174, 21.6}},
+     0,
+     "",
+     many_comment_and_title_notes()},
     {"QuotedEmptyFields", "\"\"\n174,21.6,\"\"\n", {{2, 174, 21.6}}},
     {"UnitAloneFirst", "V 174 21\n", {}, 1, "these captions name no time column"},
     {"UnitAfterAWord", "200 20\nabc V 20\n", {}, 2, "\"abc\" is not a number"},
@@ -415,18 +505,59 @@ const std::vector<session_case> forms = {
      2,
      R"("174 176" holds more than one number in "174 176;21.6" -- one value goes in this column)"},
     {"TabsAndCommasOfText", "U,\tt\n174,\t21.6\n", {{2, 174, 21.6}}},
-    // A table across: rows captioned U and t, a drop a column, each drop on
-    // the table's first line.
-    {"TableAcross", "U/V,174,193\nt/s,21.6,21.49\n", {{1, 174, 21.6}, {1, 193, 21.49}}},
-    {"TableAcrossWithLabelsAndTimings",
-     "# group 3\n序号,1,,2\nU,174,,193\nt1,21.5,,21.49\nt2,21.7,,\n",
-     {{2, 174, 21.6, 2}, {2, 193, 21.49}}},
-    {"TableAcrossThenTitle",
-     "U;174;193\nt;21,6;21,5\nend of table\n",
-     {{1, 174, 21.6}, {1, 193, 21.5}},
+    // A table across: rows captioned U and t, a drop a column, each drop
+    // named by its column (the captions being column 1), which a note on
+    // the table's first line says.
+    {"TableAcross",
+     "U/V,174,193\nt/s,21.6,21.49\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
      0,
      "",
-     {{3, title}}},
+     {{1, across}}},
+    {"TableAcrossWithLabelsAndTimings",
+     "# group 3\n序号,1,,2\nU,174,,193\nt1,21.5,,21.49\nt2,21.7,,\n",
+     {{2, 174, 21.6, 2}, {4, 193, 21.49}},
+     0,
+     "",
+     {{1, comment}, {2, across}}},
+    {"TableAcrossOfOneLabelTwice",
+     "序号,1,1,2\nU,174,174,193\nt,21.5,21.7,21.49\n",
+     {{2, 174, 21.6, 2}, {4, 193, 21.49}},
+     0,
+     "",
+     {{1, across}}},
+    {"TableAcrossWithALabelAgain",
+     "序号,1,2,1\nU,174,193,174\nt,21.5,21.49,21.7\n",
+     {},
+     4,
+     "drop 1 again after drop 2 -- keep the rows of one drop together",
+     {{1, across}}},
+    {"TableAcrossWithOwnResults",
+     "U,174,193\nt,21.6,21.49\nn,3,4\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{1, across}},
+     {},
+     {{0, 2, none, 3, none}, {1, 3, none, 4, none}}},
+    {"TableAcrossWithAMeanThatDiffers",
+     "U,174,193\nt1,21.5,21.4\nt2,21.7,21.6\n平均时间,21.6,21.9\n",
+     {{2, 174, 21.6, 2}, {3, 193, 21.5, 2}},
+     0,
+     "",
+     {{1, across}, {3, "warning: 平均值不符 the mean time"}}},
+    {"TableAcrossAfterATitle",
+     "Group three\nU,174,193\nt,21.6,21.49\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{1, title}, {2, across}}},
+    {"TableAcrossThenTitle",
+     "U;174;193\nt;21,6;21,5\nend of table\n",
+     {{2, 174, 21.6}, {3, 193, 21.5}},
+     0,
+     "",
+     {{1, across}, {3, title}}},
     {"TableAcrossWithoutTimes",
      "U,174,193\n",
      {},
@@ -438,24 +569,54 @@ const std::vector<session_case> forms = {
      {},
      1,
      "these captions name no time column"},
-    {"TableAcrossWithAMean", "U,174\n平均时间,21.6\n", {{1, 174, 21.6}}},
+    {"TableAcrossWithAMean", "U,174\n平均时间,21.6\n", {{2, 174, 21.6}}, 0, "", {{1, across}}},
+    // The drop whose values overflow is named by its column.
     {"TableAcrossTooLargeToAverage",
      "U,174,174\nt1,1.7e308,20\nt2,1.7e308,20\n",
      {},
-     1,
-     "too large to average"},
+     2,
+     "too large to average",
+     {{1, across}}},
     {"TableAcrossWithTwoVoltagesInACell",
      "U;174 175;193\nt;21.6;21.5\n",
      {},
      1,
-     "\"174 175\" holds more than one number"},
+     "\"174 175\" holds more than one number",
+     {{1, across}}},
     {"RowAfterTableAcross",
      "U,174\nt,21.6\n200 20\n",
      {},
      3,
-     "a row of values after a table whose drops run across its columns"},
+     "a row of values after a table whose drops run across its columns",
+     {{1, across}}},
 };
 INSTANTIATE_TEST_SUITE_P(Forms, ReadSessions, testing::ValuesIn(forms),
                          oildrop::test::case_name<session_case>);
+
+struct by_column_case {
+  std::string name;
+  std::string input;
+  bool by_column;
+};
+
+class DropsByColumn : public testing::TestWithParam<by_column_case> {};
+
+// The drops are named by their columns in a table across alone, so that a
+// caller can tell what the numbers of read_result name.
+TEST_P(DropsByColumn, InATableAcrossAlone) {
+  const by_column_case& each = GetParam();
+  std::istringstream input(each.input);
+  EXPECT_EQ(each.by_column, oildrop::report::read_measurements(input).by_column);
+}
+
+const std::vector<by_column_case> by_column_cases = {
+    {"TableAcross", "U,174,193\nt,21.6,21.49\n", true},
+    {"TableAcrossWithAFault", "U;174 175;193\nt;21.6;21.5\n", true},
+    {"TableAcrossWithoutTimes", "U,174,193\n", false},
+    {"TableDown", "U,t\n174,21.6\n", false},
+    {"WithoutHeader", "174 21.6\n193 21.49\n", false},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, DropsByColumn, testing::ValuesIn(by_column_cases),
+                         oildrop::test::case_name<by_column_case>);
 
 }  // namespace
