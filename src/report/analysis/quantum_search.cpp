@@ -158,12 +158,10 @@ std::vector<level_scores> searched_scores(grid_scorer& scorer, const search_grid
   const auto stride =
       static_cast<std::size_t>(std::max(1.0, std::floor(coarse_spacing / grid.step)));
   std::vector<std::size_t> samples;
-  for (std::size_t g = 0; g < grid.points; g += stride) {
+  for (std::size_t g = 0; g + 1 < grid.points; g += stride) {
     samples.push_back(g);
   }
-  if (samples.back() != grid.points - 1) {
-    samples.push_back(grid.points - 1);
-  }
+  samples.push_back(grid.points - 1);
   std::vector<double> sampled(samples.size());
   for (std::size_t s = 0; s < samples.size(); ++s) {
     scores[samples[s]] = scorer.at(grid, samples[s]);
