@@ -102,14 +102,14 @@ level_scores lattice_scorer::at(const search_grid& grid, std::size_t g) {
   for (std::size_t i = 0; i < bins_.size(); ++i) {
     const level_scores* factor = &stray;
     if (bins_[i] >= strays_below_) {
-      const auto at =
+      const auto entry =
           static_cast<std::size_t>(bins_[i] - static_cast<long long>(g) - lowest_difference_);
-      if (!known_[at]) {
-        const double difference = static_cast<double>(bins_[i] - static_cast<long long>(g));
-        factors_[at] = drop_factors(std::exp(difference * grid.step), noise_);
-        known_[at] = true;
+      if (!known_[entry]) {
+        const auto difference = static_cast<double>(bins_[i] - static_cast<long long>(g));
+        factors_[entry] = drop_factors(std::exp(difference * grid.step), noise_);
+        known_[entry] = true;
       }
-      factor = &factors_[at];
+      factor = &factors_[entry];
     }
     if (weights_[i] == 1) {
       for (std::size_t j = 0; j < levels; ++j) {
