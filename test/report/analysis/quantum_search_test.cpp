@@ -55,7 +55,7 @@ std::vector<double> charges_of(const session_case& session) {
     if (uniform(generator) < session.wild) {
       charges.back() = (0.3 + 8.7 * uniform(generator)) * e0;
     }
-    charges.insert(charges.end(), session.repeats - 1, charges.back());
+    charges.insert(charges.end(), static_cast<std::size_t>(session.repeats - 1), charges.back());
   }
   return charges;
 }
