@@ -6,7 +6,9 @@
 // oildrop-report on a whole session beside oildrop on the same drops, and
 // in each of its modes beside the least a program can do for its output,
 // with the memory it takes a measurement; and the report on drop numbers
-// that do not rise, and with 10,000 --exclude ranges, beside the plain case.
+// that do not rise, and with 10,000 --exclude ranges, beside the plain case;
+// and the report with its estimate from the charges alone on the sessions a
+// student has, 12 to 1,000 drops, beside the floor.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,12 +21,14 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -388,6 +392,82 @@ BENCHMARK(report_against_floor)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+// A session of `drops` drops as the tests of the estimate from the charges
+// alone simulate them: std::mt19937(seed), each raw output x taken as (x +
+// 1/2) / 2^32, per drop a count of 1 to 8 and a Gaussian noise of 2 %,
+// written as a voltage of 150 to 390 V and the time that gives its charge,
+// as "150 20.123" lines.
+std::string simulated_session(std::uint32_t seed, std::int64_t drops) {
+  std::mt19937 generator(seed);
+  const auto uniform = [&generator] {
+    return (static_cast<double>(generator()) + 0.5) / 4294967296.0;
+  };
+  constexpr double noise = 0.02;
+  constexpr double pi = 3.141592653589793;
+  std::string text;
+  std::array<char, 32> time{};
+  for (std::int64_t i = 0; i < drops; ++i) {
+    const double u0 = uniform();
+    const double u1 = uniform();
+    const double u2 = uniform();
+    const double count = 1.0 + std::floor(u0 * 8.0);
+    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * pi * u2);
+    const double charge = count * oildrop::elementary_charge * (1.0 + noise * z);
+    const std::int64_t voltage = 150 + 10 * (i % 25);
+    // charge = K / (U ((1 + c sqrt(t)) t)^1.5): t = T / (1 + c sqrt(t)),
+    // T = (K / (U charge))^(2/3), to which the iteration converges.
+    const double corrected = std::cbrt(
+        std::pow(oildrop::charge_constant / (static_cast<double>(voltage) * charge), 2.0));
+    double seconds = corrected;
+    for (int step = 0; step < 60; ++step) {
+      seconds = corrected / (1.0 + oildrop::correction_coefficient * std::sqrt(seconds));
+    }
+    const std::to_chars_result written =
+        std::to_chars(time.data(), time.data() + time.size(), seconds, std::chars_format::fixed, 3);
+    text += std::to_string(voltage) + ' ';
+    text.append(time.data(), written.ptr);
+    text += '\n';
+  }
+  return text;
+}
+
+// oildrop-report's text report, with its estimate from the charges alone,
+// on a session of 12, 100 and 1,000 drops through pipes, against the floor
+// that gives the same table rows (ratio_to_floor), run in turn.
+void estimate_against_floor(benchmark::State& state) {
+  const std::string typed = simulated_session(1, state.range(0));
+  std::string report;
+  std::string floor;
+  program_seconds(OILDROP_REPORT_PATH, typed, {}, &report);
+  std::vector<std::string> floor_options = {"table"};
+  const std::vector<std::string> ends = column_ends(report);
+  floor_options.insert(floor_options.end(), ends.begin(), ends.end());
+  program_seconds(OILDROP_FLOOR_PATH, typed, floor_options, &floor);
+  if (report.find(floor) == std::string::npos) {
+    state.SkipWithError("the floor's output is not the report's");
+    return;
+  }
+  double seconds_of_report = 0.0;
+  double seconds_of_floor = 0.0;
+  for (auto _ : state) {
+    const double seconds = program_seconds(OILDROP_REPORT_PATH, typed, {});
+    state.SetIterationTime(seconds);
+    seconds_of_report += seconds;
+    seconds_of_floor += program_seconds(OILDROP_FLOOR_PATH, typed, floor_options);
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["floor_ms"] = 1000.0 * seconds_of_floor / runs;
+  state.counters["ratio_to_floor"] = seconds_of_report / seconds_of_floor;
+}
+BENCHMARK(estimate_against_floor)
+    ->ArgName("drops")
+    ->Arg(12)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 // A million drops under a header with a drop number column: their numbers
 // rising (order 0), falling (1) or scattered (2), their values as in
 // session_of_a_million.

@@ -15,7 +15,7 @@ bool takes_part_in_estimate(const row& each, const line_ranges& excluded) {
 
 analysis analyze(const std::vector<row>& rows, const apparatus& constants,
                  const line_ranges& excluded, bool with_quantum,
-                 const std::vector<own_results>& own) {
+                 const std::vector<own_results>& own, bool with_score) {
   analysis result;
   result.constants = constants;
   result.excluded_as_given = excluded;
@@ -33,7 +33,8 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
         result.estimate_rows.push_back(i);
       }
     }
-    result.quantum = estimate_quantum(charges);
+    result.quantum = estimate_quantum(
+        charges, with_score ? quantum_score_curve::given : quantum_score_curve::left_out);
   }
   if (result.quantum.peak) {
     const std::vector<std::int32_t>& counts = result.quantum.peak->counts;

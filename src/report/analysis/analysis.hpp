@@ -51,10 +51,12 @@ struct analysis {
 // Without `with_quantum` the quantum is left "cannot decide" with no
 // reason, for a writer that does not show it (the CSV): the estimate is
 // the analysis's dearest part. `own` holds the student's own results, as
-// read_result has them, for their check.
+// read_result has them, for their check. Without `with_score` the
+// quantum's score curve, which only the figure draws, is left out (see
+// estimate_quantum), which spares most of the estimate's work.
 [[nodiscard]] analysis analyze(const std::vector<row>& rows, const apparatus& constants = {},
                                const line_ranges& excluded = {}, bool with_quantum = true,
-                               const std::vector<own_results>& own = {});
+                               const std::vector<own_results>& own = {}, bool with_score = true);
 
 }  // namespace oildrop::report
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -58,74 +58,7 @@ std::optional<search_grid> make_grid(const std::vector<double>& sorted) {
   return grid;
 }
 
-// --- The exact score ------------------------------------------------------
-
-// The product of a level's factors over the drops, kept as a mantissa and a
-// power of two: every 16 drops the mantissa is brought back to [1/2, 1).
-// Each factor is in [0.1, 320], so that the mantissa neither overflows nor
-// underflows in between.
-constexpr std::size_t drops_between_rescaling = 16;
-
-struct level_products {
-  level_scores mantissa{};
-  std::array<int, levels> exponent{};
-  level_products() { mantissa.fill(1.0); }
-  void rescale() {
-    for (std::size_t j = 0; j < levels; ++j) {
-      int power = 0;
-      mantissa[j] = std::frexp(mantissa[j], &power);
-      exponent[j] += power;
-    }
-  }
-  [[nodiscard]] level_scores logs() const {
-    constexpr double ln2 = 0.6931471805599453;
-    level_scores scores{};
-    for (std::size_t j = 0; j < levels; ++j) {
-      scores[j] = std::log(mantissa[j]) + static_cast<double>(exponent[j]) * ln2;
-    }
-    return scores;
-  }
-};
-
-// L_j at every grid point, the sum over the drops of the log of their
-// factors, as the log of their product.
-std::vector<level_scores> exact_scores(const std::vector<double>& charges, const search_grid& grid,
-                                       const noise_table& noise) {
-  std::vector<double> inverse_charges(charges.size());
-  std::transform(charges.begin(), charges.end(), inverse_charges.begin(),
-                 [](double charge) { return 1.0 / charge; });
-  std::vector<level_split> splits(charges.size());
-  std::vector<level_scores> scores(grid.points);
-  level_scores factors{};
-  for (std::size_t g = 0; g < grid.points; ++g) {
-    const double trial_quantum = std::exp(grid.u(g));
-    const double inverse_trial_quantum = 1.0 / trial_quantum;
-    level_products products;
-    for (std::size_t i = 0; i < charges.size(); ++i) {
-      const double x = charges[i] * inverse_trial_quantum;
-      splits[i] = split_levels(x, splits[i], noise);
-      drop_factors(x, trial_quantum * inverse_charges[i], splits[i], noise, factors);
-      for (std::size_t j = 0; j < levels; ++j) {
-        products.mantissa[j] *= factors[j];
-      }
-      if ((i + 1) % drops_between_rescaling == 0) {
-        products.rescale();
-      }
-    }
-    scores[g] = products.logs();
-  }
-  return scores;
-}
-
 // --- From the scores to the peak ------------------------------------------
-
-double log_sum_exp(const level_scores& scores) {
-  const double greatest = *std::max_element(scores.begin(), scores.end());
-  const double sum = std::accumulate(
-      scores.begin(), scores.end(), 0.0,
-      [greatest](double total, double score) { return total + std::exp(score - greatest); });
-  return greatest + std::log(sum);
-}
 
 // A run of grid points [first, last] with its mass and estimate.
 struct segment {
@@ -183,15 +116,18 @@ struct best_run {
 // rivals; none where there is no peak.
 std::optional<best_run> best_peak(const search_grid& grid,
                                   const std::vector<level_scores>& levels_scores,
-                                  quantum_estimate& result) {
-  const double ln_levels = std::log(static_cast<double>(levels));
-  std::vector<double> score(grid.points);
+                                  quantum_score_curve curve, quantum_estimate& result) {
+  std::vector<double> score(grid.points, -std::numeric_limits<double>::infinity());
   std::vector<double> trial_quanta(grid.points);
   for (std::size_t g = 0; g < grid.points; ++g) {
-    score[g] = log_sum_exp(levels_scores[g]) - ln_levels;
+    if (is_scored(levels_scores[g])) {
+      score[g] = point_score(levels_scores[g]);
+    }
     trial_quanta[g] = std::exp(grid.u(g));
   }
-  result.score = thin_score(score, trial_quanta);
+  if (curve == quantum_score_curve::given) {
+    result.score = thin_score(score, trial_quanta);
+  }
   const double greatest = *std::max_element(score.begin(), score.end());
   result.score_max = greatest;
   std::vector<double> weights(grid.points);
@@ -246,6 +182,7 @@ std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double e
 struct second_pass_drops {
   std::vector<double> ln_charges;  // ln q relative to u_lo, in steps
   std::vector<std::size_t> of_drop;
+  std::vector<long long> bins;  // of a binned session: the distinct bins, ascending
 };
 
 second_pass_drops exact_drops(const std::vector<double>& charges, const search_grid& grid) {
@@ -269,6 +206,7 @@ second_pass_drops binned_drops(const std::vector<double>& charges, const search_
   for (const long long bin : distinct) {
     drops.ln_charges.push_back(static_cast<double>(bin) * grid.step);
   }
+  drops.bins = distinct;
   for (const long long bin : bins) {
     drops.of_drop.push_back(static_cast<std::size_t>(
         std::lower_bound(distinct.begin(), distinct.end(), bin) - distinct.begin()));
@@ -341,7 +279,33 @@ std::pair<quantum_status, std::optional<quantum_reason>> decide(std::size_t drop
           why};
 }
 
-quantum_estimate estimate_of(const std::vector<double>& charges, bool binned) {
+// L_j over the grid: with the curve at every point (a binned session's by
+// transforms), without it only where L can come near M, a binned session's
+// bins each scored once while there are no more of them than a session is
+// made for (beyond that the transforms cost less than so many bins at every
+// sample).
+std::vector<level_scores> grid_scores(const std::vector<double>& charges, bool binned,
+                                      const search_grid& grid, const noise_table& noise,
+                                      quantum_score_curve curve) {
+  if (!binned) {
+    point_scorer scorer(charges, noise);
+    return curve == quantum_score_curve::given ? every_score(scorer, grid)
+                                               : searched_scores(scorer, grid, charges.size());
+  }
+  const second_pass_drops bins = binned_drops(charges, grid);
+  if (curve == quantum_score_curve::given || bins.ln_charges.size() > quantum_grid_drops_max) {
+    return binned_scores(charges, grid, noise);
+  }
+  std::vector<std::size_t> weights(bins.bins.size(), 0);
+  for (const std::size_t bin : bins.of_drop) {
+    ++weights[bin];
+  }
+  lattice_scorer scorer(bins.bins, std::move(weights), grid, noise);
+  return searched_scores(scorer, grid, charges.size());
+}
+
+quantum_estimate estimate_of(const std::vector<double>& charges, bool binned,
+                             quantum_score_curve curve) {
   const std::size_t drops = charges.size();
   quantum_estimate result;
   result.drops = drops;
@@ -364,9 +328,8 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned) {
   }
   result.grid_points = grid->points;
   const noise_table noise = make_noise_table();
-  const std::vector<level_scores> scores =
-      binned ? binned_scores(charges, *grid, noise) : exact_scores(charges, *grid, noise);
-  std::optional<best_run> run = best_peak(*grid, scores, result);
+  const std::vector<level_scores> scores = grid_scores(charges, binned, *grid, noise, curve);
+  std::optional<best_run> run = best_peak(*grid, scores, curve, result);
   if (!run) {
     return result;
   }
@@ -428,18 +391,20 @@ void guard(const std::vector<double>& charges, quantum_peak& peak) {
   }
 }
 
-quantum_estimate estimate_quantum_binned(const std::vector<double>& charges) {
-  return estimate_of(charges, true);
+quantum_estimate estimate_quantum_binned(const std::vector<double>& charges,
+                                         quantum_score_curve curve) {
+  return estimate_of(charges, true, curve);
 }
 
-quantum_estimate estimate_quantum_unbinned(const std::vector<double>& charges) {
-  return estimate_of(charges, false);
+quantum_estimate estimate_quantum_unbinned(const std::vector<double>& charges,
+                                           quantum_score_curve curve) {
+  return estimate_of(charges, false, curve);
 }
 
 }  // namespace quantum_internal
 
-quantum_estimate estimate_quantum(const std::vector<double>& charges) {
-  return quantum_internal::estimate_of(charges, charges.size() > quantum_exact_drops_max);
+quantum_estimate estimate_quantum(const std::vector<double>& charges, quantum_score_curve curve) {
+  return quantum_internal::estimate_of(charges, charges.size() > quantum_exact_drops_max, curve);
 }
 
 }  // namespace oildrop::report

@@ -180,11 +180,17 @@ struct quantum_estimate {
   std::optional<quantum_peak> peak;
   // L over the searched range, trial quanta ascending: every grid point or,
   // beyond quantum_score_points_max of them, the greatest of each run of
-  // consecutive points. Empty when the grid was not searched.
+  // consecutive points. Empty when the grid was not searched, or the curve
+  // was left out.
   std::vector<quantum_score_point> score;
 };
 
 // --- The estimate ---------------------------------------------------------
+
+// Whether the estimate gives the score curve, which only a figure draws.
+// Without it the grid is searched only where its score can come near its
+// greatest (see estimate_quantum): most of the work is spared.
+enum class quantum_score_curve { given, left_out };
 
 // Returns the quantum of which `charges` (in any positive unit and order)
 // are whole multiples, with its evidence and the drops off its comb. N < 2,
@@ -195,8 +201,13 @@ struct quantum_estimate {
 // quantum_exact_drops_max, the distinct bins of their charges, by fast
 // Fourier transforms) at each of the G < 2 ln(230) sqrt(N) / 0.00125 + 3
 // points of the grid (its step is above half of 0.00125 / sqrt(N)), and a
-// second pass over the best peak.
-[[nodiscard]] quantum_estimate estimate_quantum(const std::vector<double>& charges);
+// second pass over the best peak. With `curve` left_out, `score` is empty
+// and only the points whose score can come within 60 of M are scored, as
+// with the curve (the drops of a binned session summed in the order of
+// their bins, where with the curve transforms sum them): every other result
+// is the same to rounding.
+[[nodiscard]] quantum_estimate estimate_quantum(
+    const std::vector<double>& charges, quantum_score_curve curve = quantum_score_curve::given);
 
 }  // namespace oildrop::report
 

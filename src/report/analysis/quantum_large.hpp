@@ -61,6 +61,89 @@ void drop_factors(double x, double inverse_x, level_split split, const noise_tab
 // The same with the split and 1 / x found here.
 [[nodiscard]] level_scores drop_factors(double x, const noise_table& noise);
 
+// The score at one point of the grid at a time, exactly: L_j, the sum over
+// the drops (or the bins, each as many drops as it holds) of the logs of
+// their factors, the factors of single drops multiplied together and their
+// product's log taken once.
+class grid_scorer {
+ public:
+  grid_scorer() = default;
+  grid_scorer(const grid_scorer&) = delete;
+  grid_scorer& operator=(const grid_scorer&) = delete;
+  grid_scorer(grid_scorer&&) = delete;
+  grid_scorer& operator=(grid_scorer&&) = delete;
+  virtual ~grid_scorer() = default;
+  // Returns L_j at point g of `grid`.
+  [[nodiscard]] virtual level_scores at(const search_grid& grid, std::size_t g) = 0;
+};
+
+// The drops one by one. Points taken in ascending order cost least: each
+// drop's split is searched on from the last point's.
+class point_scorer final : public grid_scorer {
+ public:
+  point_scorer(std::vector<double> charges, const noise_table& noise);
+  [[nodiscard]] level_scores at(const search_grid& grid, std::size_t g) override;
+
+ private:
+  std::vector<double> charges_;
+  std::vector<double> inverse_charges_;
+  std::vector<level_split> splits_;
+  std::size_t last_point_ = 0;
+  noise_table noise_;
+};
+
+// The bins of a binned session, bin k (ascending) holding weights[i]
+// drops: the factors of a bin at a point depend on k - g alone, x =
+// exp((k - g) step), and are worked out once for each k - g that is asked.
+// A bin whose x is below 1/4 at the first point, and so at every point, has
+// the factor quantum_stray_probability at every level.
+class lattice_scorer final : public grid_scorer {
+ public:
+  lattice_scorer(std::vector<long long> bins, std::vector<std::size_t> weights,
+                 const search_grid& grid, const noise_table& noise);
+  [[nodiscard]] level_scores at(const search_grid& grid, std::size_t g) override;
+
+ private:
+  std::vector<long long> bins_;
+  std::vector<std::size_t> weights_;
+  long long strays_below_;
+  long long lowest_difference_;
+  std::vector<level_scores> factors_;  // by k - g - lowest_difference_
+  std::vector<bool> known_;
+  noise_table noise_;
+};
+
+// L(g) = the logsumexp of L_j over the levels, less ln quantum_noise_levels.
+[[nodiscard]] double point_score(const level_scores& scores);
+
+// A point left out of the search: every L_j is minus infinity, and so is L.
+[[nodiscard]] bool is_scored(const level_scores& scores);
+
+// The search leaves out the points whose score is provably more than
+// search_margin below the greatest: each adds less than e^-60 of the
+// greatest's weight to the sums of w = exp(L - M), G of them less than
+// 1e-20 of W, nothing that P, logB or e-hat can show. L is sampled every
+// stride points (about coarse_spacing in ln e) and between samples taken
+// where the two about it come within search_margin of the greatest sampled,
+// plus the most L can rise between them: every term of a drop, a log of
+// Gaussian teeth or of the Fourier series in ln e, curves down by at most
+// about 1 / r_0^2 (the narrowest tooth), so that L (a logsumexp of their
+// sums) curves down by at most N curvature_bound, and rises above the
+// greater of two samples H apart by at most N curvature_bound H^2 / 8.
+// curvature_bound is four times the narrowest tooth's curvature.
+inline constexpr double search_margin = 60.0;
+inline constexpr double coarse_spacing = 0.5 * quantum_noise_smallest;
+inline constexpr double curvature_bound = 4.0 / (quantum_noise_smallest * quantum_noise_smallest);
+
+// Returns L_j at every point of `grid`, in ascending order.
+[[nodiscard]] std::vector<level_scores> every_score(grid_scorer& scorer, const search_grid& grid);
+
+// Returns L_j at every point of `grid` whose score can come within
+// search_margin of the greatest, as every_score has them, and at the others
+// minus infinity (is_scored false); `drops` is N.
+[[nodiscard]] std::vector<level_scores> searched_scores(grid_scorer& scorer,
+                                                        const search_grid& grid, std::size_t drops);
+
 // Returns L_j at every point of `grid` for `charges` (positive, q_min the
 // smallest), each moved to the nearest point of the grid's lattice in ln q,
 // u_lo + k step, and each bin scored once as as many drops as it holds, by
@@ -83,8 +166,10 @@ void guard(const std::vector<double>& charges, quantum_peak& peak);
 // Return estimate_quantum(charges) with the binning of a large session
 // whatever N, and without it whatever N, for the tests to hold the binned
 // results to the exact ones.
-[[nodiscard]] quantum_estimate estimate_quantum_binned(const std::vector<double>& charges);
-[[nodiscard]] quantum_estimate estimate_quantum_unbinned(const std::vector<double>& charges);
+[[nodiscard]] quantum_estimate estimate_quantum_binned(
+    const std::vector<double>& charges, quantum_score_curve curve = quantum_score_curve::given);
+[[nodiscard]] quantum_estimate estimate_quantum_unbinned(
+    const std::vector<double>& charges, quantum_score_curve curve = quantum_score_curve::given);
 
 }  // namespace oildrop::report::quantum_internal
 

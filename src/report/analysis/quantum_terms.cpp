@@ -31,6 +31,10 @@ constexpr double comb_share = 1.0 - quantum_stray_probability;
 
 double mixed(double density) { return comb_share * density + quantum_stray_probability; }
 
+// exp(a), 0 without the C library's slow path for a result that underflows
+// to it: below -746 exp is below half the least subnormal.
+double exp_or_zero(double a) { return a < -746.0 ? 0.0 : std::exp(a); }
+
 // x below 1/2: the counts 1 and 2 alone, term by term.
 void small_x_factors(double x, double inverse_x, const noise_table& noise, level_scores& factors) {
   if (x < stray_only_below) {
@@ -40,7 +44,8 @@ void small_x_factors(double x, double inverse_x, const noise_table& noise, level
   const double inverse_square = inverse_x * inverse_x;
   for (std::size_t j = 0; j < levels; ++j) {
     const double a = noise.half_inverse_variance[j] * inverse_square;
-    const double sum = std::exp(-a * (x - 1.0) * (x - 1.0)) + std::exp(-a * (x - 2.0) * (x - 2.0));
+    const double sum =
+        exp_or_zero(-a * (x - 1.0) * (x - 1.0)) + exp_or_zero(-a * (x - 2.0) * (x - 2.0));
     factors[j] = mixed(sum * noise.gaussian_scale[j] * inverse_x);
   }
 }

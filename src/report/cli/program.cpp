@@ -307,7 +307,9 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   }
   const bool csv_alone =
       report != nullptr && report->format == output_format::csv && figure_file == nullptr;
-  const analysis found = analyze(rows, constants, options.excluded, !csv_alone, session.own);
+  const bool figure = report == nullptr || figure_file != nullptr;
+  const analysis found =
+      analyze(rows, constants, options.excluded, !csv_alone, session.own, figure);
   // Warnings, not faults: the report is still written, and the status is
   // still 0, but a reader of the terminal learns which drops to recheck.
   for (const doubtful_row& doubt : found.doubtful) {
