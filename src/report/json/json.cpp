@@ -291,7 +291,7 @@ void write_peak(std::ostream& output, const std::vector<row>& rows, const analys
   write_numbers(object.key("counts"), peak.counts,
                 [](std::int32_t count) { return std::to_string(count); });
   write_numbers(object.key("lines"), session.estimate_rows,
-                [&rows](std::size_t at) { return std::to_string(rows[at].drop.line); });
+                [&rows](std::uint32_t at) { return std::to_string(rows[at].drop.line); });
   object.member("doubted", doubted_array(doubted_drops(rows, session)));
   json rivals = json::array();
   for (const quantum_segment& rival : peak.rivals) {

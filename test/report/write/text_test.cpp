@@ -554,7 +554,7 @@ TEST(QuantumSection, NamesTenDoubtedDropsOfEachKindAndCountsTheRest) {
   }
   analysis session = oildrop::report::analyze(rows, {}, {}, false);
   for (std::size_t i = 0; i < 24; ++i) {
-    session.estimate_rows.push_back(i);
+    session.estimate_rows.push_back(static_cast<std::uint32_t>(i));
   }
   session.quantum.status = quantum_status::cannot_decide;
   session.quantum.reasons = {quantum_reason::probability_too_low};
