@@ -79,7 +79,7 @@ std::string unknown_caption(const captioned_column& captioned, std::size_t at,
 }
 
 // Reads the cell `cell` of the column `captioned` into `row`.
-std::string read_named_cell(const captioned_column& captioned, const std::string& cell,
+std::string read_named_cell(const captioned_column& captioned, std::string_view cell,
                             const field_list& fields, std::string_view line, row_values& row) {
   switch (*captioned.role) {
     case column::drop:
@@ -124,13 +124,13 @@ std::string read_named_cell(const captioned_column& captioned, const std::string
 layout layout_of(const field_list& fields) {
   layout named;
   named.named = true;
-  for (const std::string& caption : fields) {
+  for (const std::string_view caption : fields) {
     const bool unit = fields.kind() == separator::blanks && !named.columns.empty() &&
-                      (caption.front() == '(' || caption.front() == '[' || caption.front() == '/');
+                      caption.find_first_of("([/") == 0;
     if (unit) {
-      named.columns.back().caption += ' ' + caption;
+      named.columns.back().caption.append(1, ' ').append(caption);
     } else {
-      named.columns.push_back({std::nullopt, 1.0, caption});
+      named.columns.push_back({std::nullopt, 1.0, std::string(caption)});
     }
   }
   for (captioned_column& each : named.columns) {
@@ -169,7 +169,7 @@ std::string read_named(const field_list& fields, const layout& columns, std::str
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const captioned_column& captioned = columns.columns[i];
-    const std::string& cell = fields[i];
+    const std::string_view cell = fields[i];
     if (!captioned.role) {
       // Anything like a number ("0.92%" too) is a value that no role takes.
       if (!cell.empty() &&

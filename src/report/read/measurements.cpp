@@ -284,7 +284,7 @@ bool session::take(std::size_t line, std::string_view text) {
 // Takes the line `line`, whose fields are read into fields_.
 bool session::take_fields(std::size_t line, std::string_view text) {
   const auto filled = std::find_if(fields_.begin(), fields_.end(),
-                                   [](const std::string& field) { return !field.empty(); });
+                                   [](std::string_view field) { return !field.empty(); });
   if (!begins_like_number(*filled) && is_summary_row_word(*filled)) {
     note(line, texts::utf8::summary_row_note_text);
     return true;
@@ -304,7 +304,7 @@ bool session::take_fields(std::size_t line, std::string_view text) {
       return fault(header_line_, std::move(header_what_));
     }
   } else if (std::none_of(fields_.begin(), fields_.end(),
-                          [](const std::string& field) { return begins_like_number(field); })) {
+                          [](std::string_view field) { return begins_like_number(field); })) {
     note_words(line);
     return true;
   }
@@ -320,7 +320,7 @@ bool session::more_words_than_numbers() const {
   const bool decimal_comma = decimal_comma_in(fields_.kind());
   std::size_t numbers = 0;
   std::size_t words = 0;
-  for (const std::string& field : fields_) {
+  for (const std::string_view field : fields_) {
     const bool number = is_number_cell(field, decimal_comma);
     numbers += number ? 1 : 0;
     words += !field.empty() && !number ? 1U : 0U;
@@ -358,7 +358,7 @@ bool session::is_across_row() const {
   const bool decimal_comma = decimal_comma_in(fields_.kind());
   // The last field is never empty (split), so a number is among them.
   return role && role != column::notes &&
-         std::all_of(fields_.begin() + 1, fields_.end(), [decimal_comma](const std::string& field) {
+         std::all_of(fields_.begin() + 1, fields_.end(), [decimal_comma](std::string_view field) {
            return field.empty() || is_number_cell(field, decimal_comma);
          });
 }
@@ -393,7 +393,7 @@ bool session::flush_across() {
     cells.clear();
     cells.set_kind(across_kind_);
     for (const across_row& each : across_) {
-      cells.add() = at < each.cells.size() ? each.cells[at] : std::string();
+      cells.add(at < each.cells.size() ? std::string_view(each.cells[at]) : std::string_view());
     }
     row_.clear();
     std::string what = read_named(cells, columns_, across_.front().text, row_);
