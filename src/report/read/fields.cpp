@@ -97,8 +97,9 @@ bool is_gbk_pause(std::string_view cell, std::size_t at) {
 
 // The length of the separator of a cell's numbers at `at`, 0 for none.
 std::size_t pause_at(std::string_view cell, std::size_t at) {
-  if (is_blank(cell[at])) {
-    return 1;
+  // An ASCII byte begins neither 、 of UTF-8 nor that of GBK.
+  if (static_cast<unsigned char>(cell[at]) < 0x80U) {
+    return is_blank(cell[at]) ? 1 : 0;
   }
   if (cell.substr(at, 3) == "\xe3\x80\x81") {
     return 3;
