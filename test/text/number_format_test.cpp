@@ -124,9 +124,10 @@ TEST(General6Sweep, WritesWhatTheStreamWritesForAnyBits) {
 TEST(General6Sweep, WritesWhatTheStreamWritesForWholeNumbers) {
   std::vector<double> values;
   for (int n = -1000; n <= 200000; ++n) {
-    values.push_back(n);
+    values.push_back(static_cast<double>(n));
   }
-  for (double power = 1.0; power < 1e300; power *= 10.0) {
+  for (int exponent = 0; exponent < 300; ++exponent) {
+    const double power = std::pow(10.0, exponent);
     for (const double near : {power - 1.0, power, power + 1.0, 5.0 * power, 999999.0 * power}) {
       values.push_back(near);
       values.push_back(-near);
