@@ -5,6 +5,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "charconv.hpp"
 #include "input_text.hpp"
 #include "report_texts.hpp"
 
@@ -157,6 +158,39 @@ std::string read_positional(const field_list& fields, std::string_view line, row
     }
   }
   return {};
+}
+
+bool read_plain(std::string_view line, row_values& row) {
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t at = 0;
+  std::size_t count = 0;
+  for (;;) {
+    while (at < line.size() && line[at] == ' ') {
+      ++at;
+    }
+    if (at == line.size()) {
+      return count >= 2;
+    }
+    if (!is_digit(line[at])) {
+      return false;
+    }
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ') {
+      if (!is_digit(line[at]) && line[at] != '.') {
+        return false;
+      }
+      ++at;
+    }
+    double value = 0.0;
+    const char* const end = line.data() + at;
+    const auto [stop, error] =
+        charconv::from_chars(line.data() + start, end, value, std::chars_format::general);
+    if (stop != end || error != std::errc()) {
+      return false;
+    }
+    (count == 0 ? row.voltages : row.times).push_back(value);
+    ++count;
+  }
 }
 
 std::string read_named(const field_list& fields, const layout& columns, std::string_view line,

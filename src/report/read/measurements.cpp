@@ -265,6 +265,15 @@ class session {
 };
 
 bool session::take(std::size_t line, std::string_view text) {
+  // After the first drop of a session without a header (a table across
+  // names its columns), once its first column does not count, a line of
+  // plain numbers reads as the steps below would read it.
+  if (drop_ && !columns_.named && counting_ < 0) {
+    row_.clear();
+    if (read_plain(text, row_)) {
+      return add_row(line);
+    }
+  }
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) {
     ++first;
