@@ -70,8 +70,8 @@ doubt_cause unit_slip_shown(const std::vector<row>& rows, const line_ranges& exc
 
 std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line_ranges& excluded,
                                         double correction_coefficient) {
-  // Room for every drop at once, so that the vectors never move: a room
-  // reserved and not filled takes no memory.
+  // Room for every drop at once, so that the vectors never move: the room
+  // reserved and never filled is never touched, and takes no pages.
   std::vector<double> electrons;
   electrons.reserve(rows.size());
   for (const row& each : rows) {
