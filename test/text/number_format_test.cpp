@@ -118,6 +118,34 @@ TEST(General6Sweep, WritesWhatTheStreamWritesForAnyBits) {
   }
 }
 
+// The whole numbers that a warning names as counts, every one up to
+// 200,000, and each side of every power of ten a double holds: printf's %g
+// keeps them exact up to six digits and goes to an exponent beyond.
+TEST(General6Sweep, WritesWhatTheStreamWritesForWholeNumbers) {
+  std::vector<double> values;
+  for (int n = -1000; n <= 200000; ++n) {
+    values.push_back(static_cast<double>(n));
+  }
+  for (int exponent = 0; exponent < 300; ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    for (const double near : {power - 1.0, power, power + 1.0, 5.0 * power, 999999.0 * power}) {
+      values.push_back(near);
+      values.push_back(-near);
+    }
+  }
+  std::size_t differences = 0;
+  for (const double value : values) {
+    std::string text = "<";
+    append_general6(text, value);
+    if (text != "<" + streamed(value)) {
+      ADD_FAILURE() << value << ": " << text << " against " << streamed(value);
+      if (++differences == 10) {
+        return;
+      }
+    }
+  }
+}
+
 struct fixed_case {
   std::string name;
   double value;

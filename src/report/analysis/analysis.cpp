@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "analysis.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,20 +23,35 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
   result.excluded = merged(excluded);
   const line_ranges& left_out = result.excluded;
   result.statistics = summarize(rows, left_out);
+  if (with_quantum) {
+    // The estimate's vectors are the most memory that the report takes:
+    // it is made first, before the doubts are kept, each vector at its
+    // size, and the charges are gone before the rows' indices are made.
+    const auto taking = [&rows, &left_out](const row& each) {
+      return takes_part_in_estimate(each, left_out);
+    };
+    const auto taken = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), taking));
+    {
+      std::vector<double> charges;
+      charges.reserve(taken);
+      for (const row& each : rows) {
+        if (taking(each)) {
+          charges.push_back(each.result.electric_charge);
+        }
+      }
+      result.quantum = estimate_quantum(
+          charges, with_score ? quantum_score_curve::given : quantum_score_curve::left_out);
+    }
+    result.estimate_rows.reserve(taken);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (taking(rows[i])) {
+        result.estimate_rows.push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+  }
   result.doubtful = doubtful_rows(rows, left_out, constants.correction_coefficient);
   result.guard = guard_result(rows, result.doubtful, left_out, constants);
   result.own_differences = check_own_results(rows, own, constants);
-  if (with_quantum) {
-    std::vector<double> charges;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (takes_part_in_estimate(rows[i], left_out)) {
-        charges.push_back(rows[i].result.electric_charge);
-        result.estimate_rows.push_back(i);
-      }
-    }
-    result.quantum = estimate_quantum(
-        charges, with_score ? quantum_score_curve::given : quantum_score_curve::left_out);
-  }
   if (result.quantum.peak) {
     const std::vector<std::int32_t>& counts = result.quantum.peak->counts;
     for (std::size_t i = 0; i < counts.size(); ++i) {

@@ -7,6 +7,7 @@
 #define OILDROP_REPORT_ANALYSIS_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "apparatus.hpp"
@@ -32,9 +33,11 @@ struct analysis {
   std::vector<own_difference> own_differences;
   // estimate_quantum of the charges of the rows that takes_part_in_estimate
   // takes, whatever their count, in their order: the quantum's counts and
-  // flags are theirs, drop i being the row rows[estimate_rows[i]].
+  // flags are theirs, drop i being the row rows[estimate_rows[i]]: an
+  // index of 32 bits, half the memory, since a session's rows (64 bytes
+  // each) are far fewer than 2^32.
   quantum_estimate quantum;
-  std::vector<std::size_t> estimate_rows;
+  std::vector<std::uint32_t> estimate_rows;
   // With a peak: how many of its counts are the `number` of their row; 0
   // without one.
   std::size_t agreeing = 0;

@@ -70,7 +70,10 @@ doubt_cause unit_slip_shown(const std::vector<row>& rows, const line_ranges& exc
 
 std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line_ranges& excluded,
                                         double correction_coefficient) {
+  // Room for every drop at once, so that the vectors never move: the room
+  // reserved and never filled is never touched, and takes no pages.
   std::vector<double> electrons;
+  electrons.reserve(rows.size());
   for (const row& each : rows) {
     if (is_counted(each, excluded)) {
       electrons.push_back(each.result.electron);
@@ -80,6 +83,9 @@ std::vector<doubtful_row> doubtful_rows(const std::vector<row>& rows, const line
   if (electrons.empty()) {
     return doubtful;
   }
+  // A drop is at most two kinds of doubtful: a count that cannot be
+  // decided is never between two counts.
+  doubtful.reserve(2 * electrons.size());
   const double middle = median(electrons);
   std::transform(electrons.begin(), electrons.end(), electrons.begin(),
                  [middle](double electron) { return std::fabs(electron - middle); });

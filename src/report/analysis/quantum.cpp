@@ -202,7 +202,9 @@ second_pass_drops binned_drops(const std::vector<double>& charges, const search_
   std::vector<long long> distinct = bins;
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  distinct.shrink_to_fit();
   second_pass_drops drops;
+  drops.of_drop.reserve(bins.size());
   for (const long long bin : distinct) {
     drops.ln_charges.push_back(static_cast<double>(bin) * grid.step);
   }
@@ -239,6 +241,7 @@ quantum_guards second_pass(const second_pass_drops& drops, const search_grid& gr
   }
   quantum_guards guards{};
   guards.noise = weighted_noise / mass;
+  guards.off.reserve(drops.of_drop.size());
   for (const std::size_t bin : drops.of_drop) {
     guards.off.push_back(off[bin] / mass);
   }
@@ -319,9 +322,13 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned,
     result.reasons.push_back(quantum_reason::charge_not_positive);
     return result;
   }
-  std::vector<double> sorted = charges;
-  std::sort(sorted.begin(), sorted.end());
-  const std::optional<search_grid> grid = make_grid(sorted);
+  std::optional<search_grid> grid;
+  {
+    // Gone before the scores' vectors are made.
+    std::vector<double> sorted = charges;
+    std::sort(sorted.begin(), sorted.end());
+    grid = make_grid(sorted);
+  }
   if (!grid) {
     result.reasons.push_back(quantum_reason::counts_too_large);
     return result;

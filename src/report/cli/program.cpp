@@ -11,7 +11,6 @@
 #include <istream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -40,6 +39,8 @@ namespace oildrop::report {
 using text::escape_unprintable;
 using text::quote_if_needed;
 
+using text::append_general6;
+using text::append_integer;
 using text::append_shortest;
 
 namespace {
@@ -169,30 +170,65 @@ bool excluded_lines_hold_drops(const report_options& options, const std::vector<
   return false;
 }
 
-// Says why `doubt` deserves a second look, and what to do, in one write:
-// standard error is unbuffered, and a session of a million drops may have
-// thousands of warnings.
-void warn(std::ostream& standard_error, const std::string& place, const doubtful_row& doubt) {
-  std::ostringstream text;
-  std::ostream& warning = complain(text, place) << "warning: ";
+// Warnings are gathered into blocks of about this many bytes.
+constexpr std::size_t warning_block = std::size_t{64} << 10U;
+
+// Appends to `out` the line that says why `doubt` deserves a second look,
+// and what to do, about the session named `where` (as a message shows it).
+void append_warning(std::string& out, const std::string& where, const doubtful_row& doubt) {
+  out += program_name;
+  out += ": ";
+  out += where;
+  out += ':';
+  append_integer(out, doubt.line);
+  out += ": warning: ";
   if (doubt.why == doubtful_row::kind::undecidable_count) {
-    warning << "a count this large cannot be decided: "
-            << (doubt.from_timings ? "from the spread of its timings" : "at 1 % in the fall time")
-            << " the charge is uncertain by " << doubt.measure
-            << " elementary charges -- a smaller drop (a higher balancing voltage) gives a "
-               "count that can be";
+    out += "a count this large cannot be decided: ";
+    out += doubt.from_timings ? "from the spread of its timings" : "at 1 % in the fall time";
+    out += " the charge is uncertain by ";
+    append_general6(out, doubt.measure);
+    out +=
+        " elementary charges -- a smaller drop (a higher balancing voltage) gives a count that "
+        "can be";
   } else if (doubt.why == doubtful_row::kind::outlier) {
-    warning << "electron lies " << doubt.measure
-            << " median absolute deviations from the median -- check the line for a typo";
+    out += "electron lies ";
+    append_general6(out, doubt.measure);
+    out += " median absolute deviations from the median -- check the line for a typo";
   } else {
-    const double below = std::floor(doubt.measure);
-    warning << "the charge is " << doubt.measure << " elementary charges, between the counts "
-            << below << " and " << below + 1.0
-            << ", so that neither is sure -- check the line for a typo, and the apparatus "
-               "constants";
+    // Only a count that can be decided lies between two, and none above 33
+    // can (doubts.hpp): the two are small whole numbers, which %g writes as
+    // an integer is written.
+    const auto below = static_cast<long long>(std::floor(doubt.measure));
+    out += "the charge is ";
+    append_general6(out, doubt.measure);
+    out += " elementary charges, between the counts ";
+    append_integer(out, below);
+    out += " and ";
+    append_integer(out, below + 1);
+    out += ", so that neither is sure -- check the line for a typo, and the apparatus constants";
   }
-  warning << "; --exclude " << doubt.line << " leaves it out\n";
-  standard_error << text.str();
+  out += "; --exclude ";
+  append_integer(out, doubt.line);
+  out += " leaves it out\n";
+}
+
+// Writes the warnings of `doubtful` about the session named `where`, in
+// blocks of about warning_block bytes, each in one write: standard error
+// is unbuffered, and a session of a million drops may have hundreds of
+// thousands of warnings.
+void warn(std::ostream& standard_error, const std::string& where,
+          const std::vector<doubtful_row>& doubtful) {
+  std::string block;
+  for (const doubtful_row& doubt : doubtful) {
+    append_warning(block, where, doubt);
+    if (block.size() >= warning_block) {
+      standard_error << block;
+      block.clear();
+    }
+  }
+  if (!block.empty()) {
+    standard_error << block;
+  }
 }
 
 // The session to read: standard input, or its file opened into `file`; none,
@@ -312,10 +348,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
       analyze(rows, constants, options.excluded, !csv_alone, session.own, figure);
   // Warnings, not faults: the report is still written, and the status is
   // still 0, but a reader of the terminal learns which drops to recheck.
-  for (const doubtful_row& doubt : found.doubtful) {
-    warn(standard_error, quote_if_needed(options.session) + ':' + std::to_string(doubt.line),
-         doubt);
-  }
+  warn(standard_error, quote_if_needed(options.session), found.doubtful);
   write_own_warnings(standard_error,
                      std::string(program_name) + ": " + quote_if_needed(options.session),
                      found.own_differences);

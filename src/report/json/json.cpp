@@ -164,45 +164,70 @@ json summary_object(const summary& statistics, const result_guard& guard) {
   return object;
 }
 
-// Writes the warnings as the next member, one at a time: a session may
-// have a warning for most of its drops, and a document of them all would
-// take some 400 bytes each.
+// `value` as JSON writes it: true or false.
+std::string_view json_bool(bool value) {
+  constexpr std::array<std::string_view, 2> words = {"false", "true"};
+  return words[static_cast<std::size_t>(value)];
+}
+
+// Writes the warnings as the next member, gathered as the rows are and
+// each as nlohmann/json would dump it: a session may have a warning for
+// most of its drops, and a document of them all would take some 400 bytes
+// each.
 void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubtful) {
-  output << ",\n  \"warnings\": [";
+  std::string text = ",\n  \"warnings\": [";
   const char* between = "";
-  json entry;  // one for every warning, as set_row's for every row
   for (const doubtful_row& doubt : doubtful) {
-    entry["line"] = doubt.line;
-    entry["kind"] = word_of(doubt.why);
-    entry["measure"] = doubt.measure;
-    entry["from_timings"] = doubt.from_timings;
-    output << between << entry.dump();
+    text += between;
+    text += R"({"line":)";
+    text::append_integer(text, doubt.line);
+    text += R"(,"kind":")";
+    text += word_of(doubt.why);
+    text += R"(","measure":)";
+    append_json_number(text, doubt.measure);
+    text += R"(,"from_timings":)";
+    text += json_bool(doubt.from_timings);
+    text += '}';
     between = ",";
+    if (text.size() >= gathered) {
+      output << text;
+      text.clear();
+    }
   }
-  output << ']';
+  output << text << ']';
 }
 
 // Writes the differences of the student's own results from the report's
-// as the next member.
+// as the next member, as write_warnings writes the warnings.
 void write_own_differences(std::ostream& output, const std::vector<own_difference>& differences) {
-  output << ",\n  \"own_results\": [";
+  std::string text = ",\n  \"own_results\": [";
   const char* between = "";
-  json entry;
   for (const own_difference& difference : differences) {
-    entry["line"] = difference.line;
-    entry["quantity"] = word_of(difference.what);
-    entry["own"] = difference.own;
-    entry["computed"] = difference.computed;
-    entry["cause"] = word_of(difference.cause);
+    text += between;
+    text += R"({"line":)";
+    text::append_integer(text, difference.line);
+    text += R"(,"quantity":")";
+    text += word_of(difference.what);
+    text += R"(","own":)";
+    append_json_number(text, difference.own);
+    text += R"(,"computed":)";
+    append_json_number(text, difference.computed);
+    text += R"(,"cause":")";
+    text += word_of(difference.cause);
+    text += R"(","charge_constant":)";
     if (difference.cause == own_cause::charge_constant) {
-      entry["charge_constant"] = difference.charge_constant;
+      append_json_number(text, difference.charge_constant);
     } else {
-      entry["charge_constant"] = nullptr;
+      text += "null";
     }
-    output << between << entry.dump();
+    text += '}';
     between = ",";
+    if (text.size() >= gathered) {
+      output << text;
+      text.clear();
+    }
   }
-  output << ']';
+  output << text << ']';
 }
 
 // Writes `value` as the next member, `key`, of the outermost object.
@@ -310,7 +335,7 @@ void write_peak(std::ostream& output, const std::vector<row>& rows, const analys
   object_writer object(output);
   write_peak_head(object, estimate);
   write_numbers(object.key("lines"), session.estimate_rows,
-                [&rows](std::size_t at) { return std::to_string(rows[at].drop.line); });
+                [&rows](std::uint32_t at) { return std::to_string(rows[at].drop.line); });
   object.member("doubted", doubted_array(doubted_drops(rows, session)));
   object.member("rivals", rivals_array(peak));
   const bool decided = estimate.status != quantum_status::cannot_decide;

@@ -101,7 +101,7 @@ class reading {
       return true;  // separators alone, or a table's rule
     }
     const auto filled = std::find_if(fields_.begin(), fields_.end(),
-                                     [](const std::string& field) { return !field.empty(); });
+                                     [](std::string_view field) { return !field.empty(); });
     if (!header_ && result_.charges.empty() && !begins_like_number(*filled)) {
       return caption_line(line);
     }
@@ -152,7 +152,7 @@ class reading {
   }
 
   bool take_bare(std::size_t line, std::string_view text) {
-    const auto filled = [](const std::string& field) { return !field.empty(); };
+    const auto filled = [](std::string_view field) { return !field.empty(); };
     const auto first = std::find_if(fields_.begin(), fields_.end(), filled);
     if (std::find_if(first + 1, fields_.end(), filled) != fields_.end()) {
       return fail(line, quoted(text) +
@@ -164,7 +164,7 @@ class reading {
 
   bool take_row(std::size_t line, std::string_view text) {
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-      const std::string& cell = fields_[i];
+      const std::string_view cell = fields_[i];
       if (i == charge_at_ || cell.empty()) {
         continue;
       }
@@ -204,7 +204,7 @@ class reading {
 
   [[nodiscard]] std::string fields_text() const {
     std::string text;
-    for (const std::string& field : fields_) {
+    for (const std::string_view field : fields_) {
       text += text.empty() ? "" : ", ";
       text += field;
     }

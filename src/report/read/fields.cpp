@@ -97,8 +97,9 @@ bool is_gbk_pause(std::string_view cell, std::size_t at) {
 
 // The length of the separator of a cell's numbers at `at`, 0 for none.
 std::size_t pause_at(std::string_view cell, std::size_t at) {
-  if (is_blank(cell[at])) {
-    return 1;
+  // An ASCII byte begins neither 、 of UTF-8 nor that of GBK.
+  if (static_cast<unsigned char>(cell[at]) < 0x80U) {
+    return is_blank(cell[at]) ? 1 : 0;
   }
   if (cell.substr(at, 3) == "\xe3\x80\x81") {
     return 3;
@@ -182,13 +183,22 @@ parsed parse_number(std::string_view field, std::string_view units, bool decimal
 
 }  // namespace
 
-std::string& field_list::add() {
+void field_list::add(std::string_view cell) {
   if (count_ == fields_.size()) {
-    fields_.emplace_back();
+    fields_.push_back(cell);
+  } else {
+    fields_[count_] = cell;
   }
-  std::string& field = fields_[count_++];
-  field.clear();
-  return field;
+  ++count_;
+}
+
+std::string& field_list::room() {
+  if (rooms_used_ == rooms_.size()) {
+    rooms_.emplace_back();
+  }
+  std::string& room = rooms_[rooms_used_++];
+  room.clear();
+  return room;
 }
 
 namespace {
@@ -207,17 +217,19 @@ class splitter {
       at = skip(at + 1);
     }
     while (at < line_.size()) {
-      std::string& field = fields.add();
       if (line_[at] == '"') {
+        std::string& field = fields.room();
         std::string fault = quoted_cell(at, field);
         if (!fault.empty()) {
           return fault;
         }
+        fields.add(field);
       } else {
-        plain_cell(at, field);
-        if (only_ == '\0' && is_unit_alone(field) && fields.size() > 1 &&
-            begins_like_number(fields[fields.size() - 2])) {
-          fields.drop_last();
+        const std::string_view field = plain_cell(at);
+        // A unit alone after a number is part of that number's cell.
+        if (only_ != '\0' || !is_unit_alone(field) || fields.empty() ||
+            !begins_like_number(fields.back())) {
+          fields.add(field);
         }
       }
       at = skip(at);
@@ -254,9 +266,9 @@ class splitter {
     return {};
   }
 
-  // Reads the cell at `at` into `field` without the white space after it,
-  // moving `at` to its end.
-  void plain_cell(std::size_t& at, std::string& field) const {
+  // The cell at `at` without the white space after it, moving `at` to its
+  // end.
+  std::string_view plain_cell(std::size_t& at) const {
     const std::size_t start = at;
     while (at < line_.size() && !ends_cell(line_[at])) {
       ++at;
@@ -265,7 +277,7 @@ class splitter {
     while (end > start && is_space(line_[end - 1])) {
       --end;
     }
-    field.assign(line_.substr(start, end - start));
+    return line_.substr(start, end - start);
   }
 
   std::string_view line_;
@@ -292,7 +304,7 @@ std::string split(std::string_view line, field_list& fields) {
   }
   if (kind == separator::bars && !fields.empty() &&
       std::all_of(fields.begin(), fields.end(),
-                  [](const std::string& field) { return field.empty() || is_rule(field); })) {
+                  [](std::string_view field) { return field.empty() || is_rule(field); })) {
     fields.clear();
   }
   return {};

@@ -7,6 +7,7 @@
 #define OILDROP_REPORT_FIELDS_HPP
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,28 +17,39 @@ namespace oildrop::report {
 // What separates the cells of a line: white space, or one character.
 enum class separator { blanks, commas, semicolons, tabs, bars };
 
-// The cells of a line, kept from line to line, so that once the first
-// lines are read, a line allocates nothing.
+// The cells of a line: views into the line itself, or into rooms of the
+// list's own for the quoted cells, whose doubled quotes are one. The list
+// is kept from line to line, so that once the first lines are read, a line
+// allocates nothing.
 class field_list {
  public:
-  void clear() { count_ = 0; }
-  // A cell more, empty, to be read into.
-  std::string& add();
+  void clear() {
+    count_ = 0;
+    rooms_used_ = 0;
+  }
+  // A cell more, `cell`, which must stay valid as long as the list is read.
+  void add(std::string_view cell);
+  // A room of the list's own, empty, for a cell to be read into and then
+  // added; it stays valid until the list is cleared.
+  std::string& room();
   void drop_last() { --count_; }
   void set_kind(separator kind) { kind_ = kind; }
   [[nodiscard]] separator kind() const { return kind_; }
 
   [[nodiscard]] std::size_t size() const { return count_; }
   [[nodiscard]] bool empty() const { return count_ == 0; }
-  [[nodiscard]] const std::string& operator[](std::size_t at) const { return fields_[at]; }
-  [[nodiscard]] std::string& operator[](std::size_t at) { return fields_[at]; }
-  [[nodiscard]] const std::string& back() const { return fields_[count_ - 1]; }
+  [[nodiscard]] std::string_view operator[](std::size_t at) const { return fields_[at]; }
+  [[nodiscard]] std::string_view back() const { return fields_[count_ - 1]; }
   [[nodiscard]] auto begin() const { return fields_.begin(); }
   [[nodiscard]] auto end() const { return fields_.begin() + static_cast<std::ptrdiff_t>(count_); }
 
  private:
-  std::vector<std::string> fields_;  // the first count_ are the line's
+  std::vector<std::string_view> fields_;  // the first count_ are the line's
   std::size_t count_ = 0;
+  // A deque, whose strings never move as it grows, so that the views into
+  // them stay valid.
+  std::deque<std::string> rooms_;  // the first rooms_used_ are the line's
+  std::size_t rooms_used_ = 0;
   separator kind_ = separator::blanks;
 };
 

@@ -5,6 +5,7 @@
 #include <numeric>
 #include <system_error>
 
+#include "charconv.hpp"
 #include "input_text.hpp"
 #include "report_texts.hpp"
 
@@ -79,7 +80,7 @@ std::string unknown_caption(const captioned_column& captioned, std::size_t at,
 }
 
 // Reads the cell `cell` of the column `captioned` into `row`.
-std::string read_named_cell(const captioned_column& captioned, const std::string& cell,
+std::string read_named_cell(const captioned_column& captioned, std::string_view cell,
                             const field_list& fields, std::string_view line, row_values& row) {
   switch (*captioned.role) {
     case column::drop:
@@ -124,13 +125,13 @@ std::string read_named_cell(const captioned_column& captioned, const std::string
 layout layout_of(const field_list& fields) {
   layout named;
   named.named = true;
-  for (const std::string& caption : fields) {
+  for (const std::string_view caption : fields) {
     const bool unit = fields.kind() == separator::blanks && !named.columns.empty() &&
-                      (caption.front() == '(' || caption.front() == '[' || caption.front() == '/');
+                      caption.find_first_of("([/") == 0;
     if (unit) {
-      named.columns.back().caption += ' ' + caption;
+      named.columns.back().caption.append(1, ' ').append(caption);
     } else {
-      named.columns.push_back({std::nullopt, 1.0, caption});
+      named.columns.push_back({std::nullopt, 1.0, std::string(caption)});
     }
   }
   for (captioned_column& each : named.columns) {
@@ -159,6 +160,39 @@ std::string read_positional(const field_list& fields, std::string_view line, row
   return {};
 }
 
+bool read_plain(std::string_view line, row_values& row) {
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t at = 0;
+  std::size_t count = 0;
+  for (;;) {
+    while (at < line.size() && line[at] == ' ') {
+      ++at;
+    }
+    if (at == line.size()) {
+      return count >= 2;
+    }
+    if (!is_digit(line[at])) {
+      return false;
+    }
+    const std::size_t start = at;
+    while (at < line.size() && line[at] != ' ') {
+      if (!is_digit(line[at]) && line[at] != '.') {
+        return false;
+      }
+      ++at;
+    }
+    double value = 0.0;
+    const char* const end = line.data() + at;
+    const auto [stop, error] =
+        charconv::from_chars(line.data() + start, end, value, std::chars_format::general);
+    if (stop != end || error != std::errc()) {
+      return false;
+    }
+    (count == 0 ? row.voltages : row.times).push_back(value);
+    ++count;
+  }
+}
+
 std::string read_named(const field_list& fields, const layout& columns, std::string_view line,
                        row_values& row) {
   // A field past the captions could be a timing: it is not left out unread.
@@ -169,7 +203,7 @@ std::string read_named(const field_list& fields, const layout& columns, std::str
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const captioned_column& captioned = columns.columns[i];
-    const std::string& cell = fields[i];
+    const std::string_view cell = fields[i];
     if (!captioned.role) {
       // Anything like a number ("0.92%" too) is a value that no role takes.
       if (!cell.empty() &&

@@ -86,6 +86,15 @@ struct row_values {
 [[nodiscard]] std::string read_positional(const field_list& fields, std::string_view line,
                                           row_values& row);
 
+// Reads `line` into `row`, which is clear, where it is plain decimals
+// alone, without a header: digits with an optional point, each beginning
+// with a digit, separated by spaces, at least two, each a double in range;
+// their values are then those that split() and read_positional give, and
+// it returns true. Returns false, `row` then unspecified, for any other
+// line, which those read: most lines of a long session are plain, and are
+// read at once.
+[[nodiscard]] bool read_plain(std::string_view line, row_values& row);
+
 // Reads `fields`, the cells of `line`, by the columns of `columns` into
 // `row`, which is clear: an empty cell is a value not given, a row with no
 // value at all is left empty for the caller to name, and a number under a

@@ -277,6 +277,15 @@ class session {
 };
 
 bool session::take(std::size_t line, std::string_view text) {
+  // After the first drop of a session without a header (a table across
+  // names its columns), once its first column does not count, a line of
+  // plain numbers reads as the steps below would read it.
+  if (drop_ && !columns_.named && counting_ < 0) {
+    row_.clear();
+    if (read_plain(text, row_)) {
+      return add_row(line);
+    }
+  }
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) {
     ++first;
@@ -300,7 +309,7 @@ bool session::take(std::size_t line, std::string_view text) {
 // Takes the line `line`, whose fields are read into fields_.
 bool session::take_fields(std::size_t line, std::string_view text) {
   const auto filled = std::find_if(fields_.begin(), fields_.end(),
-                                   [](const std::string& field) { return !field.empty(); });
+                                   [](std::string_view field) { return !field.empty(); });
   if (!begins_like_number(*filled) && is_summary_row_word(*filled)) {
     note(line, texts::utf8::summary_row_note_text);
     return true;
@@ -320,7 +329,7 @@ bool session::take_fields(std::size_t line, std::string_view text) {
       return fault(header_line_, std::move(header_what_));
     }
   } else if (std::none_of(fields_.begin(), fields_.end(),
-                          [](const std::string& field) { return begins_like_number(field); })) {
+                          [](std::string_view field) { return begins_like_number(field); })) {
     note_words(line);
     return true;
   }
@@ -336,7 +345,7 @@ bool session::more_words_than_numbers() const {
   const bool decimal_comma = decimal_comma_in(fields_.kind());
   std::size_t numbers = 0;
   std::size_t words = 0;
-  for (const std::string& field : fields_) {
+  for (const std::string_view field : fields_) {
     const bool number = is_number_cell(field, decimal_comma);
     numbers += number ? 1 : 0;
     words += !field.empty() && !number ? 1U : 0U;
@@ -374,7 +383,7 @@ bool session::is_across_row() const {
   const bool decimal_comma = decimal_comma_in(fields_.kind());
   // The last field is never empty (split), so a number is among them.
   return role && role != column::notes &&
-         std::all_of(fields_.begin() + 1, fields_.end(), [decimal_comma](const std::string& field) {
+         std::all_of(fields_.begin() + 1, fields_.end(), [decimal_comma](std::string_view field) {
            return field.empty() || is_number_cell(field, decimal_comma);
          });
 }
@@ -411,7 +420,7 @@ bool session::flush_across() {
     cells.clear();
     cells.set_kind(across_kind_);
     for (const across_row& each : across_) {
-      cells.add() = at < each.cells.size() ? each.cells[at] : std::string();
+      cells.add(at < each.cells.size() ? std::string_view(each.cells[at]) : std::string_view());
     }
     row_.clear();
     std::string what = read_named(cells, columns_, across_.front().text, row_);

@@ -352,12 +352,18 @@ void write_own_difference(std::ostream& output, const own_difference& difference
 
 void write_own_warnings(std::ostream& output, const std::string& place,
                         const std::vector<own_difference>& differences) {
+  constexpr std::streamoff block = std::streamoff{1} << 16U;
   std::ostringstream text;
   for (const own_difference& difference : differences) {
-    text.str("");
     text << place << ':' << difference.line << ": warning: ";
     write_own_difference(text, difference);
     text << '\n';
+    if (text.tellp() >= block) {
+      output << text.str();
+      text.str("");
+    }
+  }
+  if (text.tellp() > 0) {
     output << text.str();
   }
 }

@@ -32,8 +32,10 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows, const
 void write_own_difference(std::ostream& output, const own_difference& difference);
 
 // Writes a line for each of `differences` in turn, "PLACE:LINE: warning: "
-// and write_own_difference's words, each line in one write, as standard
-// error is unbuffered. `place` is the message's start, such as
+// and write_own_difference's words, gathered into blocks of about 64 KB,
+// each in one write, as standard error is unbuffered and a session may
+// have a difference on most of its rows. `place` is the message's start,
+// such as
 // "oildrop-report: session.csv".
 void write_own_warnings(std::ostream& output, const std::string& place,
                         const std::vector<own_difference>& differences);

@@ -5,7 +5,9 @@
 // the values that no session gives.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -140,6 +142,55 @@ TEST(JsonReport, NamesTheOwnResultsThatDifferAndTheResultWithheld) {
                              R"("doubtful_drops":0,"counted":0,"cause":"none",)"
                              R"("median_quotient":null}})"))
       << given.str();
+}
+
+// The warnings and the differences of the student's own results, enough
+// of each to be written in several blocks, each entry as nlohmann/json
+// dumps the object of its members.
+TEST(JsonReport, WritesEachWarningAndOwnResultAsItsObjectDumps) {
+  oildrop::report::analysis session;
+  nlohmann::ordered_json warnings = nlohmann::ordered_json::array();
+  nlohmann::ordered_json own = nlohmann::ordered_json::array();
+  const doubtful_row::kind kinds[] = {doubtful_row::kind::undecidable_count,
+                                      doubtful_row::kind::outlier,
+                                      doubtful_row::kind::between_counts};
+  for (std::size_t i = 0; i < 3000; ++i) {
+    const doubtful_row doubt{i + 1, kinds[i % 3], 0.1 * static_cast<double>(i) + 1.0 / 3.0,
+                             i % 2 == 0};
+    session.doubtful.push_back(doubt);
+    nlohmann::ordered_json entry;
+    entry["line"] = doubt.line;
+    entry["kind"] = word_of(doubt.why);
+    entry["measure"] = doubt.measure;
+    entry["from_timings"] = doubt.from_timings;
+    warnings.push_back(entry);
+    const bool constant = i % 2 == 1;
+    const own_difference difference{
+        i + 2,
+        i % 3 == 0 ? own_difference::quantity::count : own_difference::quantity::charge,
+        4.8e-19 * static_cast<double>(i),
+        i % 5 == 0 ? 3.0 : 1.6e-19 / 3.0,
+        constant ? own_cause::charge_constant : own_cause::missing_exponent,
+        7.3e-15 + static_cast<double>(i) * 1e-18};
+    session.own_differences.push_back(difference);
+    nlohmann::ordered_json own_entry;
+    own_entry["line"] = difference.line;
+    own_entry["quantity"] = word_of(difference.what);
+    own_entry["own"] = difference.own;
+    own_entry["computed"] = difference.computed;
+    own_entry["cause"] = word_of(difference.cause);
+    own_entry["charge_constant"] =
+        constant ? nlohmann::ordered_json(difference.charge_constant) : nullptr;
+    own.push_back(own_entry);
+  }
+  std::ostringstream output;
+  oildrop::report::write_json(output, {}, session, "oildrop-report", "1");
+  const std::string written = output.str();
+  const std::string expected_warnings = "\"warnings\": " + warnings.dump() + ",\n";
+  const std::string expected_own = "\"own_results\": " + own.dump() + ",\n";
+  EXPECT_LT(std::size_t{1} << 17U, expected_warnings.size());
+  EXPECT_NE(std::string::npos, written.find(expected_warnings)) << expected_warnings.substr(0, 300);
+  EXPECT_NE(std::string::npos, written.find(expected_own)) << expected_own.substr(0, 300);
 }
 
 // A peak too wide for the second pass has no noise, no guards and no

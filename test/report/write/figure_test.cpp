@@ -296,7 +296,7 @@ TEST_P(FigureOffComb, MarksAndNamesTheDropsOffTheComb) {
   for (std::size_t i = 0; i < GetParam().drops; ++i) {
     rows.push_back(counted_row(i + 1, 1.6e-19 * static_cast<double>(i % kinds + 1),
                                static_cast<std::int32_t>(i % kinds + 1)));
-    session.estimate_rows.push_back(i);
+    session.estimate_rows.push_back(static_cast<std::uint32_t>(i));
   }
   session.quantum.status = quantum_status::cannot_decide;
   session.quantum.peak = oildrop::report::quantum_peak{};

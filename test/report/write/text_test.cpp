@@ -554,7 +554,7 @@ TEST(QuantumSection, NamesTenDoubtedDropsOfEachKindAndCountsTheRest) {
   }
   analysis session = oildrop::report::analyze(rows, {}, {}, false);
   for (std::size_t i = 0; i < 24; ++i) {
-    session.estimate_rows.push_back(i);
+    session.estimate_rows.push_back(static_cast<std::uint32_t>(i));
   }
   session.quantum.status = quantum_status::cannot_decide;
   session.quantum.reasons = {quantum_reason::probability_too_low};
@@ -738,6 +738,23 @@ TEST(OwnWarnings, AreALineForEachDifference) {
   std::ostringstream none;
   oildrop::report::write_own_warnings(none, "oildrop-report: s.csv", {});
   EXPECT_EQ("", none.str());
+}
+
+// Enough warnings for several blocks: every line whole, in order.
+TEST(OwnWarnings, AreEveryLineOfManyInOrder) {
+  std::vector<own_difference> differences;
+  std::string expected;
+  for (std::size_t i = 0; i < 3000; ++i) {
+    own_difference difference = own_words[i % own_words.size()].difference;
+    difference.line = i + 1;
+    differences.push_back(difference);
+    expected += "oildrop-report: s.csv:" + std::to_string(i + 1) +
+                ": warning: " + own_words[i % own_words.size()].words + "\n";
+  }
+  std::ostringstream output;
+  oildrop::report::write_own_warnings(output, "oildrop-report: s.csv", differences);
+  EXPECT_LT(std::size_t{1} << 17U, expected.size());
+  EXPECT_EQ(expected, output.str());
 }
 
 }  // namespace
