@@ -441,10 +441,11 @@ class ChargesFigure(unittest.TestCase):
             path = os.path.join(directory, "figure.svg")
             text = run(["--charges", session])
             with_figure = run(["--charges", "--svg", path, session])
-            self.assertEqual((0, b""), (with_figure.returncode, with_figure.stderr))
+            notes = harness.comment_notes(session, [1]) if caption.startswith("#") else b""
+            self.assertEqual((0, notes), (with_figure.returncode, harness.standard_error(with_figure)))
             self.assertEqual(text.stdout, with_figure.stdout)
             alone = run(["--charges", "--svg", "-", session])
-            self.assertEqual((0, b""), (alone.returncode, alone.stderr))
+            self.assertEqual((0, notes), (alone.returncode, harness.standard_error(alone)))
             with open(path, "rb") as file:
                 self.assertEqual(file.read(), alone.stdout)
             table = run(["--charges", "--csv", session]).stdout.decode().split("\r\n")[1:-1]

@@ -231,6 +231,18 @@ void warn(std::ostream& standard_error, const std::string& where,
   }
 }
 
+// Says the lines of the session `session_name` that `notes` name as left
+// out, in one write: standard error is unbuffered.
+void say_notes(std::ostream& standard_error, const std::string& session_name,
+               const std::vector<read_note>& notes) {
+  std::string said;
+  for (const read_note& note : notes) {
+    said += std::string(program_name) + ": " + quote_if_needed(session_name) + ':' +
+            std::to_string(note.line) + ": " + note.what + '\n';
+  }
+  standard_error << said;
+}
+
 // The session to read: standard input, or its file opened into `file`; none,
 // having said why, when the file cannot be opened.
 std::istream* open_session(const report_options& options, std::istream& standard_input,
@@ -253,6 +265,7 @@ std::istream* open_session(const report_options& options, std::istream& standard
 exit_status run_charges(const report_options& options, std::istream& input,
                         std::ostream& standard_output, std::ostream& standard_error) {
   const charge_session session = read_charges(input);
+  say_notes(standard_error, options.session, session.notes);
   if (!session.error.empty()) {
     std::string where = quote_if_needed(options.session);
     if (session.error_line > 0) {
@@ -309,13 +322,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   const apparatus constants = options.constants.value_or(apparatus{});
   // The rows are made as the session is read, so that no drop is held twice.
   const row_table session = read_rows(*input, constants, options.columns);
-  // The lines left out, in one write: standard error is unbuffered.
-  std::string notes;
-  for (const read_note& note : session.notes) {
-    notes += std::string(program_name) + ": " + quote_if_needed(options.session) + ':' +
-             std::to_string(note.line) + ": " + note.what + '\n';
-  }
-  standard_error << notes;
+  say_notes(standard_error, options.session, session.notes);
   if (!session.error.empty()) {
     std::string where = quote_if_needed(options.session);
     if (session.error_line > 0) {

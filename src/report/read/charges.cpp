@@ -14,6 +14,8 @@
 #include "fields.hpp"
 #include "input_text.hpp"
 #include "layout.hpp"
+#include "notes.hpp"
+#include "report_texts.hpp"
 
 namespace oildrop::report {
 
@@ -91,7 +93,11 @@ class reading {
     while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) {
       ++first;
     }
-    if (first == text.size() || is_comment(text, first)) {
+    if (first == text.size()) {
+      return true;
+    }
+    if (is_comment(text, first)) {
+      add_note(result_.notes, noted_, line, texts::utf8::comment_note_text);
       return true;
     }
     if (std::string what = split(text, fields_); !what.empty()) {
@@ -212,6 +218,7 @@ class reading {
   }
 
   charge_session result_;
+  std::size_t noted_ = 0;  // the notes asked for
   field_list fields_;
   std::optional<layout> header_;
   std::size_t charge_at_ = 0;

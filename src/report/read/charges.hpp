@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "notes.hpp"
+
 namespace oildrop::report {
 
 // A drop's charge and the line it is on.
@@ -24,14 +26,16 @@ struct charge_session {
   // The unit the caption names: "C", "10^-19 C" (any power of ten) or
   // "esu"; empty where it names none or there is no header.
   std::string unit;
+  // The comment lines, in line order, each named.
+  std::vector<read_note> notes;
   // The fault, in UTF-8, and its line (0 for none); empty where all read.
   std::string error;
   std::size_t error_line = 0;
 };
 
 // Reads `input` (opened in binary mode) as the session reader reads its
-// lines (line_reader, ascii_forms), skipping blank lines and comments ('#',
-// "//", '%'). Without a header each line is one number; with one (a first
+// lines (line_reader, ascii_forms), skipping blank lines, and comments ('#',
+// "//", '%') with a note. Without a header each line is one number; with one (a first
 // line of words) the column captioned as a charge (column_names.hpp) holds
 // them, columns of drop labels and notes being read past, and a number
 // under any other caption is a fault. A charge that is not a positive

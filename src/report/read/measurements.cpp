@@ -26,8 +26,6 @@ namespace {
 constexpr char after_across_text[] =
     "a row of values after a table whose drops run across its columns -- give the session as "
     "one table";
-// The notes named one by one; more would only bury the report.
-constexpr std::size_t notes_named = 100;
 // Whether the line whose first character but white space is at `first` is
 // a comment: '#' (but "#" as a cell of its own: a drop's caption), "//" or
 // '%'.
@@ -154,12 +152,7 @@ class session {
   bool flush_across();
 
   void note(std::size_t line, std::string what) {
-    if (notes_ < notes_named) {
-      result_.notes.push_back({line, std::move(what)});
-    } else if (notes_ == notes_named) {
-      result_.notes.push_back({line, texts::utf8::more_notes_text});
-    }
-    ++notes_;
+    add_note(result_.notes, notes_, line, std::move(what));
   }
 
   // An unfinished header followed by another line of words was a title.

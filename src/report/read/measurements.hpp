@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "column_names.hpp"
+#include "notes.hpp"
 
 namespace oildrop::report {
 
@@ -38,14 +39,6 @@ struct own_results {
   double charge = std::numeric_limits<double>::quiet_NaN();
   double count = std::numeric_limits<double>::quiet_NaN();
   double per_count = std::numeric_limits<double>::quiet_NaN();  // as `charge`
-};
-
-// A line read but not taken as a drop (a title, a comment, a repeated
-// header, a row of means), said on standard error so that none is dropped
-// in silence.
-struct read_note {
-  std::size_t line;  // counted from 1
-  std::string what;  // what the line is and why it was left out
 };
 
 // What reading a session gave: its measurements, or the first fault found.

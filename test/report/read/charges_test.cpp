@@ -24,10 +24,29 @@ struct charges_case {
   std::vector<std::pair<std::size_t, double>> charges;  // line and charge, if it reads
   std::string unit{};
   std::size_t error_line = 0;
-  std::string error{};  // the message's start, if it does not
+  std::string error{};               // the message's start, if it does not
+  std::vector<std::size_t> noted{};  // the lines named as skipped
 };
 
 class ReadCharges : public testing::TestWithParam<charges_case> {};
+
+// `count` lines of a comment.
+std::string comment_lines(std::size_t count) {
+  std::string lines;
+  for (std::size_t i = 0; i < count; ++i) {
+    lines += "# again\n";
+  }
+  return lines;
+}
+
+// The lines 1 to `last`.
+std::vector<std::size_t> lines_up_to(std::size_t last) {
+  std::vector<std::size_t> lines(last);
+  for (std::size_t i = 0; i < last; ++i) {
+    lines[i] = i + 1;
+  }
+  return lines;
+}
 
 TEST_P(ReadCharges, ReadsThisOrNamesTheFault) {
   const charges_case& each = GetParam();
@@ -41,13 +60,22 @@ TEST_P(ReadCharges, ReadsThisOrNamesTheFault) {
   EXPECT_EQ(each.unit, result.unit);
   EXPECT_EQ(each.error, result.error.substr(0, each.error.size())) << result.error;
   EXPECT_EQ(each.error_line, result.error_line);
+  std::vector<std::size_t> noted;
+  for (const oildrop::report::read_note& note : result.notes) {
+    noted.push_back(note.line);
+  }
+  EXPECT_EQ(each.noted, noted);
 }
 
 const std::vector<charges_case> forms = {
     {"OneALine", "1.6\n3.2\n", {{1, 1.6}, {2, 3.2}}},
     {"BlanksCommentsAndRules",
      "# a title\n\n   \n% matlab\n// c\n1.6\n,,,\n\t4.8\n",
-     {{6, 1.6}, {8, 4.8}}},
+     {{6, 1.6}, {8, 4.8}},
+     "",
+     0,
+     "",
+     {1, 4, 5}},
     {"CrLineEnds", "1.6\r\n3.2\r\n", {{1, 1.6}, {2, 3.2}}},
     {"Exponents", "1.6e-19\n3.2E-19\n", {{1, 1.6e-19}, {2, 3.2e-19}}},
     {"FullWidthDigits", "\xef\xbc\x91.6\n", {{1, 1.6}}},
@@ -69,7 +97,7 @@ const std::vector<charges_case> forms = {
     {"CaptionWithBlanksInItsBrackets", "q ( C ),note\n1.6e-19,x\n", {{2, 1.6e-19}}, "C"},
     {"CaptionWithAnUnopenedBracket", "q/C),note\n1.6e-19,x\n", {{2, 1.6e-19}}},
     {"CaptionWithBlankBrackets", "q ( ),note\n1.6,x\n", {{2, 1.6}}},
-    {"HashAloneIsAComment", "#\n1.6\n", {{2, 1.6}}},
+    {"HashAloneIsAComment", "#\n1.6\n", {{2, 1.6}}, "", 0, "", {1}},
     {"HashAsTheDropsCaption", "#,q\n1,1.6\n", {{2, 1.6}}},
     {"EmptyNoteBeforeTheCharge", "note,q\n,1.6\n", {{2, 1.6}}},
     {"CaptionInAnotherUnit", "q (a.u.)\n1.6\n", {{2, 1.6}}},
@@ -105,7 +133,9 @@ const std::vector<charges_case> faults = {
     {"EmptyChargeBeforeANote", "q,note\n,x\n", {}, "", 2, "no charge in \",x\""},
     {"RowShorterThanTheHeader", "note,q\nx\n", {}, "", 2, "no charge in \"x\""},
     {"Empty", "", {}, "", 0, "no charge in the session"},
-    {"CommentsAlone", "# q\n", {}, "", 0, "no charge in the session"},
+    {"CommentsAlone", "# q\n", {}, "", 0, "no charge in the session", {1}},
+    // The first hundred named, the next said to stand for more.
+    {"ManyComments", comment_lines(102) + "1.6\n", {{103, 1.6}}, "", 0, "", lines_up_to(101)},
     {"HeaderAlone", "q (C)\n", {}, "C", 0, "no charge in the session"},
     {"TooLong", std::string(5000, '1') + "\n", {}, "", 1, "line longer than 4096 bytes"},
     {"HalfACharacter",
