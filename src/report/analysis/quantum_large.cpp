@@ -62,15 +62,11 @@ struct lattice_counts {
   double strays = 0.0;
 };
 
-// A bin whose charge is below this times the largest trial quantum holds
-// stray drops only (the factor of a drop at x < 1/4 is the stray
-// probability to the last bit).
-constexpr double stray_only_below = 0.25;
-
 lattice_counts bin_charges(const std::vector<double>& charges, const search_grid& grid) {
-  // Bins at or above `lowest` are scored; their x reaches at least 1/4.
-  const auto lowest = static_cast<std::int64_t>(
-      std::ceil(static_cast<double>(grid.points - 1) + std::log(stray_only_below) / grid.step));
+  // Bins at or above `lowest` are scored: at the first point their x is at
+  // least stray_only_below; the others are strays at every point.
+  const auto lowest =
+      static_cast<std::int64_t>(std::ceil(std::log(stray_only_below) / grid.step));
   std::vector<std::int64_t> indices;
   lattice_counts bins;
   for (const double charge : charges) {
@@ -99,10 +95,10 @@ long long bin_of(double charge, const search_grid& grid) {
 // With D = k - g + (G - 1), the term of bin k at point g depends on D
 // alone, so that L_j(u_g) = sum over k of count_k kernel_j[k + (G - 1 -
 // g)]: a correlation, taken for two levels at once as the real and
-// imaginary parts of one transform. The largest charge is at least the
-// smallest trial quantum, and the drops at or above the lowest bin scored
-// are within a factor of 230 * 4 of it, so that the transforms are of at
-// most about four times G points.
+// imaginary parts of one transform. The smallest trial quantum is the
+// largest charge over quantum_count_max, and the drops at or above the
+// lowest bin scored are within 4 quantum_count_max of it, so that the
+// transforms are of at most about four times G points.
 std::vector<level_scores> binned_scores(const std::vector<double>& charges, const search_grid& grid,
                                         const noise_table& noise) {
   const lattice_counts bins = bin_charges(charges, grid);

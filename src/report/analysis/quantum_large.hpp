@@ -19,6 +19,11 @@ using level_scores = std::array<double, levels>;
 
 inline constexpr double pi = 3.141592653589793;
 
+// Below this x = q / e a drop's factor is quantum_stray_probability to the
+// last bit at every level (drop_factors): a drop below it times the
+// smallest trial quantum is a stray at every point of the grid.
+inline constexpr double stray_only_below = 0.25;
+
 // The noise levels and what each drop's density needs of them.
 struct noise_table {
   level_scores r{};

@@ -22,9 +22,6 @@ namespace {
 // underflows in between.
 constexpr std::size_t factors_between_rescaling = 16;
 
-// Below this x the factor is the stray probability to the last bit at every
-// level (see drop_factors).
-constexpr double stray_only_below = 0.25;
 
 struct level_products {
   level_scores mantissa{};

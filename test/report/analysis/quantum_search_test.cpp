@@ -229,4 +229,45 @@ TEST(QuantumSearchBinned, TakesAStrayFarBelowAndManyBins) {
   }
 }
 
+// The transforms' score of a binned session, point by point, against the
+// bins scored one by one: a charge of 0.1 e0 is a stray only at the trial
+// quanta above 0.4 e0, and below them enters as any other.
+TEST(BinnedScores, AreThoseOfTheBinsOneByOne) {
+  std::vector<double> charges = charges_of({"Many", 33, 1500, 1, 8, 0.03, 0.0});
+  charges.push_back(0.1 * e0);
+  const double largest = *std::max_element(charges.begin(), charges.end());
+  search_grid grid;
+  grid.u_lo = std::log(largest / oildrop::report::quantum_count_max);
+  grid.step = 1e-3;
+  grid.points = 3400;  // up to 1.3 e0
+  std::vector<long long> bins;
+  for (const double charge : charges) {
+    bins.push_back(oildrop::report::quantum_internal::bin_of(charge, grid));
+  }
+  std::sort(bins.begin(), bins.end());
+  std::vector<long long> distinct;
+  std::vector<std::size_t> weights;
+  for (const long long bin : bins) {
+    if (distinct.empty() || distinct.back() != bin) {
+      distinct.push_back(bin);
+      weights.push_back(0);
+    }
+    ++weights.back();
+  }
+  const oildrop::report::quantum_internal::noise_table noise =
+      oildrop::report::quantum_internal::make_noise_table();
+  const std::vector<level_scores> transformed =
+      oildrop::report::quantum_internal::binned_scores(charges, grid, noise);
+  oildrop::report::quantum_internal::lattice_scorer one_by_one(distinct, weights, grid, noise);
+  ASSERT_EQ(grid.points, transformed.size());
+  double widest = 0.0;
+  for (std::size_t g = 0; g < grid.points; ++g) {
+    const level_scores expected = one_by_one.at(grid, g);
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+      widest = std::max(widest, std::fabs(expected[j] - transformed[g][j]));
+    }
+  }
+  EXPECT_GT(1e-6, widest);
+}
+
 }  // namespace
