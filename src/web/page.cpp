@@ -29,6 +29,7 @@
 #include "fields.hpp"
 #include "figure.hpp"
 #include "input_text.hpp"
+#include "json.hpp"
 #include "labels.hpp"
 #include "measurements.hpp"
 #include "number_format.hpp"
@@ -292,6 +293,13 @@ const char* oildrop_write_csv() {
 const char* oildrop_write_svg() {
   return write_kept([](std::ostream& output, const session& kept) {
     oildrop::report::write_svg(output, kept.rows, kept.analysis);
+  });
+}
+
+const char* oildrop_write_json() {
+  return write_kept([](std::ostream& output, const session& kept) {
+    oildrop::report::write_json(output, kept.rows, kept.analysis, "oildrop-report",
+                                OILDROP_VERSION);
   });
 }
 

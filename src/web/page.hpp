@@ -77,6 +77,12 @@ const char* oildrop_write_text();
 const char* oildrop_write_csv();
 const char* oildrop_write_svg();
 
+// What oildrop-report --json writes of the session last read, with the
+// options of oildrop_apparatus and the lines of oildrop_exclude, byte for
+// byte: the program named oildrop-report, with this build's version. Empty
+// when no session is kept. The bytes stay valid until the next call.
+const char* oildrop_write_json();
+
 // Analyses the session kept again with the lines in `lines` (decimal line
 // numbers separated by white space, each holding a drop) left out, as
 // oildrop-report's --exclude leaves them out; the writers then write that.

@@ -75,6 +75,9 @@ function reportEngine(oildrop) {
     csv() {
       return {csv: written('oildrop_write_csv')};
     },
+    json() {
+      return {json: written('oildrop_write_json')};
+    },
   };
 }
 

@@ -314,6 +314,8 @@ function startReport(oildrop, engine, notebook, apparatus) {
     showFigure(outputs.svg);
     $('csv').removeAttribute('href');
     $('csv').download = `${stem}-report.csv`;
+    $('json').removeAttribute('href');
+    $('json').download = `${stem}-report.json`;
     $('png').removeAttribute('href');
     $('png').download = `${stem}.png`;
     $('busy').hidden = true;
@@ -414,20 +416,23 @@ function startReport(oildrop, engine, notebook, apparatus) {
     }
   });
 
-  // The CSV is made when it is asked for, not with every report.
-  $('csv').addEventListener('click', (event) => {
-    if ($('csv').href) {
-      return;
-    }
-    event.preventDefault();
-    const asked = reports;
-    engine('csv').then(({csv}) => {
-      if (asked === reports) {
-        $('csv').href = blobUrl(csv, 'text/csv');
-        $('csv').click();
+  // The CSV and the JSON are made when they are asked for, not with every
+  // report.
+  for (const [kind, type] of [['csv', 'text/csv'], ['json', 'application/json']]) {
+    $(kind).addEventListener('click', (event) => {
+      if ($(kind).href) {
+        return;
       }
-    }, failed);
-  });
+      event.preventDefault();
+      const asked = reports;
+      engine(kind).then((made) => {
+        if (asked === reports) {
+          $(kind).href = blobUrl(made[kind], type);
+          $(kind).click();
+        }
+      }, failed);
+    });
+  }
   // The figure as PNG, drawn from the SVG shown when it is asked for: twice
   // the SVG's size, for print and slides.
   function drawnPng() {
@@ -457,7 +462,7 @@ function startReport(oildrop, engine, notebook, apparatus) {
       }
     }, failed);
   });
-  for (const link of [$('csv'), $('png')]) {
+  for (const link of [$('csv'), $('json'), $('png')]) {
     link.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' || event.key === ' ') {
         event.preventDefault();

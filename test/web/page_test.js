@@ -99,6 +99,45 @@ function expectCsv(what, expected, actual) {
   }
 }
 
+// The JSON as oildrop-report --json writes it: every key, word, string,
+// integer and line break byte for byte, and every number with a fraction or
+// an exponent as written natively or, where the C libraries' pow, exp and
+// log differ in the last bits (HACKING.md), within 1e-11 of it, relatively:
+// the deviations in percent, differences of near numbers, carry those bits
+// up by two orders. How many numbers differ, and by how much at most, is
+// printed.
+const jsonApart = [];
+function expectJson(what, expected, actual) {
+  const tokens = /"(?:[^"\\]|\\.)*"|-?\d[\d.eE+-]*/g;
+  const lines = (bytes) => Buffer.from(bytes).toString('latin1').split('\n');
+  const want = lines(expected);
+  const got = lines(actual);
+  expectEqual(`${what}: lines`, want.length, got.length);
+  let differing = 0;
+  let widest = 0;
+  for (let i = 0; i < want.length; ++i) {
+    const a = want[i].match(tokens) || [];
+    const b = (got[i] || '').match(tokens) || [];
+    const numeric = (token) => !token.startsWith('"');
+    const shape = (line) => line.replace(tokens, (token) => (numeric(token) ? '#' : token));
+    let close = shape(want[i]) === shape(got[i] || '') && a.length === b.length;
+    for (let at = 0; close && at < a.length; ++at) {
+      if (a[at] === b[at] || !numeric(a[at])) {
+        continue;
+      }
+      const [x, y] = [Number(a[at]), Number(b[at])];
+      const relative = Math.abs(x - y) / Math.max(Math.abs(x), Math.abs(y));
+      close = /[.eE]/.test(a[at]) && /[.eE]/.test(b[at]) && relative <= 1e-11;
+      differing += 1;
+      widest = Math.max(widest, relative);
+    }
+    expectTrue(`${what}: line ${i + 1} is ${JSON.stringify(got[i])}, not ${JSON.stringify(want[i])}`,
+               close);
+  }
+  jsonApart.push(`${what}: ${differing} numbers not as written natively, at most ${
+    widest.toExponential(1)} apart`);
+}
+
 // --- What the native programs write ---------------------------------------
 
 function native(program, args, input) {
@@ -526,18 +565,21 @@ let longestFrameGap = null;
         const $ = (id) => document.getElementById(id);
         const bytes = async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())];
         const csvBefore = $('csv').getAttribute('href');
-        // The click makes the CSV; the download itself is held back.
+        const jsonBefore = $('json').getAttribute('href');
+        // The click makes the CSV or the JSON; the download itself is held
+        // back.
         if (!window.holding) {
           document.addEventListener('click', (event) => {
-            if (event.target.closest('#csv')) {
+            if (event.target.closest('#csv, #json')) {
               event.preventDefault();
             }
           });
           window.holding = true;
         }
         $('csv').click();
+        $('json').click();
         $('console').open = true;
-        while (!$('csv').href || $('table').textContent === '') {
+        while (!$('csv').href || !$('json').href || $('table').textContent === '') {
           await new Promise((resolve) => setTimeout(resolve, 10));
         }
         return {console: $('table').textContent,
@@ -546,7 +588,9 @@ let longestFrameGap = null;
                 status: $('card-status').textContent,
                 summary: [...$('summary').children].map((line) => line.textContent),
                 fault: $('fault').hidden ? '' : $('fault-text').textContent,
-                csvBefore, csv: await bytes($('csv').href), svg: await bytes($('svg').href),
+                csvBefore, csv: await bytes($('csv').href), jsonBefore,
+                json: await bytes($('json').href), jsonName: $('json').download,
+                svg: await bytes($('svg').href),
                 svgName: $('svg').download, focused: document.activeElement.id,
                 announced: $('announce').textContent,
                 figure: $('figure-text').textContent, text: $('session').value};
@@ -570,6 +614,9 @@ let longestFrameGap = null;
     expectReport('the pasted session', expectedReport, report, await shownTable());
     expectEqual('no CSV before it is asked for', '(none)', report.csvBefore ?? '(none)');
     expectCsv('CSV of the pasted session', expectedCsv, report.csv);
+    expectEqual('no JSON before it is asked for', '(none)', report.jsonBefore ?? '(none)');
+    expectJson('JSON of the pasted session',
+               native(options.report, ['--json', options.session]).stdout, report.json);
     expectEqual('SVG of the pasted session', expectedSvg, report.svg);
     expectEqual('focus after the report', 'card', report.focused);
     expectTrue(`the result announced (${report.announced})`,
@@ -751,6 +798,8 @@ let longestFrameGap = null;
     await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
     expectReport('line 17 excluded', excludedReport, report, await shownTable());
+    expectJson('line 17 excluded: the JSON',
+               native(options.report, ['--json', '--exclude', '17'], doubtful).stdout, report.json);
     expectTrue(`the new result announced (${report.announced})`,
                report.announced.includes(reportParts(excludedReport).result.split(',')[0]));
     expectTrue('the switch keeps its focus and is on', await page.evaluate(() =>
@@ -842,6 +891,9 @@ let longestFrameGap = null;
       expectCsv(`${setting.name}: the CSV`,
                 native(options.report, [...setting.args, '--csv', options.session]).stdout,
                 report.csv);
+      expectJson(`${setting.name}: the JSON`,
+                 native(options.report, [...setting.args, '--json', options.session]).stdout,
+                 report.json);
       expectEqual(`${setting.name}: the card names them`,
                   namedLine(wantText) === null ? '' : namedLine(wantText),
                   await page.$eval('#card-apparatus', (line) => (line.hidden ? '' :
@@ -858,9 +910,16 @@ let longestFrameGap = null;
     const ownArgs = settings[settings.length - 1].args;
     // An exclusion with them is oildrop-report's --exclude with them.
     await made(page.click('tr[data-line="5"] .exclude'));
+    await made(page.click('tr[data-line="7"] .exclude'));
+    report = await shownReport();
     expectEqual('an exclusion with the constants typed',
-                native(options.report, [...ownArgs, '--exclude', '5', options.session]).stdout
-                    .toString('utf8'), (await shownReport()).console);
+                native(options.report, [...ownArgs, '--exclude', '5', '--exclude', '7',
+                                        options.session]).stdout.toString('utf8'),
+                report.console);
+    expectJson('an exclusion with the constants typed: the JSON',
+               native(options.report, [...ownArgs, '--json', '--exclude', '5', '--exclude', '7',
+                                       options.session]).stdout, report.json);
+    await made(page.click('tr[data-line="7"] .exclude'));
     await made(page.click('tr[data-line="5"] .exclude'));
     // They outlive a reload, and the report made then uses them.
     await page.reload({waitUntil: 'load'});
@@ -1085,6 +1144,9 @@ let longestFrameGap = null;
                 await page.$eval('#source', (note) => (note.hidden ? '' : note.textContent)));
     expectEqual('name of the figure of the opened session',
                 path.basename(options.session).replace(/\.[^.]*$/, '') + '.svg', report.svgName);
+    expectEqual('name of the JSON of the opened session',
+                path.basename(options.session).replace(/\.[^.]*$/, '') + '-report.json',
+                report.jsonName);
 
     // The screenshots: the report of the doubtful session.
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
@@ -1117,12 +1179,13 @@ let longestFrameGap = null;
   } finally {
     await browser.close();
   }
+  console.log(jsonApart.join('\n'));
   if (failures.length > 0) {
     console.error(failures.join('\n'));
     process.exit(1);
   }
   console.log(`oildrop.html (${size} bytes): the worked drops, the notebook kept over reloads, ` +
-              `the session's report, card, table, warnings, exclusion, CSV and figure, the ` +
+              `the session's report, card, table, warnings, exclusion, CSV, JSON and figure, the ` +
               `marks and the fault are those of the native programs; axe-core finds nothing; ` +
               `the longest gap between frames while 10^5 drops were reported ` +
               `${longestFrameGap} ms; ` +
