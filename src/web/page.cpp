@@ -174,6 +174,77 @@ const char* left_out_text(std::size_t line) {
   return left == left_out.end() ? "" : oildrop::report::label_of(left->reason).text;
 }
 
+// The text report of `kept`, as oildrop-report writes it with the options
+// of oildrop_apparatus.
+void write_page_text(std::ostream& output, const session& kept) {
+  oildrop::report::write_text_report(output, kept.rows, kept.analysis);
+  if (page.constants) {
+    // Every digit, as given, so that the report says which apparatus.
+    std::string named = oildrop::texts::apparatus_label;
+    named += ": charge_constant = ";
+    oildrop::text::append_shortest(named, page.constants->charge_constant);
+    named += ", correction_coefficient = ";
+    oildrop::text::append_shortest(named, page.constants->correction_coefficient);
+    output << named << '\n';
+  }
+}
+
+// `field` as one field of a CSV record (RFC 4180): in double quotes, with
+// its own doubled, where it holds a comma, a double quote or a line end.
+std::string csv_field(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return std::string(field);
+  }
+  std::string quoted = "\"";
+  for (const char each : field) {
+    quoted += each;
+    if (each == '"') {
+      quoted += '"';
+    }
+  }
+  return quoted + '"';
+}
+
+// The page's CSV of `kept`: a header that names each column's unit, then
+// each record of oildrop-report's --csv as it writes it with the row's
+// line before it, then an empty record and the result block, a record for
+// each line of the text report's summary (and the apparatus constants
+// where they were given): its label and, after the first ": ", its value.
+void write_page_csv(std::ostream& output, const session& kept) {
+  std::ostringstream table(std::ios::binary);
+  oildrop::report::write_csv(table, kept.rows);
+  const std::string records = table.str();
+  output << "line,voltage (V),time (s),electric_charge (C),number,electron (C)\r\n";
+  std::size_t at = records.find("\r\n") + 2;
+  for (const oildrop::report::row& each : kept.rows) {
+    const std::size_t end = records.find("\r\n", at);
+    output << each.drop.line << ',' << std::string_view(records).substr(at, end - at) << "\r\n";
+    at = end + 2;
+  }
+  output << "\r\n";
+  std::ostringstream text;
+  write_page_text(text, kept);
+  std::istringstream lines(text.str());
+  std::string line;
+  bool in_summary = false;
+  while (std::getline(lines, line)) {
+    if (line.empty()) {
+      in_summary = true;
+      continue;
+    }
+    if (!in_summary) {
+      continue;
+    }
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) {
+      output << csv_field(line) << "\r\n";
+    } else {
+      output << csv_field(std::string_view(line).substr(0, colon)) << ','
+             << csv_field(std::string_view(line).substr(colon + 2)) << "\r\n";
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -269,26 +340,9 @@ const char* oildrop_charges(const unsigned char* bytes, int length, const char* 
 
 const char* oildrop_write_charges_text() { return give(page.charges_text); }
 
-const char* oildrop_write_text() {
-  return write_kept([](std::ostream& output, const session& kept) {
-    oildrop::report::write_text_report(output, kept.rows, kept.analysis);
-    if (page.constants) {
-      // Every digit, as given, so that the report says which apparatus.
-      std::string named = oildrop::texts::apparatus_label;
-      named += ": charge_constant = ";
-      oildrop::text::append_shortest(named, page.constants->charge_constant);
-      named += ", correction_coefficient = ";
-      oildrop::text::append_shortest(named, page.constants->correction_coefficient);
-      output << named << '\n';
-    }
-  });
-}
+const char* oildrop_write_text() { return write_kept(write_page_text); }
 
-const char* oildrop_write_csv() {
-  return write_kept([](std::ostream& output, const session& kept) {
-    oildrop::report::write_csv(output, kept.rows);
-  });
-}
+const char* oildrop_write_csv() { return write_kept(write_page_csv); }
 
 const char* oildrop_write_svg() {
   return write_kept([](std::ostream& output, const session& kept) {

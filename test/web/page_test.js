@@ -72,26 +72,27 @@ function expectTrue(what, condition) {
   }
 }
 
-// The CSV writes every bit of each charge, and the C libraries' pow may
-// differ in the last bit (HACKING.md gives how often): each record as
-// oildrop-report writes it, but the charge and the electron, which may be
-// up to two and three units in the last place apart, the bounds of
-// web.charge_bits (the electron, a quotient of the charge, adds its own).
+// The page's CSV writes every bit of each charge, and the C libraries' pow
+// may differ in the last bit (HACKING.md gives how often): each record as
+// `expected` has it, but a row's charge and electron, which may be up to two
+// and three units in the last place apart, the bounds of web.charge_bits
+// (the electron, a quotient of the charge, adds its own).
 function expectCsv(what, expected, actual) {
-  const records = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n');
+  const records = (bytes) => Buffer.from(bytes).toString('utf8').split('\r\n');
   const bits = (text) => new BigInt64Array(new Float64Array([Number(text)]).buffer)[0];
   const want = records(expected);
   const got = records(actual);
+  const rowsEnd = want.indexOf('');
   expectEqual(`${what}: records`, want.length, got.length);
   for (let i = 0; i < want.length; ++i) {
     const a = want[i].split(',');
     const b = (got[i] || '').split(',');
     const close = a.length === b.length && a.every((field, at) => {
-      if (i === 0 || ![2, 4].includes(at)) {
+      if (i === 0 || i >= rowsEnd || ![3, 5].includes(at)) {
         return field === b[at];
       }
       const apart = bits(field) - bits(b[at]);
-      const bound = at === 2 ? 2n : 3n;
+      const bound = at === 3 ? 2n : 3n;
       return apart >= -bound && apart <= bound;
     });
     expectTrue(`${what}: record ${i} is ${JSON.stringify(got[i])}, not ${JSON.stringify(want[i])}`,
@@ -148,6 +149,29 @@ function native(program, args, input) {
   return result;
 }
 
+// The page's CSV as oildrop-report's outputs of the same session (`args`,
+// its options and file, or `input`) give it: a header with the units; each
+// record of --csv with the line of its row (--json's) before it; an empty
+// record, then the result block, each line of the text report's summary as
+// its label and its value after ": ", quoted as RFC 4180 quotes a field.
+function pageCsv(args, input) {
+  const records = native(options.report, ['--csv', ...args], input).stdout.toString('utf8')
+      .split('\r\n');
+  const lines = JSON.parse(native(options.report, ['--json', ...args], input).stdout).rows
+      .map((row) => row.line);
+  const text = native(options.report, args, input).stdout.toString('utf8').split('\n');
+  const summary = text.slice(text.indexOf('') + 1).filter((line) => line !== '');
+  const field = (value) => (/[",\r\n]/.test(value) ? `"${value.replace(/"/g, '""')}"` : value);
+  const block = summary.map((line) => {
+    const colon = line.indexOf(': ');
+    return colon < 0 ? field(line) : `${field(line.slice(0, colon))},${field(line.slice(colon + 2))}`;
+  });
+  expectTrue(`the native CSV has a record for each row (${args.join(' ')})`,
+             records.length === lines.length + 2 && records[lines.length + 1] === '');
+  return Buffer.from(['line,voltage (V),time (s),electric_charge (C),number,electron (C)',
+    ...lines.map((line, i) => `${line},${records[i + 1]}`), '', ...block, ''].join('\r\n'));
+}
+
 // The worked drops of the calculator's tests and README.
 const worked = [['200', '20'], ['100', '25'], ['300', '4'], ['1000', '40'], ['-200', '20']];
 const prompts = ['平衡电压voltage=', '下落时间time='];
@@ -163,7 +187,7 @@ expectEqual('drops the native dialogue wrote', worked.length, expectedDrops.leng
 
 const session = fs.readFileSync(options.session);
 const expectedReport = native(options.report, [options.session]).stdout.toString('utf8');
-const expectedCsv = native(options.report, ['--csv', options.session]).stdout;
+const expectedCsv = pageCsv([options.session]);
 const expectedSvg = native(options.report, ['--svg', '-', options.session]).stdout;
 expectTrue('the native report is written', expectedReport.length > 0 && expectedSvg.length > 0);
 
@@ -614,6 +638,11 @@ let longestFrameGap = null;
     expectReport('the pasted session', expectedReport, report, await shownTable());
     expectEqual('no CSV before it is asked for', '(none)', report.csvBefore ?? '(none)');
     expectCsv('CSV of the pasted session', expectedCsv, report.csv);
+    const csvText = Buffer.from(report.csv).toString('utf8');
+    expectTrue(`the CSV gives the first drop with its line and the result with its label (${
+      csvText.slice(0, 200)})`, csvText.includes('\r\n4,151,18.4,') &&
+        csvText.includes('\r\n"结果(平均值) result (mean, each drop weighted alike)",' +
+                         `"${reportParts(expectedReport).result}"\r\n`));
     expectEqual('no JSON before it is asked for', '(none)', report.jsonBefore ?? '(none)');
     expectJson('JSON of the pasted session',
                native(options.report, ['--json', options.session]).stdout, report.json);
@@ -888,8 +917,7 @@ let longestFrameGap = null;
       expectEqual(`${setting.name}: the figure`,
                   native(options.report, [...setting.args, '--svg', '-', options.session]).stdout,
                   report.svg);
-      expectCsv(`${setting.name}: the CSV`,
-                native(options.report, [...setting.args, '--csv', options.session]).stdout,
+      expectCsv(`${setting.name}: the CSV`, pageCsv([...setting.args, options.session]),
                 report.csv);
       expectJson(`${setting.name}: the JSON`,
                  native(options.report, [...setting.args, '--json', options.session]).stdout,
