@@ -42,6 +42,7 @@
 'use strict';
 const {spawnSync} = require('child_process');
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const {pathToFileURL} = require('url');
 const puppeteer = require('puppeteer-core');
@@ -241,6 +242,8 @@ function reportParts(text) {
 // --- The page ---------------------------------------------------------------
 
 let longestFrameGap = null;
+// The times to a report, on the page and natively, as printed.
+const timings = [];
 (async () => {
   const pageUrl = pathToFileURL(path.resolve(options.page)).href;
   const size = fs.statSync(options.page).size;
@@ -1100,11 +1103,54 @@ let longestFrameGap = null;
     }));
     expectEqual('where 10^5 drops are reported', 'worker', frames.engine);
     expectEqual('rows shown of 10^5 drops', 1000, frames.rows);
-    // The aim is 200 ms; the bound leaves room for a loaded machine, and is
-    // still far below the seconds that the page's own thread would take.
     expectTrue(`the longest gap between frames while 10^5 drops are reported ` +
-               `(${Math.round(frames.longest)} ms)`, frames.longest < 500);
+               `(${Math.round(frames.longest)} ms)`, frames.longest < 200);
     longestFrameGap = Math.round(frames.longest);
+
+    // The time to a report of 100, 10^4 and 10^5 drops, from the click to
+    // the report shown, against oildrop-report's on the same file: runs
+    // interleaved, three of each, printed with their spread and never
+    // asserted, as the machine is shared.
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'oildrop-timing-'));
+    for (const count of [100, 10000, 100000]) {
+      const text = Array.from({length: count}, (_, i) => drawn[i % drawn.length]).join('\n') +
+          '\n';
+      const file = path.join(scratch, `drops-${count}.csv`);
+      fs.writeFileSync(file, text);
+      await page.$eval('#session', (area, value) => { area.value = value; }, text);
+      const onPage = [];
+      const natively = [];
+      for (let run = 0; run < 3; ++run) {
+        const out = fs.openSync(path.join(scratch, 'report.txt'), 'w');
+        const started = process.hrtime.bigint();
+        const result = spawnSync(options.report, [file], {stdio: ['ignore', out, 'ignore']});
+        natively.push(Number(process.hrtime.bigint() - started) / 1e6);
+        fs.closeSync(out);
+        expectEqual(`the native report of ${count} drops: its status`, 0, result.status);
+        onPage.push(await page.evaluate(() => new Promise((resolve) => {
+          const begun = performance.now();
+          const seen = new MutationObserver(() => {
+            if (document.body.dataset.report === 'done') {
+              seen.disconnect();
+              resolve(performance.now() - begun);
+            }
+          });
+          seen.observe(document.body, {attributes: true, attributeFilter: ['data-report']});
+          document.body.dataset.report = 'asked';
+          document.getElementById('make').click();
+        })));
+        expectEqual(`the page's report of ${count} drops: rows shown`, Math.min(count, 1000),
+                    await page.$$eval('#rows tr.drop-row', (rows) => rows.length));
+      }
+      const median = (values) => [...values].sort((a, b) => a - b)[1];
+      const ms = (values) => `${median(values).toFixed(0)} ms (${Math.min(...values).toFixed(0)}` +
+          `-${Math.max(...values).toFixed(0)})`;
+      timings.push(`time to a report of ${count} drops: page ${ms(onPage)}, oildrop-report ` +
+                   `${ms(natively)}, ratio ${(median(onPage) / median(natively)).toFixed(1)} (` +
+                   `${(Math.min(...onPage) / Math.max(...natively)).toFixed(1)}-` +
+                   `${(Math.max(...onPage) / Math.min(...natively)).toFixed(1)})`);
+    }
+    fs.rmSync(scratch, {recursive: true});
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
     await made(page.click('#make'));
 
@@ -1207,7 +1253,7 @@ let longestFrameGap = null;
   } finally {
     await browser.close();
   }
-  console.log(jsonApart.join('\n'));
+  console.log([...jsonApart, ...timings].join('\n'));
   if (failures.length > 0) {
     console.error(failures.join('\n'));
     process.exit(1);
