@@ -45,8 +45,10 @@ find_program(OILDROP_EMCC emcc DOC "Emscripten's compiler, for the web page")
 set(why "")
 if(NOT OILDROP_EMCC)
   set(why "it needs Emscripten (tools/install-dependencies web, or apt-get install emscripten)")
-elseif(NOT TARGET oildrop_report_write)
-  # OILDROP_REPORT=OFF leaves the report out, and the page goes with it.
+elseif(NOT TARGET oildrop_report_json)
+  # OILDROP_REPORT=OFF leaves the report out, as does the want of CLI11's
+  # or nlohmann/json's headers (said once already), and the page goes with
+  # it.
   if(OILDROP_WEB STREQUAL "AUTO")
     return()
   endif()
