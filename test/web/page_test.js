@@ -42,6 +42,7 @@
 'use strict';
 const {spawnSync} = require('child_process');
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const {pathToFileURL} = require('url');
@@ -250,6 +251,18 @@ const timings = [];
   expectTrue(`the page is under 400 KB (${size} bytes)`, size < 400 * 1024);
   const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
+  // Counts the service worker registrations that the page attempts.
+  const registrationSpy = () => {
+    window.registrationsAsked = 0;
+    if (navigator.serviceWorker) {
+      const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+      navigator.serviceWorker.register = (...args) => {
+        window.registrationsAsked += 1;
+        return register(...args);
+      };
+    }
+  };
+
   const browser = await puppeteer.launch({
     executablePath: options.chromium,
     headless: true,
@@ -265,6 +278,7 @@ const timings = [];
       if (without) {
         await opened.evaluateOnNewDocument((name) => { delete window[name]; }, without);
       }
+      await opened.evaluateOnNewDocument(registrationSpy);
       // Not as a mobile device: a change of that reloads the page.
       await opened.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
       await opened.setRequestInterception(true);
@@ -328,6 +342,12 @@ const timings = [];
     const page = await openPage(true);
     const ready = () => page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
     await ready();
+    // From a file, no service worker and no manifest: the page is all
+    // there is (and every request fails the test).
+    expectEqual('from a file: registrations, manifests, what is kept offline', '0 0 (none)',
+                await page.evaluate(() => `${window.registrationsAsked} ${
+                  document.querySelectorAll('link[rel="manifest"]').length} ${
+                  document.body.dataset.offline ?? '(none)'}`));
     // A fresh notebook, whatever an earlier run left in this profile.
     await page.evaluate(() => localStorage.clear());
     await page.reload({waitUntil: 'load'});
@@ -1250,6 +1270,77 @@ const timings = [];
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-dark.png')});
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-dark-report.png'),
                            fullPage: true});
+
+    // Served from this machine over HTTP (node's http on 127.0.0.1), the
+    // page links its manifest, registers its service worker, which keeps
+    // it, and opens again once the server is gone.
+    const served = path.dirname(options.page);
+    const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml'};
+    const server = http.createServer((request, response) => {
+      const file = path.join(served, path.basename(new URL(request.url, 'http://here').pathname));
+      if (!types[path.extname(file)] || !fs.existsSync(file)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, {'Content-Type': types[path.extname(file)],
+                               'Cache-Control': 'no-store'});
+      response.end(fs.readFileSync(file));
+    });
+    const sockets = new Set();
+    server.on('connection', (socket) => {
+      sockets.add(socket);
+      socket.on('close', () => sockets.delete(socket));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const pageName = path.basename(options.page);
+    const manifest = await (await fetch(`${origin}/oildrop.webmanifest`)).json();
+    const icons = await Promise.all(manifest.icons.map(async (icon) =>
+      `${icon.src} ${(await fetch(new URL(icon.src, `${origin}/`))).status}`));
+    expectEqual('the manifest: its start, display and icons served',
+                `${pageName} standalone oildrop-icon.svg 200`,
+                `${manifest.start_url} ${manifest.display} ${icons.join(' ')}`);
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    tab.on('pageerror', (error) => failures.push(`served: page error: ${error.message}`));
+    await tab.evaluateOnNewDocument(registrationSpy);
+    await tab.goto(`${origin}/${pageName}`, {waitUntil: 'load'});
+    await tab.waitForSelector('body[data-ready="true"]', {timeout: 30000});
+    await tab.waitForSelector('body[data-offline]', {timeout: 30000});
+    const servedState = await tab.evaluate(async () => {
+      const kept = [];
+      for (const name of await caches.keys()) {
+        for (const request of await (await caches.open(name)).keys()) {
+          kept.push(new URL(request.url).pathname);
+        }
+      }
+      return `${window.registrationsAsked} ${document.body.dataset.offline} ${
+        new URL(document.querySelector('link[rel="manifest"]').href).pathname} ${
+        kept.sort().join(',')}`;
+    });
+    expectEqual('served: registrations, what is kept offline, the manifest, what is kept',
+                `1 kept /oildrop.webmanifest /oildrop-icon.svg,/${pageName},/oildrop.webmanifest`,
+                servedState);
+    console.log(`served from ${origin}: ${servedState}`);
+    server.close();
+    for (const socket of sockets) {
+      socket.destroy();
+    }
+    await tab.reload({waitUntil: 'load'});
+    await tab.waitForSelector('body[data-ready]', {timeout: 30000});
+    await tab.click('#voltage');
+    await tab.keyboard.type('200');
+    await tab.keyboard.press('Enter');
+    await tab.keyboard.type('20');
+    await tab.keyboard.press('Enter');
+    const charge = expectedDrops[0][0].split('=')[1];
+    const offline = await tab.evaluate(() => `${document.body.dataset.ready} ${
+      (/: (\S+)/.exec(document.querySelector('#drops li .line')?.textContent ?? '') || [])[1]}`);
+    console.log(`served, then offline: ${offline}`);
+    expectEqual('served, then offline: the page opens and computes', `true ${charge}`, offline);
+    await context.close();
   } finally {
     await browser.close();
   }
