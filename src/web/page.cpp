@@ -56,6 +56,9 @@ struct page_state {
   std::optional<session> kept;
   std::optional<oildrop::report::apparatus> constants;
   std::string charges_text;
+  // The charges last read, and their estimate, for their JSON.
+  std::optional<std::pair<oildrop::report::charge_session, oildrop::report::quantum_estimate>>
+      charges;
 };
 page_state page;
 
@@ -324,6 +327,7 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
 
 const char* oildrop_charges(const unsigned char* bytes, int length, const char* name) {
   page.charges_text.clear();
+  page.charges.reset();
   std::istringstream input = bytes_read(bytes, length);
   const oildrop::report::charge_session session = oildrop::report::read_charges(input);
   if (!session.error.empty()) {
@@ -333,12 +337,23 @@ const char* oildrop_charges(const unsigned char* bytes, int length, const char* 
   std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
                  [](const oildrop::report::charge_line& each) { return each.charge; });
   std::ostringstream written(std::ios::binary);
-  oildrop::report::write_charges_text(written, session, oildrop::report::estimate_quantum(charges));
+  oildrop::report::quantum_estimate estimate = oildrop::report::estimate_quantum(charges);
+  oildrop::report::write_charges_text(written, session, estimate);
   page.charges_text = written.str();
+  page.charges.emplace(session, std::move(estimate));
   return give("");
 }
 
 const char* oildrop_write_charges_text() { return give(page.charges_text); }
+
+const char* oildrop_write_charges_json() {
+  std::ostringstream written(std::ios::binary);
+  if (page.charges) {
+    oildrop::report::write_charges_json(written, page.charges->first, page.charges->second,
+                                        "oildrop-report", OILDROP_VERSION);
+  }
+  return give(written.str());
+}
 
 const char* oildrop_write_text() { return write_kept(write_page_text); }
 

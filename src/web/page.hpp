@@ -67,6 +67,11 @@ const char* oildrop_charges(const unsigned char* bytes, int length, const char* 
 // byte as oildrop-report --charges writes it; empty when none are kept.
 const char* oildrop_write_charges_text();
 
+// What oildrop-report --charges --json writes of the charges last read by
+// oildrop_charges, byte for byte, as oildrop_write_json names the program;
+// empty when none are kept.
+const char* oildrop_write_charges_json();
+
 // What oildrop-report writes of the session last read, byte for byte, with
 // the options of oildrop_apparatus:
 // the report (the table and the summary, and the apparatus constants where

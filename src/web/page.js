@@ -78,6 +78,9 @@ function reportEngine(oildrop) {
     json() {
       return {json: written('oildrop_write_json')};
     },
+    chargesJson() {
+      return {chargesJson: written('oildrop_write_charges_json')};
+    },
   };
 }
 

@@ -400,6 +400,9 @@ function startReport(oildrop, engine, notebook, apparatus) {
       $('charges-status').replaceChildren(...langNodes(status < 0 ? '' : lines[status]));
       $('charges-value').replaceChildren(...langNodes(status < 0 ? '' : lines[status + 1]));
       $('charges-text').replaceChildren(...consoleNodes(outputs.text));
+      $('charges-json').removeAttribute('href');
+      $('charges-json').download = `${name === pastedName ? 'oildrop' :
+        name.replace(/\.[^.]*$/, '')}-charges.json`;
       $('busy').hidden = true;
       $('charges-result').hidden = false;
       document.body.dataset.report = 'done';
@@ -418,17 +421,18 @@ function startReport(oildrop, engine, notebook, apparatus) {
 
   // The CSV and the JSON are made when they are asked for, not with every
   // report.
-  for (const [kind, type] of [['csv', 'text/csv'], ['json', 'application/json']]) {
-    $(kind).addEventListener('click', (event) => {
-      if ($(kind).href) {
+  for (const [id, kind, type] of [['csv', 'csv', 'text/csv'], ['json', 'json', 'application/json'],
+                                  ['charges-json', 'chargesJson', 'application/json']]) {
+    $(id).addEventListener('click', (event) => {
+      if ($(id).href) {
         return;
       }
       event.preventDefault();
       const asked = reports;
       engine(kind).then((made) => {
         if (asked === reports) {
-          $(kind).href = blobUrl(made[kind], type);
-          $(kind).click();
+          $(id).href = blobUrl(made[kind], type);
+          $(id).click();
         }
       }, failed);
     });
@@ -462,7 +466,7 @@ function startReport(oildrop, engine, notebook, apparatus) {
       }
     }, failed);
   });
-  for (const link of [$('csv'), $('json'), $('png')]) {
+  for (const link of [$('csv'), $('json'), $('charges-json'), $('png')]) {
     link.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' || event.key === ' ') {
         event.preventDefault();

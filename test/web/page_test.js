@@ -617,7 +617,7 @@ const timings = [];
         // back.
         if (!window.holding) {
           document.addEventListener('click', (event) => {
-            if (event.target.closest('#csv, #json')) {
+            if (event.target.closest('#csv, #json, #charges-json')) {
               event.preventDefault();
             }
           });
@@ -1058,6 +1058,18 @@ const timings = [];
                     `${shown.status} | ${shown.value}`);
         expectEqual(`${list.name}: no fault`, '', shown.fault);
         expectEqual(`${list.name}: focus on the card`, 'charges-card', shown.focused);
+        const json = await page.evaluate(async () => {
+          const link = document.getElementById('charges-json');
+          const before = link.getAttribute('href');
+          link.click();
+          while (!link.href) {
+            await new Promise((resolve) => setTimeout(resolve, 10));
+          }
+          return {before, json: [...new Uint8Array(await (await fetch(link.href)).arrayBuffer())]};
+        });
+        expectEqual(`${list.name}: no JSON before it is asked for`, '(none)', json.before ?? '(none)');
+        expectJson(`${list.name}: the JSON`,
+                   native(options.report, ['--charges', '--json'], list.text).stdout, json.json);
       } else {
         const said = run.stderr.toString('utf8').split('\n')[0];
         expectEqual(`${list.name}: the fault`,
