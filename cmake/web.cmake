@@ -7,6 +7,25 @@
 # so that the page is installed with the programs, into the .deb and the
 # Windows ZIP alike, and sets OILDROP_WEB_PAGE to the page.
 if(EMSCRIPTEN)
+  # The page's JSON export is the report's JSON writer, which needs
+  # nlohmann/json's headers: found as cmake/nlohmann-json.cmake finds them
+  # for a cross build, on the build machine, and copied into the build tree
+  # alone, so that Emscripten's compiler sees no other header of the build
+  # machine.
+  find_path(OILDROP_NLOHMANN_JSON_INCLUDE_DIR nlohmann/json.hpp NO_CMAKE_FIND_ROOT_PATH
+            DOC "Directory holding nlohmann/json's headers (nlohmann/json.hpp)")
+  if(NOT EXISTS "${OILDROP_NLOHMANN_JSON_INCLUDE_DIR}/nlohmann/json.hpp")
+    message(FATAL_ERROR "oildrop.html needs nlohmann/json's headers (on Debian or Ubuntu: "
+                        "tools/install-dependencies web, or apt-get install nlohmann-json3-dev; "
+                        "elsewhere set OILDROP_NLOHMANN_JSON_INCLUDE_DIR to the directory that "
+                        "holds nlohmann/json.hpp)")
+  endif()
+  file(COPY "${OILDROP_NLOHMANN_JSON_INCLUDE_DIR}/nlohmann"
+       DESTINATION "${PROJECT_BINARY_DIR}/nlohmann_json")
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  target_include_directories(nlohmann_json::nlohmann_json SYSTEM
+                             INTERFACE "${PROJECT_BINARY_DIR}/nlohmann_json")
+  add_subdirectory(src/report/json)
   add_subdirectory(src/web)
   # The computation alone for Node, whose bits the tests compare with the
   # native build's.
@@ -26,8 +45,10 @@ find_program(OILDROP_EMCC emcc DOC "Emscripten's compiler, for the web page")
 set(why "")
 if(NOT OILDROP_EMCC)
   set(why "it needs Emscripten (tools/install-dependencies web, or apt-get install emscripten)")
-elseif(NOT TARGET oildrop_report_write)
-  # OILDROP_REPORT=OFF leaves the report out, and the page goes with it.
+elseif(NOT TARGET oildrop_report_json)
+  # OILDROP_REPORT=OFF leaves the report out, as does the want of CLI11's
+  # or nlohmann/json's headers (said once already), and the page goes with
+  # it.
   if(OILDROP_WEB STREQUAL "AUTO")
     return()
   endif()
@@ -67,6 +88,10 @@ if(OILDROP_WEB_TESTS)
   list(APPEND web_targets oildrop_charge_bits)
 endif()
 set(web_build "${PROJECT_BINARY_DIR}/web")
+# nlohmann/json's headers, for the page's JSON export: where this build
+# found them.
+get_target_property(json_headers nlohmann_json::nlohmann_json INTERFACE_INCLUDE_DIRECTORIES)
+list(GET json_headers 0 json_headers)
 # A list passes through the configure command with | between its items.
 string(REPLACE ";" "|" warnings "${OILDROP_WARNINGS}")
 include(ExternalProject)
@@ -82,6 +107,7 @@ ExternalProject_Add(
     # type information, which nothing in it asks for.
     "-DCMAKE_CXX_FLAGS=-flto -fno-rtti" -DCMAKE_EXE_LINKER_FLAGS=-flto
     -DOILDROP_TEXT_ENCODING=UTF-8 -DOILDROP_REPORT=ON "-DOILDROP_WARNINGS=${warnings}"
+    "-DOILDROP_NLOHMANN_JSON_INCLUDE_DIR=${json_headers}"
     "-DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR}"
   BUILD_COMMAND ${with_node_path} "${CMAKE_COMMAND}" --build <BINARY_DIR> --target ${web_targets}
   INSTALL_COMMAND ""

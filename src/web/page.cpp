@@ -29,6 +29,7 @@
 #include "fields.hpp"
 #include "figure.hpp"
 #include "input_text.hpp"
+#include "json.hpp"
 #include "labels.hpp"
 #include "measurements.hpp"
 #include "number_format.hpp"
@@ -55,6 +56,9 @@ struct page_state {
   std::optional<session> kept;
   std::optional<oildrop::report::apparatus> constants;
   std::string charges_text;
+  // The charges last read, and their estimate, for their JSON.
+  std::optional<std::pair<oildrop::report::charge_session, oildrop::report::quantum_estimate>>
+      charges;
 };
 page_state page;
 
@@ -173,6 +177,77 @@ const char* left_out_text(std::size_t line) {
   return left == left_out.end() ? "" : oildrop::report::label_of(left->reason).text;
 }
 
+// The text report of `kept`, as oildrop-report writes it with the options
+// of oildrop_apparatus.
+void write_page_text(std::ostream& output, const session& kept) {
+  oildrop::report::write_text_report(output, kept.rows, kept.analysis);
+  if (page.constants) {
+    // Every digit, as given, so that the report says which apparatus.
+    std::string named = oildrop::texts::apparatus_label;
+    named += ": charge_constant = ";
+    oildrop::text::append_shortest(named, page.constants->charge_constant);
+    named += ", correction_coefficient = ";
+    oildrop::text::append_shortest(named, page.constants->correction_coefficient);
+    output << named << '\n';
+  }
+}
+
+// `field` as one field of a CSV record (RFC 4180): in double quotes, with
+// its own doubled, where it holds a comma, a double quote or a line end.
+std::string csv_field(std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    return std::string(field);
+  }
+  std::string quoted = "\"";
+  for (const char each : field) {
+    quoted += each;
+    if (each == '"') {
+      quoted += '"';
+    }
+  }
+  return quoted + '"';
+}
+
+// The page's CSV of `kept`: a header that names each column's unit, then
+// each record of oildrop-report's --csv as it writes it with the row's
+// line before it, then an empty record and the result block, a record for
+// each line of the text report's summary (and the apparatus constants
+// where they were given): its label and, after the first ": ", its value.
+void write_page_csv(std::ostream& output, const session& kept) {
+  std::ostringstream table(std::ios::binary);
+  oildrop::report::write_csv(table, kept.rows);
+  const std::string records = table.str();
+  output << "line,voltage (V),time (s),electric_charge (C),number,electron (C)\r\n";
+  std::size_t at = records.find("\r\n") + 2;
+  for (const oildrop::report::row& each : kept.rows) {
+    const std::size_t end = records.find("\r\n", at);
+    output << each.drop.line << ',' << std::string_view(records).substr(at, end - at) << "\r\n";
+    at = end + 2;
+  }
+  output << "\r\n";
+  std::ostringstream text;
+  write_page_text(text, kept);
+  std::istringstream lines(text.str());
+  std::string line;
+  bool in_summary = false;
+  while (std::getline(lines, line)) {
+    if (line.empty()) {
+      in_summary = true;
+      continue;
+    }
+    if (!in_summary) {
+      continue;
+    }
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string::npos) {
+      output << csv_field(line) << "\r\n";
+    } else {
+      output << csv_field(std::string_view(line).substr(0, colon)) << ','
+             << csv_field(std::string_view(line).substr(colon + 2)) << "\r\n";
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -252,6 +327,7 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
 
 const char* oildrop_charges(const unsigned char* bytes, int length, const char* name) {
   page.charges_text.clear();
+  page.charges.reset();
   std::istringstream input = bytes_read(bytes, length);
   const oildrop::report::charge_session session = oildrop::report::read_charges(input);
   if (!session.error.empty()) {
@@ -261,37 +337,38 @@ const char* oildrop_charges(const unsigned char* bytes, int length, const char* 
   std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
                  [](const oildrop::report::charge_line& each) { return each.charge; });
   std::ostringstream written(std::ios::binary);
-  oildrop::report::write_charges_text(written, session, oildrop::report::estimate_quantum(charges));
+  oildrop::report::quantum_estimate estimate = oildrop::report::estimate_quantum(charges);
+  oildrop::report::write_charges_text(written, session, estimate);
   page.charges_text = written.str();
+  page.charges.emplace(session, std::move(estimate));
   return give("");
 }
 
 const char* oildrop_write_charges_text() { return give(page.charges_text); }
 
-const char* oildrop_write_text() {
-  return write_kept([](std::ostream& output, const session& kept) {
-    oildrop::report::write_text_report(output, kept.rows, kept.analysis);
-    if (page.constants) {
-      // Every digit, as given, so that the report says which apparatus.
-      std::string named = oildrop::texts::apparatus_label;
-      named += ": charge_constant = ";
-      oildrop::text::append_shortest(named, page.constants->charge_constant);
-      named += ", correction_coefficient = ";
-      oildrop::text::append_shortest(named, page.constants->correction_coefficient);
-      output << named << '\n';
-    }
-  });
+const char* oildrop_write_charges_json() {
+  std::ostringstream written(std::ios::binary);
+  if (page.charges) {
+    oildrop::report::write_charges_json(written, page.charges->first, page.charges->second,
+                                        "oildrop-report", OILDROP_VERSION);
+  }
+  return give(written.str());
 }
 
-const char* oildrop_write_csv() {
-  return write_kept([](std::ostream& output, const session& kept) {
-    oildrop::report::write_csv(output, kept.rows);
-  });
-}
+const char* oildrop_write_text() { return write_kept(write_page_text); }
+
+const char* oildrop_write_csv() { return write_kept(write_page_csv); }
 
 const char* oildrop_write_svg() {
   return write_kept([](std::ostream& output, const session& kept) {
     oildrop::report::write_svg(output, kept.rows, kept.analysis);
+  });
+}
+
+const char* oildrop_write_json() {
+  return write_kept([](std::ostream& output, const session& kept) {
+    oildrop::report::write_json(output, kept.rows, kept.analysis, "oildrop-report",
+                                OILDROP_VERSION);
   });
 }
 

@@ -67,15 +67,35 @@ const char* oildrop_charges(const unsigned char* bytes, int length, const char* 
 // byte as oildrop-report --charges writes it; empty when none are kept.
 const char* oildrop_write_charges_text();
 
+// What oildrop-report --charges --json writes of the charges last read by
+// oildrop_charges, byte for byte, as oildrop_write_json names the program;
+// empty when none are kept.
+const char* oildrop_write_charges_json();
+
 // What oildrop-report writes of the session last read, byte for byte, with
 // the options of oildrop_apparatus:
 // the report (the table and the summary, and the apparatus constants where
-// either was given), the CSV, the SVG figure; with
+// either was given), the SVG figure; with
 // oildrop_written_length() its length. Empty when no session is kept. The
 // bytes stay valid until the next call.
 const char* oildrop_write_text();
-const char* oildrop_write_csv();
 const char* oildrop_write_svg();
+
+// The CSV of the session last read, as oildrop_write_text: a header
+// "line,voltage (V),time (s),electric_charge (C),number,electron (C)",
+// then a record a row, its line and then the record that oildrop-report's
+// --csv writes of it, byte for byte; then an empty record and the result
+// block, a record a line of the report's summary (and of the apparatus
+// constants where given), in UTF-8: the label, and the value after its
+// ": " where there is one, each quoted as RFC 4180 quotes a field. CR LF
+// ends every record.
+const char* oildrop_write_csv();
+
+// What oildrop-report --json writes of the session last read, with the
+// options of oildrop_apparatus and the lines of oildrop_exclude, byte for
+// byte: the program named oildrop-report, with this build's version. Empty
+// when no session is kept. The bytes stay valid until the next call.
+const char* oildrop_write_json();
 
 // Analyses the session kept again with the lines in `lines` (decimal line
 // numbers separated by white space, each holding a drop) left out, as

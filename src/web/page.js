@@ -75,6 +75,12 @@ function reportEngine(oildrop) {
     csv() {
       return {csv: written('oildrop_write_csv')};
     },
+    json() {
+      return {json: written('oildrop_write_json')};
+    },
+    chargesJson() {
+      return {chargesJson: written('oildrop_write_charges_json')};
+    },
   };
 }
 
@@ -149,6 +155,26 @@ function start(oildrop) {
   document.body.dataset.ready = 'true';
   $('voltage').focus();
 }
+
+// Served over HTTPS or from this machine (a secure context), the page is
+// installable: its manifest, and a service worker that keeps it for
+// offline use, both beside it. From a file it asks for nothing.
+function whenServed() {
+  const served = ['https:', 'http:'].includes(location.protocol) && window.isSecureContext;
+  if (!served || !('serviceWorker' in navigator)) {
+    return;
+  }
+  const manifest = document.createElement('link');
+  manifest.rel = 'manifest';
+  manifest.href = 'oildrop.webmanifest';
+  document.head.append(manifest);
+  const page = location.pathname.slice(location.pathname.lastIndexOf('/') + 1) || 'oildrop.html';
+  navigator.serviceWorker.register(`oildrop-sw.js?page=${encodeURIComponent(page)}`)
+      .then(() => navigator.serviceWorker.ready)
+      .then(() => { document.body.dataset.offline = 'kept'; },
+            () => { document.body.dataset.offline = 'not kept'; });
+}
+whenServed();
 
 const missing = needed.filter((name) => !(name in self));
 if (missing.length === 0 && typeof createOildrop === 'function') {

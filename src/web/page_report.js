@@ -314,6 +314,8 @@ function startReport(oildrop, engine, notebook, apparatus) {
     showFigure(outputs.svg);
     $('csv').removeAttribute('href');
     $('csv').download = `${stem}-report.csv`;
+    $('json').removeAttribute('href');
+    $('json').download = `${stem}-report.json`;
     $('png').removeAttribute('href');
     $('png').download = `${stem}.png`;
     $('busy').hidden = true;
@@ -398,6 +400,9 @@ function startReport(oildrop, engine, notebook, apparatus) {
       $('charges-status').replaceChildren(...langNodes(status < 0 ? '' : lines[status]));
       $('charges-value').replaceChildren(...langNodes(status < 0 ? '' : lines[status + 1]));
       $('charges-text').replaceChildren(...consoleNodes(outputs.text));
+      $('charges-json').removeAttribute('href');
+      $('charges-json').download = `${name === pastedName ? 'oildrop' :
+        name.replace(/\.[^.]*$/, '')}-charges.json`;
       $('busy').hidden = true;
       $('charges-result').hidden = false;
       document.body.dataset.report = 'done';
@@ -414,20 +419,24 @@ function startReport(oildrop, engine, notebook, apparatus) {
     }
   });
 
-  // The CSV is made when it is asked for, not with every report.
-  $('csv').addEventListener('click', (event) => {
-    if ($('csv').href) {
-      return;
-    }
-    event.preventDefault();
-    const asked = reports;
-    engine('csv').then(({csv}) => {
-      if (asked === reports) {
-        $('csv').href = blobUrl(csv, 'text/csv');
-        $('csv').click();
+  // The CSV and the JSON are made when they are asked for, not with every
+  // report.
+  for (const [id, kind, type] of [['csv', 'csv', 'text/csv'], ['json', 'json', 'application/json'],
+                                  ['charges-json', 'chargesJson', 'application/json']]) {
+    $(id).addEventListener('click', (event) => {
+      if ($(id).href) {
+        return;
       }
-    }, failed);
-  });
+      event.preventDefault();
+      const asked = reports;
+      engine(kind).then((made) => {
+        if (asked === reports) {
+          $(id).href = blobUrl(made[kind], type);
+          $(id).click();
+        }
+      }, failed);
+    });
+  }
   // The figure as PNG, drawn from the SVG shown when it is asked for: twice
   // the SVG's size, for print and slides.
   function drawnPng() {
@@ -457,7 +466,7 @@ function startReport(oildrop, engine, notebook, apparatus) {
       }
     }, failed);
   });
-  for (const link of [$('csv'), $('png')]) {
+  for (const link of [$('csv'), $('json'), $('charges-json'), $('png')]) {
     link.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' || event.key === ' ') {
         event.preventDefault();

@@ -42,6 +42,8 @@
 'use strict';
 const {spawnSync} = require('child_process');
 const fs = require('fs');
+const http = require('http');
+const os = require('os');
 const path = require('path');
 const {pathToFileURL} = require('url');
 const puppeteer = require('puppeteer-core');
@@ -72,31 +74,71 @@ function expectTrue(what, condition) {
   }
 }
 
-// The CSV writes every bit of each charge, and the C libraries' pow may
-// differ in the last bit (HACKING.md gives how often): each record as
-// oildrop-report writes it, but the charge and the electron, which may be
-// up to two and three units in the last place apart, the bounds of
-// web.charge_bits (the electron, a quotient of the charge, adds its own).
+// The page's CSV writes every bit of each charge, and the C libraries' pow
+// may differ in the last bit (HACKING.md gives how often): each record as
+// `expected` has it, but a row's charge and electron, which may be up to two
+// and three units in the last place apart, the bounds of web.charge_bits
+// (the electron, a quotient of the charge, adds its own).
 function expectCsv(what, expected, actual) {
-  const records = (bytes) => Buffer.from(bytes).toString('latin1').split('\r\n');
+  const records = (bytes) => Buffer.from(bytes).toString('utf8').split('\r\n');
   const bits = (text) => new BigInt64Array(new Float64Array([Number(text)]).buffer)[0];
   const want = records(expected);
   const got = records(actual);
+  const rowsEnd = want.indexOf('');
   expectEqual(`${what}: records`, want.length, got.length);
   for (let i = 0; i < want.length; ++i) {
     const a = want[i].split(',');
     const b = (got[i] || '').split(',');
     const close = a.length === b.length && a.every((field, at) => {
-      if (i === 0 || ![2, 4].includes(at)) {
+      if (i === 0 || i >= rowsEnd || ![3, 5].includes(at)) {
         return field === b[at];
       }
       const apart = bits(field) - bits(b[at]);
-      const bound = at === 2 ? 2n : 3n;
+      const bound = at === 3 ? 2n : 3n;
       return apart >= -bound && apart <= bound;
     });
     expectTrue(`${what}: record ${i} is ${JSON.stringify(got[i])}, not ${JSON.stringify(want[i])}`,
                close);
   }
+}
+
+// The JSON as oildrop-report --json writes it: every key, word, string,
+// integer and line break byte for byte, and every number with a fraction or
+// an exponent as written natively or, where the C libraries' pow, exp and
+// log differ in the last bits (HACKING.md), within 1e-11 of it, relatively:
+// the deviations in percent, differences of near numbers, carry those bits
+// up by two orders. How many numbers differ, and by how much at most, is
+// printed.
+const jsonApart = [];
+function expectJson(what, expected, actual) {
+  const tokens = /"(?:[^"\\]|\\.)*"|-?\d[\d.eE+-]*/g;
+  const lines = (bytes) => Buffer.from(bytes).toString('latin1').split('\n');
+  const want = lines(expected);
+  const got = lines(actual);
+  expectEqual(`${what}: lines`, want.length, got.length);
+  let differing = 0;
+  let widest = 0;
+  for (let i = 0; i < want.length; ++i) {
+    const a = want[i].match(tokens) || [];
+    const b = (got[i] || '').match(tokens) || [];
+    const numeric = (token) => !token.startsWith('"');
+    const shape = (line) => line.replace(tokens, (token) => (numeric(token) ? '#' : token));
+    let close = shape(want[i]) === shape(got[i] || '') && a.length === b.length;
+    for (let at = 0; close && at < a.length; ++at) {
+      if (a[at] === b[at] || !numeric(a[at])) {
+        continue;
+      }
+      const [x, y] = [Number(a[at]), Number(b[at])];
+      const relative = Math.abs(x - y) / Math.max(Math.abs(x), Math.abs(y));
+      close = /[.eE]/.test(a[at]) && /[.eE]/.test(b[at]) && relative <= 1e-11;
+      differing += 1;
+      widest = Math.max(widest, relative);
+    }
+    expectTrue(`${what}: line ${i + 1} is ${JSON.stringify(got[i])}, not ${JSON.stringify(want[i])}`,
+               close);
+  }
+  jsonApart.push(`${what}: ${differing} numbers not as written natively, at most ${
+    widest.toExponential(1)} apart`);
 }
 
 // --- What the native programs write ---------------------------------------
@@ -107,6 +149,29 @@ function native(program, args, input) {
     throw result.error;
   }
   return result;
+}
+
+// The page's CSV as oildrop-report's outputs of the same session (`args`,
+// its options and file, or `input`) give it: a header with the units; each
+// record of --csv with the line of its row (--json's) before it; an empty
+// record, then the result block, each line of the text report's summary as
+// its label and its value after ": ", quoted as RFC 4180 quotes a field.
+function pageCsv(args, input) {
+  const records = native(options.report, ['--csv', ...args], input).stdout.toString('utf8')
+      .split('\r\n');
+  const lines = JSON.parse(native(options.report, ['--json', ...args], input).stdout).rows
+      .map((row) => row.line);
+  const text = native(options.report, args, input).stdout.toString('utf8').split('\n');
+  const summary = text.slice(text.indexOf('') + 1).filter((line) => line !== '');
+  const field = (value) => (/[",\r\n]/.test(value) ? `"${value.replace(/"/g, '""')}"` : value);
+  const block = summary.map((line) => {
+    const colon = line.indexOf(': ');
+    return colon < 0 ? field(line) : `${field(line.slice(0, colon))},${field(line.slice(colon + 2))}`;
+  });
+  expectTrue(`the native CSV has a record for each row (${args.join(' ')})`,
+             records.length === lines.length + 2 && records[lines.length + 1] === '');
+  return Buffer.from(['line,voltage (V),time (s),electric_charge (C),number,electron (C)',
+    ...lines.map((line, i) => `${line},${records[i + 1]}`), '', ...block, ''].join('\r\n'));
 }
 
 // The worked drops of the calculator's tests and README.
@@ -124,7 +189,7 @@ expectEqual('drops the native dialogue wrote', worked.length, expectedDrops.leng
 
 const session = fs.readFileSync(options.session);
 const expectedReport = native(options.report, [options.session]).stdout.toString('utf8');
-const expectedCsv = native(options.report, ['--csv', options.session]).stdout;
+const expectedCsv = pageCsv([options.session]);
 const expectedSvg = native(options.report, ['--svg', '-', options.session]).stdout;
 expectTrue('the native report is written', expectedReport.length > 0 && expectedSvg.length > 0);
 
@@ -178,11 +243,25 @@ function reportParts(text) {
 // --- The page ---------------------------------------------------------------
 
 let longestFrameGap = null;
+// The times to a report, on the page and natively, as printed.
+const timings = [];
 (async () => {
   const pageUrl = pathToFileURL(path.resolve(options.page)).href;
   const size = fs.statSync(options.page).size;
   expectTrue(`the page is under 400 KB (${size} bytes)`, size < 400 * 1024);
   const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+
+  // Counts the service worker registrations that the page attempts.
+  const registrationSpy = () => {
+    window.registrationsAsked = 0;
+    if (navigator.serviceWorker) {
+      const register = navigator.serviceWorker.register.bind(navigator.serviceWorker);
+      navigator.serviceWorker.register = (...args) => {
+        window.registrationsAsked += 1;
+        return register(...args);
+      };
+    }
+  };
 
   const browser = await puppeteer.launch({
     executablePath: options.chromium,
@@ -199,6 +278,7 @@ let longestFrameGap = null;
       if (without) {
         await opened.evaluateOnNewDocument((name) => { delete window[name]; }, without);
       }
+      await opened.evaluateOnNewDocument(registrationSpy);
       // Not as a mobile device: a change of that reloads the page.
       await opened.setViewport({width: 390, height: 844, deviceScaleFactor: 2});
       await opened.setRequestInterception(true);
@@ -262,6 +342,12 @@ let longestFrameGap = null;
     const page = await openPage(true);
     const ready = () => page.waitForSelector('body[data-ready="true"]', {timeout: 30000});
     await ready();
+    // From a file, no service worker and no manifest: the page is all
+    // there is (and every request fails the test).
+    expectEqual('from a file: registrations, manifests, what is kept offline', '0 0 (none)',
+                await page.evaluate(() => `${window.registrationsAsked} ${
+                  document.querySelectorAll('link[rel="manifest"]').length} ${
+                  document.body.dataset.offline ?? '(none)'}`));
     // A fresh notebook, whatever an earlier run left in this profile.
     await page.evaluate(() => localStorage.clear());
     await page.reload({waitUntil: 'load'});
@@ -526,18 +612,21 @@ let longestFrameGap = null;
         const $ = (id) => document.getElementById(id);
         const bytes = async (url) => [...new Uint8Array(await (await fetch(url)).arrayBuffer())];
         const csvBefore = $('csv').getAttribute('href');
-        // The click makes the CSV; the download itself is held back.
+        const jsonBefore = $('json').getAttribute('href');
+        // The click makes the CSV or the JSON; the download itself is held
+        // back.
         if (!window.holding) {
           document.addEventListener('click', (event) => {
-            if (event.target.closest('#csv')) {
+            if (event.target.closest('#csv, #json, #charges-json')) {
               event.preventDefault();
             }
           });
           window.holding = true;
         }
         $('csv').click();
+        $('json').click();
         $('console').open = true;
-        while (!$('csv').href || $('table').textContent === '') {
+        while (!$('csv').href || !$('json').href || $('table').textContent === '') {
           await new Promise((resolve) => setTimeout(resolve, 10));
         }
         return {console: $('table').textContent,
@@ -546,7 +635,9 @@ let longestFrameGap = null;
                 status: $('card-status').textContent,
                 summary: [...$('summary').children].map((line) => line.textContent),
                 fault: $('fault').hidden ? '' : $('fault-text').textContent,
-                csvBefore, csv: await bytes($('csv').href), svg: await bytes($('svg').href),
+                csvBefore, csv: await bytes($('csv').href), jsonBefore,
+                json: await bytes($('json').href), jsonName: $('json').download,
+                svg: await bytes($('svg').href),
                 svgName: $('svg').download, focused: document.activeElement.id,
                 announced: $('announce').textContent,
                 figure: $('figure-text').textContent, text: $('session').value};
@@ -570,6 +661,14 @@ let longestFrameGap = null;
     expectReport('the pasted session', expectedReport, report, await shownTable());
     expectEqual('no CSV before it is asked for', '(none)', report.csvBefore ?? '(none)');
     expectCsv('CSV of the pasted session', expectedCsv, report.csv);
+    const csvText = Buffer.from(report.csv).toString('utf8');
+    expectTrue(`the CSV gives the first drop with its line and the result with its label (${
+      csvText.slice(0, 200)})`, csvText.includes('\r\n4,151,18.4,') &&
+        csvText.includes('\r\n"结果(平均值) result (mean, each drop weighted alike)",' +
+                         `"${reportParts(expectedReport).result}"\r\n`));
+    expectEqual('no JSON before it is asked for', '(none)', report.jsonBefore ?? '(none)');
+    expectJson('JSON of the pasted session',
+               native(options.report, ['--json', options.session]).stdout, report.json);
     expectEqual('SVG of the pasted session', expectedSvg, report.svg);
     expectEqual('focus after the report', 'card', report.focused);
     expectTrue(`the result announced (${report.announced})`,
@@ -751,6 +850,8 @@ let longestFrameGap = null;
     await made(page.click('tr[data-line="17"] .exclude'));
     report = await shownReport();
     expectReport('line 17 excluded', excludedReport, report, await shownTable());
+    expectJson('line 17 excluded: the JSON',
+               native(options.report, ['--json', '--exclude', '17'], doubtful).stdout, report.json);
     expectTrue(`the new result announced (${report.announced})`,
                report.announced.includes(reportParts(excludedReport).result.split(',')[0]));
     expectTrue('the switch keeps its focus and is on', await page.evaluate(() =>
@@ -839,9 +940,11 @@ let longestFrameGap = null;
       expectEqual(`${setting.name}: the figure`,
                   native(options.report, [...setting.args, '--svg', '-', options.session]).stdout,
                   report.svg);
-      expectCsv(`${setting.name}: the CSV`,
-                native(options.report, [...setting.args, '--csv', options.session]).stdout,
+      expectCsv(`${setting.name}: the CSV`, pageCsv([...setting.args, options.session]),
                 report.csv);
+      expectJson(`${setting.name}: the JSON`,
+                 native(options.report, [...setting.args, '--json', options.session]).stdout,
+                 report.json);
       expectEqual(`${setting.name}: the card names them`,
                   namedLine(wantText) === null ? '' : namedLine(wantText),
                   await page.$eval('#card-apparatus', (line) => (line.hidden ? '' :
@@ -858,9 +961,16 @@ let longestFrameGap = null;
     const ownArgs = settings[settings.length - 1].args;
     // An exclusion with them is oildrop-report's --exclude with them.
     await made(page.click('tr[data-line="5"] .exclude'));
+    await made(page.click('tr[data-line="7"] .exclude'));
+    report = await shownReport();
     expectEqual('an exclusion with the constants typed',
-                native(options.report, [...ownArgs, '--exclude', '5', options.session]).stdout
-                    .toString('utf8'), (await shownReport()).console);
+                native(options.report, [...ownArgs, '--exclude', '5', '--exclude', '7',
+                                        options.session]).stdout.toString('utf8'),
+                report.console);
+    expectJson('an exclusion with the constants typed: the JSON',
+               native(options.report, [...ownArgs, '--json', '--exclude', '5', '--exclude', '7',
+                                       options.session]).stdout, report.json);
+    await made(page.click('tr[data-line="7"] .exclude'));
     await made(page.click('tr[data-line="5"] .exclude'));
     // They outlive a reload, and the report made then uses them.
     await page.reload({waitUntil: 'load'});
@@ -948,6 +1058,18 @@ let longestFrameGap = null;
                     `${shown.status} | ${shown.value}`);
         expectEqual(`${list.name}: no fault`, '', shown.fault);
         expectEqual(`${list.name}: focus on the card`, 'charges-card', shown.focused);
+        const json = await page.evaluate(async () => {
+          const link = document.getElementById('charges-json');
+          const before = link.getAttribute('href');
+          link.click();
+          while (!link.href) {
+            await new Promise((resolve) => setTimeout(resolve, 10));
+          }
+          return {before, json: [...new Uint8Array(await (await fetch(link.href)).arrayBuffer())]};
+        });
+        expectEqual(`${list.name}: no JSON before it is asked for`, '(none)', json.before ?? '(none)');
+        expectJson(`${list.name}: the JSON`,
+                   native(options.report, ['--charges', '--json'], list.text).stdout, json.json);
       } else {
         const said = run.stderr.toString('utf8').split('\n')[0];
         expectEqual(`${list.name}: the fault`,
@@ -1013,11 +1135,54 @@ let longestFrameGap = null;
     }));
     expectEqual('where 10^5 drops are reported', 'worker', frames.engine);
     expectEqual('rows shown of 10^5 drops', 1000, frames.rows);
-    // The aim is 200 ms; the bound leaves room for a loaded machine, and is
-    // still far below the seconds that the page's own thread would take.
     expectTrue(`the longest gap between frames while 10^5 drops are reported ` +
-               `(${Math.round(frames.longest)} ms)`, frames.longest < 500);
+               `(${Math.round(frames.longest)} ms)`, frames.longest < 200);
     longestFrameGap = Math.round(frames.longest);
+
+    // The time to a report of 100, 10^4 and 10^5 drops, from the click to
+    // the report shown, against oildrop-report's on the same file: runs
+    // interleaved, three of each, printed with their spread and never
+    // asserted, as the machine is shared.
+    const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'oildrop-timing-'));
+    for (const count of [100, 10000, 100000]) {
+      const text = Array.from({length: count}, (_, i) => drawn[i % drawn.length]).join('\n') +
+          '\n';
+      const file = path.join(scratch, `drops-${count}.csv`);
+      fs.writeFileSync(file, text);
+      await page.$eval('#session', (area, value) => { area.value = value; }, text);
+      const onPage = [];
+      const natively = [];
+      for (let run = 0; run < 3; ++run) {
+        const out = fs.openSync(path.join(scratch, 'report.txt'), 'w');
+        const started = process.hrtime.bigint();
+        const result = spawnSync(options.report, [file], {stdio: ['ignore', out, 'ignore']});
+        natively.push(Number(process.hrtime.bigint() - started) / 1e6);
+        fs.closeSync(out);
+        expectEqual(`the native report of ${count} drops: its status`, 0, result.status);
+        onPage.push(await page.evaluate(() => new Promise((resolve) => {
+          const begun = performance.now();
+          const seen = new MutationObserver(() => {
+            if (document.body.dataset.report === 'done') {
+              seen.disconnect();
+              resolve(performance.now() - begun);
+            }
+          });
+          seen.observe(document.body, {attributes: true, attributeFilter: ['data-report']});
+          document.body.dataset.report = 'asked';
+          document.getElementById('make').click();
+        })));
+        expectEqual(`the page's report of ${count} drops: rows shown`, Math.min(count, 1000),
+                    await page.$$eval('#rows tr.drop-row', (rows) => rows.length));
+      }
+      const median = (values) => [...values].sort((a, b) => a - b)[1];
+      const ms = (values) => `${median(values).toFixed(0)} ms (${Math.min(...values).toFixed(0)}` +
+          `-${Math.max(...values).toFixed(0)})`;
+      timings.push(`time to a report of ${count} drops: page ${ms(onPage)}, oildrop-report ` +
+                   `${ms(natively)}, ratio ${(median(onPage) / median(natively)).toFixed(1)} (` +
+                   `${(Math.min(...onPage) / Math.max(...natively)).toFixed(1)}-` +
+                   `${(Math.max(...onPage) / Math.min(...natively)).toFixed(1)})`);
+    }
+    fs.rmSync(scratch, {recursive: true});
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
     await made(page.click('#make'));
 
@@ -1085,6 +1250,9 @@ let longestFrameGap = null;
                 await page.$eval('#source', (note) => (note.hidden ? '' : note.textContent)));
     expectEqual('name of the figure of the opened session',
                 path.basename(options.session).replace(/\.[^.]*$/, '') + '.svg', report.svgName);
+    expectEqual('name of the JSON of the opened session',
+                path.basename(options.session).replace(/\.[^.]*$/, '') + '-report.json',
+                report.jsonName);
 
     // The screenshots: the report of the doubtful session.
     await page.$eval('#session', (area, text) => { area.value = text; }, doubtful);
@@ -1114,15 +1282,87 @@ let longestFrameGap = null;
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-dark.png')});
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-dark-report.png'),
                            fullPage: true});
+
+    // Served from this machine over HTTP (node's http on 127.0.0.1), the
+    // page links its manifest, registers its service worker, which keeps
+    // it, and opens again once the server is gone.
+    const served = path.dirname(options.page);
+    const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                   '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml'};
+    const server = http.createServer((request, response) => {
+      const file = path.join(served, path.basename(new URL(request.url, 'http://here').pathname));
+      if (!types[path.extname(file)] || !fs.existsSync(file)) {
+        response.writeHead(404);
+        response.end();
+        return;
+      }
+      response.writeHead(200, {'Content-Type': types[path.extname(file)],
+                               'Cache-Control': 'no-store'});
+      response.end(fs.readFileSync(file));
+    });
+    const sockets = new Set();
+    server.on('connection', (socket) => {
+      sockets.add(socket);
+      socket.on('close', () => sockets.delete(socket));
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    const pageName = path.basename(options.page);
+    const manifest = await (await fetch(`${origin}/oildrop.webmanifest`)).json();
+    const icons = await Promise.all(manifest.icons.map(async (icon) =>
+      `${icon.src} ${(await fetch(new URL(icon.src, `${origin}/`))).status}`));
+    expectEqual('the manifest: its start, display and icons served',
+                `${pageName} standalone oildrop-icon.svg 200`,
+                `${manifest.start_url} ${manifest.display} ${icons.join(' ')}`);
+    const context = await browser.createBrowserContext();
+    const tab = await context.newPage();
+    tab.on('pageerror', (error) => failures.push(`served: page error: ${error.message}`));
+    await tab.evaluateOnNewDocument(registrationSpy);
+    await tab.goto(`${origin}/${pageName}`, {waitUntil: 'load'});
+    await tab.waitForSelector('body[data-ready="true"]', {timeout: 30000});
+    await tab.waitForSelector('body[data-offline]', {timeout: 30000});
+    const servedState = await tab.evaluate(async () => {
+      const kept = [];
+      for (const name of await caches.keys()) {
+        for (const request of await (await caches.open(name)).keys()) {
+          kept.push(new URL(request.url).pathname);
+        }
+      }
+      return `${window.registrationsAsked} ${document.body.dataset.offline} ${
+        new URL(document.querySelector('link[rel="manifest"]').href).pathname} ${
+        kept.sort().join(',')}`;
+    });
+    expectEqual('served: registrations, what is kept offline, the manifest, what is kept',
+                `1 kept /oildrop.webmanifest /oildrop-icon.svg,/${pageName},/oildrop.webmanifest`,
+                servedState);
+    console.log(`served from ${origin}: ${servedState}`);
+    server.close();
+    for (const socket of sockets) {
+      socket.destroy();
+    }
+    await tab.reload({waitUntil: 'load'});
+    await tab.waitForSelector('body[data-ready]', {timeout: 30000});
+    await tab.click('#voltage');
+    await tab.keyboard.type('200');
+    await tab.keyboard.press('Enter');
+    await tab.keyboard.type('20');
+    await tab.keyboard.press('Enter');
+    const charge = expectedDrops[0][0].split('=')[1];
+    const offline = await tab.evaluate(() => `${document.body.dataset.ready} ${
+      (/: (\S+)/.exec(document.querySelector('#drops li .line')?.textContent ?? '') || [])[1]}`);
+    console.log(`served, then offline: ${offline}`);
+    expectEqual('served, then offline: the page opens and computes', `true ${charge}`, offline);
+    await context.close();
   } finally {
     await browser.close();
   }
+  console.log([...jsonApart, ...timings].join('\n'));
   if (failures.length > 0) {
     console.error(failures.join('\n'));
     process.exit(1);
   }
   console.log(`oildrop.html (${size} bytes): the worked drops, the notebook kept over reloads, ` +
-              `the session's report, card, table, warnings, exclusion, CSV and figure, the ` +
+              `the session's report, card, table, warnings, exclusion, CSV, JSON and figure, the ` +
               `marks and the fault are those of the native programs; axe-core finds nothing; ` +
               `the longest gap between frames while 10^5 drops were reported ` +
               `${longestFrameGap} ms; ` +
