@@ -27,7 +27,7 @@ analysis analyze(const std::vector<row>& rows, const apparatus& constants,
     // The estimate's vectors are the most memory that the report takes:
     // it is made first, before the doubts are kept, each vector at its
     // size, and the charges are gone before the rows' indices are made.
-    const auto taking = [&rows, &left_out](const row& each) {
+    const auto taking = [&left_out](const row& each) {
       return takes_part_in_estimate(each, left_out);
     };
     const auto taken = static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), taking));
