@@ -282,11 +282,12 @@ std::pair<quantum_status, std::optional<quantum_reason>> decide(std::size_t drop
           why};
 }
 
-// L_j over the grid: with the curve at every point (a binned session's by
-// transforms), without it only where L can come near M, a binned session's
-// bins each scored once while there are no more of them than a session is
-// made for (beyond that the transforms cost less than so many bins at every
-// sample).
+// L_j over the grid: with the curve at every point, without it only where
+// L can come near M. A binned session's bins are each scored once while
+// there are no more of them than a session is made for (beyond that the
+// transforms cost less than so many bins at every sample); its curve is
+// then the transforms' away from where L can come near M, and the bins'
+// there, so that the results are the same with the curve and without it.
 std::vector<level_scores> grid_scores(const std::vector<double>& charges, bool binned,
                                       const search_grid& grid, const noise_table& noise,
                                       quantum_score_curve curve) {
@@ -296,7 +297,7 @@ std::vector<level_scores> grid_scores(const std::vector<double>& charges, bool b
                                                : searched_scores(scorer, grid, charges.size());
   }
   const second_pass_drops bins = binned_drops(charges, grid);
-  if (curve == quantum_score_curve::given || bins.ln_charges.size() > quantum_grid_drops_max) {
+  if (bins.ln_charges.size() > quantum_grid_drops_max) {
     return binned_scores(charges, grid, noise);
   }
   std::vector<std::size_t> weights(bins.bins.size(), 0);
@@ -304,7 +305,17 @@ std::vector<level_scores> grid_scores(const std::vector<double>& charges, bool b
     ++weights[bin];
   }
   lattice_scorer scorer(bins.bins, std::move(weights), grid, noise);
-  return searched_scores(scorer, grid, charges.size());
+  std::vector<level_scores> searched = searched_scores(scorer, grid, charges.size());
+  if (curve == quantum_score_curve::left_out) {
+    return searched;
+  }
+  std::vector<level_scores> every = binned_scores(charges, grid, noise);
+  for (std::size_t g = 0; g < every.size(); ++g) {
+    if (is_scored(searched[g])) {
+      every[g] = searched[g];
+    }
+  }
+  return every;
 }
 
 quantum_estimate estimate_of(const std::vector<double>& charges, bool binned,

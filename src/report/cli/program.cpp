@@ -195,16 +195,13 @@ void append_warning(std::string& out, const std::string& where, const doubtful_r
     append_general6(out, doubt.measure);
     out += " median absolute deviations from the median -- check the line for a typo";
   } else {
-    // Only a count that can be decided lies between two, and none above 33
-    // can (doubts.hpp): the two are small whole numbers, which %g writes as
-    // an integer is written.
-    const auto below = static_cast<long long>(std::floor(doubt.measure));
+    const double below = std::floor(doubt.measure);
     out += "the charge is ";
     append_general6(out, doubt.measure);
     out += " elementary charges, between the counts ";
-    append_integer(out, below);
+    append_general6(out, below);
     out += " and ";
-    append_integer(out, below + 1);
+    append_general6(out, below + 1.0);
     out += ", so that neither is sure -- check the line for a typo, and the apparatus constants";
   }
   out += "; --exclude ";

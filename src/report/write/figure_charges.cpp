@@ -93,7 +93,7 @@ void write_charges_svg(std::ostream& output, const charge_session& session,
     const double per_count = count > 0 ? each.charge / static_cast<double>(count)
                                        : std::numeric_limits<double>::quiet_NaN();
     rows.push_back({{each.line, 0.0, 0.0}, {each.charge, count, per_count}});
-    found.estimate_rows.push_back(i);
+    found.estimate_rows.push_back(static_cast<std::uint32_t>(i));
   }
   found.statistics.read = rows.size();
   found.statistics.counted = estimate.peak ? rows.size() : 0;

@@ -229,6 +229,30 @@ TEST(QuantumSearchBinned, TakesAStrayFarBelowAndManyBins) {
   }
 }
 
+// A binned session's results are the same, to the bit, whether its curve
+// is drawn or not: the report's numbers do not hang on its figure.
+TEST(QuantumSearchBinned, GivesTheSameResultsWithTheCurveAndWithout) {
+  for (const session_case& session : {session_case{"ThreeHundred", 34, 300, 1, 8, 0.02, 0.05},
+                                      session_case{"Thousand", 35, 1000, 1, 8, 0.03, 0.0}}) {
+    SCOPED_TRACE(session.name);
+    const std::vector<double> charges = charges_of(session);
+    const quantum_estimate drawn = estimate_quantum(charges);
+    const quantum_estimate alone = estimate_quantum(charges, quantum_score_curve::left_out);
+    ASSERT_TRUE(drawn.binned);
+    ASSERT_TRUE(drawn.peak.has_value());
+    ASSERT_TRUE(alone.peak.has_value());
+    EXPECT_EQ(drawn.status, alone.status);
+    EXPECT_EQ(drawn.reasons, alone.reasons);
+    EXPECT_EQ(*drawn.score_max, *alone.score_max);
+    EXPECT_EQ(*drawn.evidence, *alone.evidence);
+    EXPECT_EQ(drawn.peak->estimate, alone.peak->estimate);
+    EXPECT_EQ(drawn.peak->estimate_error, alone.peak->estimate_error);
+    EXPECT_EQ(drawn.peak->probability, alone.peak->probability);
+    EXPECT_EQ(drawn.peak->counts, alone.peak->counts);
+    EXPECT_EQ(drawn.peak->flagged, alone.peak->flagged);
+  }
+}
+
 // The transforms' score of a binned session, point by point, against the
 // bins scored one by one: a charge of 0.1 e0 is a stray only at the trial
 // quanta above 0.4 e0, and below them enters as any other.
@@ -241,6 +265,7 @@ TEST(BinnedScores, AreThoseOfTheBinsOneByOne) {
   grid.step = 1e-3;
   grid.points = 3400;  // up to 1.3 e0
   std::vector<long long> bins;
+  bins.reserve(charges.size());
   for (const double charge : charges) {
     bins.push_back(oildrop::report::quantum_internal::bin_of(charge, grid));
   }
