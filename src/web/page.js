@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The page's behaviour, last of its scripts (page_text.js, page_notebook.js,
-// page_report.js before it): the report engine and the start. Every number
-// and every text of a result comes from the C++ in the module (page.hpp);
-// the scripts only move text between it and the page, keep the student's
-// drops in the browser's own storage, and never open a connection.
+// The page's behaviour, last of its scripts (page_text.js,
+// page_apparatus.js, page_notebook.js, page_report.js before it): the
+// report engine and the start. Every number and every text of a result
+// comes from the C++ in the module (page.hpp); the scripts only move text
+// between it and the page and keep the student's drops in the browser's
+// own storage. Opened from a file they open no connection; served over
+// HTTPS or from this machine, they link the manifest and register the
+// service worker that keeps the page offline.
 'use strict';
 
 // What the page needs of the browser, named in the message where it is
