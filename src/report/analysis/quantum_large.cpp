@@ -65,8 +65,7 @@ struct lattice_counts {
 lattice_counts bin_charges(const std::vector<double>& charges, const search_grid& grid) {
   // Bins at or above `lowest` are scored: at the first point their x is at
   // least stray_only_below; the others are strays at every point.
-  const auto lowest =
-      static_cast<std::int64_t>(std::ceil(std::log(stray_only_below) / grid.step));
+  const auto lowest = static_cast<std::int64_t>(std::ceil(std::log(stray_only_below) / grid.step));
   std::vector<std::int64_t> indices;
   lattice_counts bins;
   for (const double charge : charges) {

@@ -22,7 +22,6 @@ namespace {
 // underflows in between.
 constexpr std::size_t factors_between_rescaling = 16;
 
-
 struct level_products {
   level_scores mantissa{};
   std::array<int, levels> exponent{};
