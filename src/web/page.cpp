@@ -32,6 +32,7 @@
 #include "json.hpp"
 #include "labels.hpp"
 #include "measurements.hpp"
+#include "notes.hpp"
 #include "number_format.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
@@ -54,6 +55,9 @@ struct session {
 struct page_state {
   std::string given;
   std::optional<session> kept;
+  // The lines of the session last read that were not taken as drops or
+  // charges, as oildrop-report says them on standard error.
+  std::vector<oildrop::report::read_note> notes;
   std::optional<oildrop::report::apparatus> constants;
   std::string charges_text;
   // The charges last read, and their estimate, for their JSON.
@@ -313,11 +317,13 @@ const char* oildrop_drop(const char* voltage, const char* times) {
 
 const char* oildrop_read(const unsigned char* bytes, int length, const char* name) {
   page.kept.reset();
+  page.notes.clear();
   std::istringstream input = bytes_read(bytes, length);
-  const oildrop::report::read_result read = oildrop::report::read_measurements(input);
+  oildrop::report::read_result read = oildrop::report::read_measurements(input);
   if (!read.error.empty()) {
     return give(fault_at(name, read.error_line, read.error));
   }
+  page.notes = std::move(read.notes);
   session made;
   made.rows = oildrop::report::compute_rows(read.measurements, constants_in_use());
   made.analysis = oildrop::report::analyze(made.rows, constants_in_use());
@@ -328,11 +334,13 @@ const char* oildrop_read(const unsigned char* bytes, int length, const char* nam
 const char* oildrop_charges(const unsigned char* bytes, int length, const char* name) {
   page.charges_text.clear();
   page.charges.reset();
+  page.notes.clear();
   std::istringstream input = bytes_read(bytes, length);
   const oildrop::report::charge_session session = oildrop::report::read_charges(input);
   if (!session.error.empty()) {
     return give(fault_at(name, session.error_line, session.error));
   }
+  page.notes = session.notes;
   std::vector<double> charges(session.charges.size());
   std::transform(session.charges.begin(), session.charges.end(), charges.begin(),
                  [](const oildrop::report::charge_line& each) { return each.charge; });
@@ -448,6 +456,17 @@ const char* oildrop_write_warnings() {
     }
   }
   return give(out.str());
+}
+
+const char* oildrop_write_notes() {
+  std::string out;
+  for (const oildrop::report::read_note& note : page.notes) {
+    oildrop::text::append_integer(out, note.line);
+    out += '\t';
+    out += note.what;
+    out += '\n';
+  }
+  return give(std::move(out));
 }
 
 int oildrop_written_length() { return static_cast<int>(page.given.size()); }

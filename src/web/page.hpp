@@ -118,6 +118,13 @@ const char* oildrop_write_rows();
 // each in Chinese and then English. Empty when none is doubtful.
 const char* oildrop_write_warnings();
 
+// The lines of the session last read (by oildrop_read or oildrop_charges)
+// that were not taken as drops or charges, as oildrop-report says them on
+// standard error: a line each ending in '\n', the line's number, a tab, and
+// the note in UTF-8 (Chinese and then English). Empty when there are none
+// or the reading failed.
+const char* oildrop_write_notes();
+
 // The length in bytes of what any function above last gave.
 int oildrop_written_length();
 

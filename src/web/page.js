@@ -55,6 +55,7 @@ function reportEngine(oildrop) {
   const outputs = () => ({text: writtenText('oildrop_write_text'),
                           rows: writtenText('oildrop_write_rows'),
                           warnings: writtenText('oildrop_write_warnings'),
+                          notes: writtenText('oildrop_write_notes'),
                           svg: written('oildrop_write_svg')});
   return {
     // `constants`: the apparatus's two, as startApparatus gives them.
@@ -69,7 +70,8 @@ function reportEngine(oildrop) {
     // The session as a list of charges, and the text report of them.
     charges(bytes, name) {
       const fault = given('oildrop_charges', bytes, name);
-      return fault === '' ? {text: writtenText('oildrop_write_charges_text')} : {fault};
+      return fault === '' ? {text: writtenText('oildrop_write_charges_text'),
+                             notes: writtenText('oildrop_write_notes')} : {fault};
     },
     exclude(lines) {
       oildrop.ccall('oildrop_exclude', 'string', ['string'], [lines.join(' ')]);

@@ -57,6 +57,29 @@ function startReport(oildrop, engine, notebook, apparatus) {
     return list;
   }
 
+  // The lines of the session read and not taken, each with its line, as
+  // oildrop-report says them on standard error, in `box`; their texts by
+  // line.
+  function showNotes(box, text) {
+    const byLine = new Map();
+    const items = [];
+    for (const each of text.split('\n').filter((l) => l)) {
+      const tab = each.indexOf('\t');
+      const line = each.slice(0, tab);
+      const what = each.slice(tab + 1);
+      byLine.set(line, [...(byLine.get(line) || []), what]);
+      const item = element('li', {}, element('span', {className: 'line'}, `行 line ${line}: `),
+                           element('span', {className: 'text'}, ...langNodes(what)));
+      item.dataset.line = line;
+      items.push(item);
+    }
+    $(box).hidden = items.length === 0;
+    $(box).replaceChildren(...(items.length === 0 ? [] : [
+      element('p', {className: 'what'}, ...langNodes('读入时未当作数据的行 lines read and not taken:')),
+      element('ul', {}, ...items)]));
+    return byLine;
+  }
+
   function showTable() {
     const rows = shown.rows.split('\n').filter((line) => line)
         .map((line) => line.split('\t'));
@@ -67,6 +90,8 @@ function startReport(oildrop, engine, notebook, apparatus) {
       warnings.set(line, [...(warnings.get(line) || []), parts]);
     }
     warningsOf = warnings;
+    // A warning the reader gave of a drop's own line is also shown at its row.
+    const noted = showNotes('notes', shown.notes);
     const timedAgain = rows.some((fields) => Number(fields[3]) >= 2);
     const list = columns(timedAgain);
     // The switch first, where a phone shows it without scrolling.
@@ -122,6 +147,9 @@ function startReport(oildrop, engine, notebook, apparatus) {
       if (leftOut) {
         notes.push(element('p', {className: 'left-out'}, ...langNodes(leftOut)));
       }
+      for (const what of (noted.get(line) || []).filter((each) => each.startsWith('warning: '))) {
+        notes.push(element('p', {className: 'read-note'}, '⚠ ', ...langNodes(what)));
+      }
       for (const [what, measure, advice, exclude] of warnings.get(line) || []) {
         notes.push(element('div', {className: 'warning'},
                            element('p', {className: 'what'}, '⚠ ', ...langNodes(what)),
@@ -130,7 +158,9 @@ function startReport(oildrop, engine, notebook, apparatus) {
                            element('p', {}, ...langNodes(exclude))));
       }
       if (notes.length > 0) {
-        row.classList.add(warnings.has(line) ? 'doubtful' : 'left');
+        if (warnings.has(line) || leftOut) {
+          row.classList.add(warnings.has(line) ? 'doubtful' : 'left');
+        }
         const note = element('td', {colSpan: list.length + 1},
                              element('div', {className: 'note'}, ...notes));
         const noteRow = element('tr', {className: 'note-row'}, note);
@@ -399,6 +429,7 @@ function startReport(oildrop, engine, notebook, apparatus) {
       const status = lines.findIndex((line) => line.startsWith(`${labels.quantumStatus}: `));
       $('charges-status').replaceChildren(...langNodes(status < 0 ? '' : lines[status]));
       $('charges-value').replaceChildren(...langNodes(status < 0 ? '' : lines[status + 1]));
+      showNotes('charges-notes', outputs.notes);
       $('charges-text').replaceChildren(...consoleNodes(outputs.text));
       $('charges-json').removeAttribute('href');
       $('charges-json').download = `${name === pastedName ? 'oildrop' :

@@ -26,6 +26,10 @@
 //   with the same options, outlive a reload, and are refused where it
 //   refuses them;
 // - a list of charges gives the report of `oildrop-report --charges`;
+// - the lines a session's reader does not take as drops or charges (a
+//   comment line, a mean time that differs, a table across) are shown
+//   above the table with their lines, as `oildrop-report` notes them on
+//   standard error, a warning of a drop's line at its row too;
 // - a session with a fault gives the reader's fault as `oildrop-report`
 //   states it, with the pasted text named as such;
 // - nothing in the report is wider than its box but the table and the
@@ -1083,6 +1087,68 @@ const timings = [];
     await page.$eval('#charges-result', (result) => result.scrollIntoView());
     await page.screenshot({path: path.join(options.screenshots, 'oildrop-390x844-charges.png')});
     await page.click('#charges-mode');
+
+    // The lines the reader reads and does not take as drops: the page shows
+    // each note that oildrop-report says of them on standard error, with
+    // its line, above the table (a warning of a drop's line at its row too);
+    // the doubtful drops' warnings, which end in how to leave them out, are
+    // the table's own.
+    const notedSessions = [
+      {name: 'a comment line and a mean time that differs from the timings\' mean',
+       text: '# session of 21 Dec\nvoltage,t1,t2,mean time\n151,18.4,18.6,18.5\n' +
+             '161,12.0,12.2,12.5\n200,20,20.2,20.1\n', lines: '1,4', atRow: '4'},
+      {name: 'a table whose drops run across its columns', text: 'U,200,210,220\nt,20,21,22\n',
+       lines: '1', atRow: ''},
+      {name: 'no note', text: 'voltage,time\n151,18.4\n161,12.1\n200,20\n', lines: '', atRow: ''},
+      {name: 'charges with a comment line', charges: true,
+       text: '# charges\n3.2e-19\n4.8e-19\n1.6e-19\n6.41e-19\n8.0e-19\n3.19e-19\n4.81e-19\n',
+       lines: '1', atRow: ''},
+    ];
+    for (const noted of notedSessions) {
+      const run = native(options.report, noted.charges ? ['--charges'] : [], noted.text);
+      const said = run.stderr.toString('utf8').split('\n').filter((line) => line)
+          .filter((line) => !/ --exclude \d+ leaves it out$/.test(line))
+          .map((line) => /^oildrop-report: -:(\d+): (.*)$/.exec(line));
+      expectEqual(`${noted.name}: the lines of the native notes`, noted.lines,
+                  said.map((match) => match && match[1]).join(','));
+      if (noted.charges) {
+        await page.click('#charges-mode');
+      }
+      await page.$eval('#session', (area, text) => { area.value = text; }, noted.text);
+      await made(page.click('#make'));
+      const shown = await page.evaluate((charges) => {
+        const box = document.getElementById(charges ? 'charges-notes' : 'notes');
+        const table = document.getElementById(charges ? 'charges-text' : 'table-box');
+        return {hidden: box.hidden,
+                above: Boolean(box.compareDocumentPosition(table) &
+                               Node.DOCUMENT_POSITION_FOLLOWING),
+                notes: [...box.querySelectorAll('li')].map((item) =>
+                  `${item.dataset.line}\t${item.querySelector('.text').textContent}`),
+                zh: box.querySelector('li [lang="zh-CN"]') !== null,
+                en: box.querySelector('li [lang="en"]') !== null,
+                atRows: charges ? [] : [...document.querySelectorAll('#rows .read-note')]
+                    .map((note) => `${note.closest('tr').dataset.noteOf}\t${note.textContent}`)};
+      }, noted.charges === true);
+      if (noted.charges) {
+        await page.click('#charges-mode');
+      }
+      expectEqual(`${noted.name}: the notes shown`,
+                  said.map((match) => match && `${match[1]}\t${match[2]}`).join('\n'),
+                  shown.notes.join('\n'));
+      expectEqual(`${noted.name}: the notes' box shown where there are notes, above the table`,
+                  `${noted.lines === ''} true`, `${shown.hidden} ${shown.above}`);
+      expectEqual(`${noted.name}: the notes in both languages`, `${noted.lines !== ''}`,
+                  `${shown.zh && shown.en}`);
+      expectEqual(`${noted.name}: the warnings of a drop's own line at its row`,
+                  said.filter((match) => match && match[1] === noted.atRow &&
+                                         match[2].startsWith('warning: '))
+                      .map((match) => `${match[1]}\t⚠ ${match[2]}`).join('\n'),
+                  shown.atRows.join('\n'));
+      if (noted.atRow !== '') {
+        expectTrue(`${noted.name}: a warning at row ${noted.atRow}`, shown.atRows.length > 0);
+        await axe(`with the notes of ${noted.name}`);
+      }
+    }
 
     // A long session: its rows a thousand at a time, each of them there to see.
     const drawn = session.toString('utf8').split('\n').filter((line) => /^\d/.test(line));
