@@ -301,8 +301,9 @@ std::vector<level_scores> grid_scores(const std::vector<double>& charges, const 
                                       const noise_table& noise, quantum_score_curve curve) {
   if (!binned) {
     point_scorer scorer(charges, noise);
-    return curve == quantum_score_curve::given ? every_score(scorer, grid)
-                                               : searched_scores(scorer, grid, charges.size());
+    return curve == quantum_score_curve::given
+               ? every_score(scorer, grid)
+               : searched_scores(scorer, grid, charges.size(), noise);
   }
   if (bins.ln_charges.size() > quantum_grid_drops_max) {
     return binned_scores(charges, grid, noise);
@@ -312,7 +313,7 @@ std::vector<level_scores> grid_scores(const std::vector<double>& charges, const 
     ++weights[bin];
   }
   lattice_scorer scorer(bins.bins, std::move(weights), grid, noise);
-  std::vector<level_scores> searched = searched_scores(scorer, grid, charges.size());
+  std::vector<level_scores> searched = searched_scores(scorer, grid, charges.size(), noise);
   if (curve == quantum_score_curve::left_out) {
     return searched;
   }

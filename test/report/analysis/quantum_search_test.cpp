@@ -167,7 +167,8 @@ void expect_left_out_far_below(oildrop::report::quantum_internal::grid_scorer& w
                                const search_grid& grid, std::size_t drops) {
   namespace internal = oildrop::report::quantum_internal;
   const std::vector<level_scores> every = internal::every_score(whole, grid);
-  const std::vector<level_scores> searched = internal::searched_scores(searching, grid, drops);
+  const std::vector<level_scores> searched =
+      internal::searched_scores(searching, grid, drops, internal::make_noise_table());
   ASSERT_EQ(every.size(), searched.size());
   double greatest = -1e300;
   for (const level_scores& scores : every) {
@@ -213,6 +214,34 @@ TEST_P(QuantumSearch, LeavesOutOnlyPointsFarBelowTheGreatest) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, QuantumSearch, testing::ValuesIn(sessions),
                          oildrop::test::case_name<session_case>);
+
+// The search rests on every drop's term at level j curving down in ln e
+// by less than tooth_curvature / r_j^2: second differences of ln factor_j
+// over u, at steps of r_j / 100, on each side of teeth from the first
+// count to the largest, in both the Gaussian and the Fourier forms.
+TEST(QuantumSearchBound, NoTermCurvesDownFasterThanTheBoundAtItsLevel) {
+  namespace internal = oildrop::report::quantum_internal;
+  const internal::noise_table noise = internal::make_noise_table();
+  for (std::size_t j = 0; j < internal::levels; ++j) {
+    const double du = noise.r[j] / 100.0;
+    double steepest = 0.0;
+    for (const double centre :
+         {0.3, 0.7, 1.0, 1.5, 2.3, 4.6, 9.1, 17.7, 33.3, 60.1, 120.2, 199.0}) {
+      std::vector<double> terms;
+      for (int k = -3000; k <= 3000; ++k) {
+        const double x = centre * std::exp(-du * k);
+        terms.push_back(std::log(internal::drop_factors(x, noise)[j]));
+      }
+      for (std::size_t k = 1; k + 1 < terms.size(); ++k) {
+        const double curvature = (terms[k + 1] - 2.0 * terms[k] + terms[k - 1]) / (du * du);
+        steepest = std::min(steepest, curvature * noise.r[j] * noise.r[j]);
+      }
+    }
+    EXPECT_GT(steepest, -internal::tooth_curvature) << "level " << j;
+    // The bound is not idle: the narrowest teeth come near 1 / r_j^2.
+    EXPECT_LT(steepest, -0.9) << "level " << j;
+  }
+}
 
 // A binned session with one drop so low that it is a stray at every trial
 // quantum, and one with more distinct bins than a session is made for,
