@@ -151,11 +151,15 @@ std::vector<level_scores> searched_scores(grid_scorer& scorer, const search_grid
   level_scores unscored{};
   unscored.fill(-std::numeric_limits<double>::infinity());
   std::vector<level_scores> scores(grid.points, unscored);
+  // Of each point scored, max_j L_j - ln 11, which L is at least: the
+  // greatest of them is at most M, so that what falls below it less the
+  // margin falls below M less the margin, without the exponentials of L.
   std::vector<double> score(grid.points, -std::numeric_limits<double>::infinity());
   double greatest = -std::numeric_limits<double>::infinity();
+  const double ln_levels = std::log(static_cast<double>(levels));
   const auto score_at = [&](std::size_t g) {
     scores[g] = scorer.at(grid, g);
-    score[g] = point_score(scores[g]);
+    score[g] = *std::max_element(scores[g].begin(), scores[g].end()) - ln_levels;
     greatest = std::max(greatest, score[g]);
   };
   // rise[j] H^2 is the most L_j can rise between two points H apart.
