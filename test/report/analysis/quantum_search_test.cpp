@@ -14,6 +14,7 @@
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
 #include "quantum_large.hpp"
+#include "simulated_charges.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -25,7 +26,6 @@ using oildrop::report::quantum_internal::level_scores;
 using oildrop::report::quantum_internal::search_grid;
 
 constexpr double e0 = oildrop::elementary_charge;
-constexpr double pi = 3.141592653589793;
 
 // A random session: counts lowest to highest, Gaussian noise of relative
 // size `noise`, a share `wild` of the drops anywhere from 0.3 to 9 e0, and
@@ -42,16 +42,14 @@ struct session_case {
 };
 
 std::vector<double> charges_of(const session_case& session) {
+  const std::vector<double> simulated = oildrop::test::simulated_charges(
+      session.seed, session.drops, session.lowest, session.highest, session.noise);
+  // The wild drops from a generator of their own.
   std::mt19937 generator(session.seed);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   std::vector<double> charges;
-  for (int i = 0; i < session.drops; ++i) {
-    const double u0 = uniform(generator);
-    const double u1 = 1.0 - uniform(generator);
-    const double u2 = uniform(generator);
-    const double n = session.lowest + std::floor(u0 * (session.highest - session.lowest + 1));
-    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * pi * u2);
-    charges.push_back(n * e0 * (1.0 + session.noise * z));
+  for (const double charge : simulated) {
+    charges.push_back(charge);
     if (uniform(generator) < session.wild) {
       charges.back() = (0.3 + 8.7 * uniform(generator)) * e0;
     }
