@@ -23,48 +23,6 @@ namespace quantum_internal {
 
 namespace {
 
-// --- The grid -------------------------------------------------------------
-
-// The grid of N drops whose charges are `charges`, in any order: from q_max
-// / 200 at steps of at most h up to 1.15 q_min, then on at the same step
-// past 1.15 q_(m); none where even that is below q_max / 200 plus h. The
-// logs are taken apart so that no product overflows. Only q_min, q_(m) and
-// q_max are needed, so that a selection serves where a sort would cost
-// N log N.
-std::optional<search_grid> make_grid(const std::vector<double>& charges) {
-  const std::size_t drops = charges.size();
-  const std::size_t reach =
-      std::min(drops, 1 + (drops + quantum_reach_per_drops - 1) / quantum_reach_per_drops);
-  std::vector<double> lowest = charges;
-  const auto reached = lowest.begin() + static_cast<std::ptrdiff_t>(reach - 1);
-  std::nth_element(lowest.begin(), reached, lowest.end());
-  const double smallest = *std::min_element(lowest.begin(), reached + 1);
-  const double largest = *std::max_element(reached, lowest.end());
-  const double h = quantum_steps_per_width * quantum_noise_smallest /
-                   std::sqrt(static_cast<double>(std::min(drops, quantum_grid_drops_max)));
-  const double u_lo = std::log(largest) - std::log(quantum_count_max);
-  double u_hi = std::log(smallest) + std::log1p(quantum_above_smallest);
-  const double u_top = std::log(*reached) + std::log1p(quantum_above_smallest);
-  if (u_top - u_lo < h) {
-    return std::nullopt;
-  }
-  search_grid grid;
-  grid.u_lo = u_lo;
-  std::size_t points = 1;
-  if (u_hi - u_lo >= h) {
-    points = static_cast<std::size_t>(std::ceil((u_hi - u_lo) / h)) + 1;
-    grid.step = (u_hi - u_lo) / static_cast<double>(points - 1);
-  } else {
-    grid.step = h;
-    u_hi = u_lo;
-  }
-  // The step is above h / 2, so that the continuation is at most about
-  // twice ln(230) / h points.
-  const double more = std::ceil((u_top - u_hi) / grid.step - 1e-9);
-  grid.points = points + static_cast<std::size_t>(std::max(0.0, more));
-  return grid;
-}
-
 // --- From the scores to the peak ------------------------------------------
 
 // A run of grid points [first, last] with its mass and estimate.
@@ -375,6 +333,40 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned,
 }
 
 }  // namespace
+
+std::optional<search_grid> make_grid(const std::vector<double>& charges) {
+  const std::size_t drops = charges.size();
+  const std::size_t reach =
+      std::min(drops, 1 + (drops + quantum_reach_per_drops - 1) / quantum_reach_per_drops);
+  std::vector<double> lowest = charges;
+  const auto reached = lowest.begin() + static_cast<std::ptrdiff_t>(reach - 1);
+  std::nth_element(lowest.begin(), reached, lowest.end());
+  const double smallest = *std::min_element(lowest.begin(), reached + 1);
+  const double largest = *std::max_element(reached, lowest.end());
+  const double h = quantum_steps_per_width * quantum_noise_smallest /
+                   std::sqrt(static_cast<double>(std::min(drops, quantum_grid_drops_max)));
+  const double u_lo = std::log(largest) - std::log(quantum_count_max);
+  double u_hi = std::log(smallest) + std::log1p(quantum_above_smallest);
+  const double u_top = std::log(*reached) + std::log1p(quantum_above_smallest);
+  if (u_top - u_lo < h) {
+    return std::nullopt;
+  }
+  search_grid grid;
+  grid.u_lo = u_lo;
+  std::size_t points = 1;
+  if (u_hi - u_lo >= h) {
+    points = static_cast<std::size_t>(std::ceil((u_hi - u_lo) / h)) + 1;
+    grid.step = (u_hi - u_lo) / static_cast<double>(points - 1);
+  } else {
+    grid.step = h;
+    u_hi = u_lo;
+  }
+  // The step is above h / 2, so that the continuation is at most about
+  // twice ln(230) / h points.
+  const double more = std::ceil((u_top - u_hi) / grid.step - 1e-9);
+  grid.points = points + static_cast<std::size_t>(std::max(0.0, more));
+  return grid;
+}
 
 void guard(const std::vector<double>& charges, quantum_peak& peak) {
   quantum_guards& guards = *peak.guards;

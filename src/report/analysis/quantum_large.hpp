@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "quantum.hpp"
@@ -42,6 +43,14 @@ struct search_grid {
   std::size_t points = 0;
   [[nodiscard]] double u(std::size_t g) const { return u_lo + static_cast<double>(g) * step; }
 };
+
+// Returns the grid of N >= 2 drops whose charges, positive and finite, are
+// `charges`, in any order: from q_max / 200 at steps of at most h up to
+// 1.15 q_min, then on at the same step past 1.15 q_(m); none where even
+// that is below q_max / 200 plus h. The logs are taken apart so that no
+// product overflows. Only q_min, q_(m) and q_max are needed, so that a
+// selection serves where a sort would cost N log N.
+[[nodiscard]] std::optional<search_grid> make_grid(const std::vector<double>& charges);
 
 // Which levels of a drop at x take which form: [0, gaussian) the Gaussians
 // (r_j x < quantum_fourier_from; r_j grows with j), [gaussian, end) the

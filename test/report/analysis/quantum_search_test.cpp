@@ -133,30 +133,6 @@ TEST_P(QuantumSearch, GivesTheWholeGridsResult) {
                          estimate_quantum(charges, quantum_score_curve::left_out));
 }
 
-// The grid as the method makes it, for the scorers.
-search_grid grid_of(const std::vector<double>& charges) {
-  std::vector<double> sorted = charges;
-  std::sort(sorted.begin(), sorted.end());
-  const std::size_t n = sorted.size();
-  const std::size_t m = std::min(n, 1 + (n + 9) / 10);
-  const double h = 0.25 * 0.005 / std::sqrt(static_cast<double>(std::min<std::size_t>(n, 1000)));
-  search_grid grid;
-  grid.u_lo = std::log(sorted.back()) - std::log(200.0);
-  double u_hi = std::log(sorted.front()) + std::log1p(0.15);
-  const double u_top = std::log(sorted[m - 1]) + std::log1p(0.15);
-  std::size_t points = 1;
-  grid.step = h;
-  if (u_hi - grid.u_lo >= h) {
-    points = static_cast<std::size_t>(std::ceil((u_hi - grid.u_lo) / h)) + 1;
-    grid.step = (u_hi - grid.u_lo) / static_cast<double>(points - 1);
-  } else {
-    u_hi = grid.u_lo;
-  }
-  grid.points = points + static_cast<std::size_t>(
-                             std::max(0.0, std::ceil((u_top - u_hi) / grid.step - 1e-9)));
-  return grid;
-}
-
 // What the search leaves out is more than search_margin below the
 // greatest score of the whole grid, and what it scores it scores as the
 // whole grid does, to the last bit.
@@ -184,7 +160,7 @@ void expect_left_out_far_below(oildrop::report::quantum_internal::grid_scorer& w
 TEST_P(QuantumSearch, LeavesOutOnlyPointsFarBelowTheGreatest) {
   namespace internal = oildrop::report::quantum_internal;
   const std::vector<double> charges = charges_of(GetParam());
-  const search_grid grid = grid_of(charges);
+  const search_grid grid = *oildrop::report::quantum_internal::make_grid(charges);
   const internal::noise_table noise = internal::make_noise_table();
   if (charges.size() <= oildrop::report::quantum_exact_drops_max) {
     internal::point_scorer whole(charges, noise);
