@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
-#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -37,6 +36,7 @@
 
 #include "dialogue.hpp"
 #include "oildrop/charge.hpp"
+#include "simulated_charges.hpp"
 
 namespace {
 
@@ -393,31 +393,20 @@ BENCHMARK(report_against_floor)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 // A session of `drops` drops as the tests of the estimate from the charges
-// alone simulate them: std::mt19937(seed), each raw output x taken as (x +
-// 1/2) / 2^32, per drop a count of 1 to 8 and a Gaussian noise of 2 %,
-// written as a voltage of 150 to 390 V and the time that gives its charge,
-// as "150 20.123" lines.
+// alone simulate them (simulated_charges: seed `seed`, counts 1 to 8, a
+// Gaussian noise of 2 %), written as a voltage of 150 to 390 V and the time
+// that gives its charge, as "150 20.123" lines.
 std::string simulated_session(std::uint32_t seed, std::int64_t drops) {
-  std::mt19937 generator(seed);
-  const auto uniform = [&generator] {
-    return (static_cast<double>(generator()) + 0.5) / 4294967296.0;
-  };
-  constexpr double noise = 0.02;
-  constexpr double pi = 3.141592653589793;
+  const std::vector<double> charges =
+      oildrop::test::simulated_charges(seed, static_cast<int>(drops), 1, 8, 0.02);
   std::string text;
   std::array<char, 32> time{};
-  for (std::int64_t i = 0; i < drops; ++i) {
-    const double u0 = uniform();
-    const double u1 = uniform();
-    const double u2 = uniform();
-    const double count = 1.0 + std::floor(u0 * 8.0);
-    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * pi * u2);
-    const double charge = count * oildrop::elementary_charge * (1.0 + noise * z);
-    const std::int64_t voltage = 150 + 10 * (i % 25);
+  for (std::size_t i = 0; i < charges.size(); ++i) {
+    const auto voltage = static_cast<std::int64_t>(150 + 10 * (i % 25));
     // charge = K / (U ((1 + c sqrt(t)) t)^1.5): t = T / (1 + c sqrt(t)),
     // T = (K / (U charge))^(2/3), to which the iteration converges.
     const double corrected = std::cbrt(
-        std::pow(oildrop::charge_constant / (static_cast<double>(voltage) * charge), 2.0));
+        std::pow(oildrop::charge_constant / (static_cast<double>(voltage) * charges[i]), 2.0));
     double seconds = corrected;
     for (int step = 0; step < 60; ++step) {
       seconds = corrected / (1.0 + oildrop::correction_coefficient * std::sqrt(seconds));

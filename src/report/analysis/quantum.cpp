@@ -23,41 +23,6 @@ namespace quantum_internal {
 
 namespace {
 
-// --- The grid -------------------------------------------------------------
-
-// The grid of N drops whose charges, ascending, are `sorted`: from q_max /
-// 200 at steps of at most h up to 1.15 q_min, then on at the same step past
-// 1.15 q_(m); none where even that is below q_max / 200 plus h. The logs
-// are taken apart so that no product overflows.
-std::optional<search_grid> make_grid(const std::vector<double>& sorted) {
-  const std::size_t drops = sorted.size();
-  const std::size_t reach =
-      std::min(drops, 1 + (drops + quantum_reach_per_drops - 1) / quantum_reach_per_drops);
-  const double h = quantum_steps_per_width * quantum_noise_smallest /
-                   std::sqrt(static_cast<double>(std::min(drops, quantum_grid_drops_max)));
-  const double u_lo = std::log(sorted.back()) - std::log(quantum_count_max);
-  double u_hi = std::log(sorted.front()) + std::log1p(quantum_above_smallest);
-  const double u_top = std::log(sorted[reach - 1]) + std::log1p(quantum_above_smallest);
-  if (u_top - u_lo < h) {
-    return std::nullopt;
-  }
-  search_grid grid;
-  grid.u_lo = u_lo;
-  std::size_t points = 1;
-  if (u_hi - u_lo >= h) {
-    points = static_cast<std::size_t>(std::ceil((u_hi - u_lo) / h)) + 1;
-    grid.step = (u_hi - u_lo) / static_cast<double>(points - 1);
-  } else {
-    grid.step = h;
-    u_hi = u_lo;
-  }
-  // The step is above h / 2, so that the continuation is at most about
-  // twice ln(230) / h points.
-  const double more = std::ceil((u_top - u_hi) / grid.step - 1e-9);
-  grid.points = points + static_cast<std::size_t>(std::max(0.0, more));
-  return grid;
-}
-
 // --- From the scores to the peak ------------------------------------------
 
 // A run of grid points [first, last] with its mass and estimate.
@@ -177,16 +142,17 @@ std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double e
 
 // --- The second pass and the guards ---------------------------------------
 
-// The charges at which the second pass takes each drop's factors, and which
-// of them each drop takes: the drops themselves, or the bins' charges.
-struct second_pass_drops {
-  std::vector<double> ln_charges;  // ln q relative to u_lo, in steps
+// The charges at which the score and the second pass take each drop's
+// factors, and which of them each drop takes: the drops themselves, or the
+// bins' charges. Made once, as sorting a large session's bins is costly.
+struct scored_drops {
+  std::vector<double> ln_charges;  // ln q - u_lo
   std::vector<std::size_t> of_drop;
   std::vector<long long> bins;  // of a binned session: the distinct bins, ascending
 };
 
-second_pass_drops exact_drops(const std::vector<double>& charges, const search_grid& grid) {
-  second_pass_drops drops;
+scored_drops exact_drops(const std::vector<double>& charges, const search_grid& grid) {
+  scored_drops drops;
   for (std::size_t i = 0; i < charges.size(); ++i) {
     drops.ln_charges.push_back(std::log(charges[i]) - grid.u_lo);
     drops.of_drop.push_back(i);
@@ -195,7 +161,7 @@ second_pass_drops exact_drops(const std::vector<double>& charges, const search_g
 }
 
 // Each distinct bin once, its charge u_lo + k step.
-second_pass_drops binned_drops(const std::vector<double>& charges, const search_grid& grid) {
+scored_drops binned_drops(const std::vector<double>& charges, const search_grid& grid) {
   std::vector<long long> bins(charges.size());
   std::transform(charges.begin(), charges.end(), bins.begin(),
                  [&grid](double charge) { return bin_of(charge, grid); });
@@ -203,7 +169,7 @@ second_pass_drops binned_drops(const std::vector<double>& charges, const search_
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   distinct.shrink_to_fit();
-  second_pass_drops drops;
+  scored_drops drops;
   drops.of_drop.reserve(bins.size());
   for (const long long bin : distinct) {
     drops.ln_charges.push_back(static_cast<double>(bin) * grid.step);
@@ -218,9 +184,9 @@ second_pass_drops binned_drops(const std::vector<double>& charges, const search_
 
 // r-hat and each drop's pi over the best run, each level at each point
 // weighted by exp(L_j - M).
-quantum_guards second_pass(const second_pass_drops& drops, const search_grid& grid,
-                           const best_run& run, const std::vector<level_scores>& levels_scores,
-                           double greatest, const noise_table& noise) {
+quantum_guards second_pass(const scored_drops& drops, const search_grid& grid, const best_run& run,
+                           const std::vector<level_scores>& levels_scores, double greatest,
+                           const noise_table& noise) {
   std::vector<double> off(drops.ln_charges.size(), 0.0);
   double mass = 0.0;
   double weighted_noise = 0.0;
@@ -288,15 +254,15 @@ std::pair<quantum_status, std::optional<quantum_reason>> decide(std::size_t drop
 // transforms cost less than so many bins at every sample); its curve is
 // then the transforms' away from where L can come near M, and the bins'
 // there, so that the results are the same with the curve and without it.
-std::vector<level_scores> grid_scores(const std::vector<double>& charges, bool binned,
-                                      const search_grid& grid, const noise_table& noise,
-                                      quantum_score_curve curve) {
+std::vector<level_scores> grid_scores(const std::vector<double>& charges, const scored_drops& bins,
+                                      bool binned, const search_grid& grid,
+                                      const noise_table& noise, quantum_score_curve curve) {
   if (!binned) {
     point_scorer scorer(charges, noise);
-    return curve == quantum_score_curve::given ? every_score(scorer, grid)
-                                               : searched_scores(scorer, grid, charges.size());
+    return curve == quantum_score_curve::given
+               ? every_score(scorer, grid)
+               : searched_scores(scorer, grid, charges.size(), noise);
   }
-  const second_pass_drops bins = binned_drops(charges, grid);
   if (bins.ln_charges.size() > quantum_grid_drops_max) {
     return binned_scores(charges, grid, noise);
   }
@@ -305,7 +271,7 @@ std::vector<level_scores> grid_scores(const std::vector<double>& charges, bool b
     ++weights[bin];
   }
   lattice_scorer scorer(bins.bins, std::move(weights), grid, noise);
-  std::vector<level_scores> searched = searched_scores(scorer, grid, charges.size());
+  std::vector<level_scores> searched = searched_scores(scorer, grid, charges.size(), noise);
   if (curve == quantum_score_curve::left_out) {
     return searched;
   }
@@ -333,20 +299,17 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned,
     result.reasons.push_back(quantum_reason::charge_not_positive);
     return result;
   }
-  std::optional<search_grid> grid;
-  {
-    // Gone before the scores' vectors are made.
-    std::vector<double> sorted = charges;
-    std::sort(sorted.begin(), sorted.end());
-    grid = make_grid(sorted);
-  }
+  const std::optional<search_grid> grid = make_grid(charges);
   if (!grid) {
     result.reasons.push_back(quantum_reason::counts_too_large);
     return result;
   }
   result.grid_points = grid->points;
   const noise_table noise = make_noise_table();
-  const std::vector<level_scores> scores = grid_scores(charges, binned, *grid, noise, curve);
+  const scored_drops drops_scored =
+      binned ? binned_drops(charges, *grid) : exact_drops(charges, *grid);
+  const std::vector<level_scores> scores =
+      grid_scores(charges, drops_scored, binned, *grid, noise, curve);
   std::optional<best_run> run = best_peak(*grid, scores, curve, result);
   if (!run) {
     return result;
@@ -358,8 +321,7 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned,
     result.peak = std::move(peak);
     return result;
   }
-  peak.guards = second_pass(binned ? binned_drops(charges, *grid) : exact_drops(charges, *grid),
-                            *grid, *run, scores, *result.score_max, noise);
+  peak.guards = second_pass(drops_scored, *grid, *run, scores, *result.score_max, noise);
   guard(charges, peak);
   const auto [status, reason] = decide(drops, *result.evidence, peak);
   result.status = status;
@@ -371,6 +333,40 @@ quantum_estimate estimate_of(const std::vector<double>& charges, bool binned,
 }
 
 }  // namespace
+
+std::optional<search_grid> make_grid(const std::vector<double>& charges) {
+  const std::size_t drops = charges.size();
+  const std::size_t reach =
+      std::min(drops, 1 + (drops + quantum_reach_per_drops - 1) / quantum_reach_per_drops);
+  std::vector<double> lowest = charges;
+  const auto reached = lowest.begin() + static_cast<std::ptrdiff_t>(reach - 1);
+  std::nth_element(lowest.begin(), reached, lowest.end());
+  const double smallest = *std::min_element(lowest.begin(), reached + 1);
+  const double largest = *std::max_element(reached, lowest.end());
+  const double h = quantum_steps_per_width * quantum_noise_smallest /
+                   std::sqrt(static_cast<double>(std::min(drops, quantum_grid_drops_max)));
+  const double u_lo = std::log(largest) - std::log(quantum_count_max);
+  double u_hi = std::log(smallest) + std::log1p(quantum_above_smallest);
+  const double u_top = std::log(*reached) + std::log1p(quantum_above_smallest);
+  if (u_top - u_lo < h) {
+    return std::nullopt;
+  }
+  search_grid grid;
+  grid.u_lo = u_lo;
+  std::size_t points = 1;
+  if (u_hi - u_lo >= h) {
+    points = static_cast<std::size_t>(std::ceil((u_hi - u_lo) / h)) + 1;
+    grid.step = (u_hi - u_lo) / static_cast<double>(points - 1);
+  } else {
+    grid.step = h;
+    u_hi = u_lo;
+  }
+  // The step is above h / 2, so that the continuation is at most about
+  // twice ln(230) / h points.
+  const double more = std::ceil((u_top - u_hi) / grid.step - 1e-9);
+  grid.points = points + static_cast<std::size_t>(std::max(0.0, more));
+  return grid;
+}
 
 void guard(const std::vector<double>& charges, quantum_peak& peak) {
   quantum_guards& guards = *peak.guards;
@@ -387,19 +383,17 @@ void guard(const std::vector<double>& charges, quantum_peak& peak) {
     guards.median_count = median(on_comb);
   }
   guards.guard = guards.noise * guards.median_count;
-  std::vector<std::int32_t> sorted = on_comb;
-  std::sort(sorted.begin(), sorted.end());
-  std::size_t most = 0;
-  for (std::size_t first = 0; first < sorted.size();) {
-    std::size_t last = first;
-    while (last < sorted.size() && sorted[last] == sorted[first]) {
-      ++last;
+  // The counts are at least 1 and, as e-hat is at least q_max / 200, at
+  // most about 200: a tally of them costs no sort.
+  guards.modal_count = 0;
+  if (!on_comb.empty()) {
+    std::vector<std::size_t> tally(
+        static_cast<std::size_t>(*std::max_element(on_comb.begin(), on_comb.end())) + 1, 0);
+    for (const std::int32_t count : on_comb) {
+      ++tally[static_cast<std::size_t>(count)];
     }
-    if (last - first > most) {
-      most = last - first;
-      guards.modal_count = sorted[first];
-    }
-    first = last;
+    guards.modal_count =
+        static_cast<std::int32_t>(std::max_element(tally.begin(), tally.end()) - tally.begin());
   }
   for (std::size_t i = 0; i < charges.size(); ++i) {
     if (guards.off[i] <= quantum_flag_probability && peak.counts[i] != guards.modal_count &&

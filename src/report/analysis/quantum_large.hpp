@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "quantum.hpp"
@@ -42,6 +43,14 @@ struct search_grid {
   std::size_t points = 0;
   [[nodiscard]] double u(std::size_t g) const { return u_lo + static_cast<double>(g) * step; }
 };
+
+// Returns the grid of N >= 2 drops whose charges, positive and finite, are
+// `charges`, in any order: from q_max / 200 at steps of at most h up to
+// 1.15 q_min, then on at the same step past 1.15 q_(m); none where even
+// that is below q_max / 200 plus h. The logs are taken apart so that no
+// product overflows. Only q_min, q_(m) and q_max are needed, so that a
+// selection serves where a sort would cost N log N.
+[[nodiscard]] std::optional<search_grid> make_grid(const std::vector<double>& charges);
 
 // Which levels of a drop at x take which form: [0, gaussian) the Gaussians
 // (r_j x < quantum_fourier_from; r_j grows with j), [gaussian, end) the
@@ -127,18 +136,18 @@ class lattice_scorer final : public grid_scorer {
 // The search leaves out the points whose score is provably more than
 // search_margin below the greatest: each adds less than e^-60 of the
 // greatest's weight to the sums of w = exp(L - M), G of them less than
-// 1e-20 of W, nothing that P, logB or e-hat can show. L is sampled every
-// stride points (about coarse_spacing in ln e) and between samples taken
-// where the two about it come within search_margin of the greatest sampled,
-// plus the most L can rise between them: every term of a drop, a log of
-// Gaussian teeth or of the Fourier series in ln e, curves down by at most
-// about 1 / r_0^2 (the narrowest tooth), so that L (a logsumexp of their
-// sums) curves down by at most N curvature_bound, and rises above the
-// greater of two samples H apart by at most N curvature_bound H^2 / 8.
-// curvature_bound is four times the narrowest tooth's curvature.
+// 1e-20 of W, nothing that P, logB or e-hat can show. L is sampled about
+// every coarse_spacing in ln e, and a run between two scored points is
+// halved where L can come within search_margin of the greatest scored
+// between them. It can come no higher than the greatest L_j, and L_j no
+// higher than the greater of its values at the ends plus the most it can
+// rise between points H apart, N tooth_curvature H^2 / (8 r_j^2): every
+// term at level j, a log of Gaussian teeth of width r_j in ln e or of the
+// Fourier series, curves down by at most about 1 / r_j^2 (1.43 / r_j^2 at
+// the widest level), and tooth_curvature is 4.
 inline constexpr double search_margin = 60.0;
-inline constexpr double coarse_spacing = 0.5 * quantum_noise_smallest;
-inline constexpr double curvature_bound = 4.0 / (quantum_noise_smallest * quantum_noise_smallest);
+inline constexpr double coarse_spacing = 2.0 * quantum_noise_smallest;
+inline constexpr double tooth_curvature = 4.0;
 
 // Returns L_j at every point of `grid`, in ascending order.
 [[nodiscard]] std::vector<level_scores> every_score(grid_scorer& scorer, const search_grid& grid);
@@ -147,7 +156,8 @@ inline constexpr double curvature_bound = 4.0 / (quantum_noise_smallest * quantu
 // search_margin of the greatest, as every_score has them, and at the others
 // minus infinity (is_scored false); `drops` is N.
 [[nodiscard]] std::vector<level_scores> searched_scores(grid_scorer& scorer,
-                                                        const search_grid& grid, std::size_t drops);
+                                                        const search_grid& grid, std::size_t drops,
+                                                        const noise_table& noise);
 
 // Returns L_j at every point of `grid` for `charges` (positive, q_min the
 // smallest), each moved to the nearest point of the grid's lattice in ln q,

@@ -147,32 +147,67 @@ std::vector<level_scores> every_score(grid_scorer& scorer, const search_grid& gr
 }
 
 std::vector<level_scores> searched_scores(grid_scorer& scorer, const search_grid& grid,
-                                          std::size_t drops) {
+                                          std::size_t drops, const noise_table& noise) {
   level_scores unscored{};
   unscored.fill(-std::numeric_limits<double>::infinity());
   std::vector<level_scores> scores(grid.points, unscored);
+  // Of each point scored, max_j L_j - ln 11, which L is at least: the
+  // greatest of them is at most M, so that what falls below it less the
+  // margin falls below M less the margin, without the exponentials of L.
+  std::vector<double> score(grid.points, -std::numeric_limits<double>::infinity());
+  double greatest = -std::numeric_limits<double>::infinity();
+  const double ln_levels = std::log(static_cast<double>(levels));
+  const auto score_at = [&](std::size_t g) {
+    scores[g] = scorer.at(grid, g);
+    score[g] = *std::max_element(scores[g].begin(), scores[g].end()) - ln_levels;
+    greatest = std::max(greatest, score[g]);
+  };
+  // rise[j] H^2 is the most L_j can rise between two points H apart.
+  level_scores rise{};
+  for (std::size_t j = 0; j < levels; ++j) {
+    rise[j] = static_cast<double>(drops) * tooth_curvature / (noise.r[j] * noise.r[j]) / 8.0;
+  }
+  // The most L can come to between the scored points a and b: no more than
+  // the greatest L_j.
+  const auto bound = [&](std::size_t a, std::size_t b) {
+    const double spacing = static_cast<double>(b - a) * grid.step;
+    double most = -std::numeric_limits<double>::infinity();
+    for (std::size_t j = 0; j < levels; ++j) {
+      most = std::max(most, std::max(scores[a][j], scores[b][j]) + rise[j] * spacing * spacing);
+    }
+    return most;
+  };
   const auto stride =
       static_cast<std::size_t>(std::max(1.0, std::floor(coarse_spacing / grid.step)));
-  std::vector<std::size_t> samples;
   for (std::size_t g = 0; g + 1 < grid.points; g += stride) {
-    samples.push_back(g);
+    score_at(g);
   }
-  samples.push_back(grid.points - 1);
-  std::vector<double> sampled(samples.size());
-  for (std::size_t s = 0; s < samples.size(); ++s) {
-    scores[samples[s]] = scorer.at(grid, samples[s]);
-    sampled[s] = point_score(scores[samples[s]]);
+  score_at(grid.points - 1);
+  struct run {
+    std::size_t first;
+    std::size_t last;
+  };
+  std::vector<run> runs;
+  for (std::size_t g = 0; g + 1 < grid.points; g += stride) {
+    runs.push_back({g, std::min(g + stride, grid.points - 1)});
   }
-  const double greatest = *std::max_element(sampled.begin(), sampled.end());
-  const double spacing = static_cast<double>(stride) * grid.step;
-  const double rise = static_cast<double>(drops) * curvature_bound * spacing * spacing / 8.0;
-  for (std::size_t s = 0; s + 1 < samples.size(); ++s) {
-    if (std::max(sampled[s], sampled[s + 1]) + rise < greatest - search_margin) {
+  // The runs whose ends score highest are taken first (from the back), so
+  // that the greatest known comes near M soon and leaves out the most.
+  const auto higher = [&score](const run& one) {
+    return std::max(score[one.first], score[one.last]);
+  };
+  std::stable_sort(runs.begin(), runs.end(),
+                   [&](const run& one, const run& other) { return higher(one) < higher(other); });
+  while (!runs.empty()) {
+    const run taken = runs.back();
+    runs.pop_back();
+    if (taken.last - taken.first < 2 || bound(taken.first, taken.last) < greatest - search_margin) {
       continue;
     }
-    for (std::size_t g = samples[s] + 1; g < samples[s + 1]; ++g) {
-      scores[g] = scorer.at(grid, g);
-    }
+    const std::size_t middle = taken.first + (taken.last - taken.first) / 2;
+    score_at(middle);
+    runs.push_back({middle, taken.last});
+    runs.push_back({taken.first, middle});
   }
   return scores;
 }

@@ -14,6 +14,7 @@
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
 #include "quantum_large.hpp"
+#include "simulated_charges.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -25,7 +26,6 @@ using oildrop::report::quantum_internal::level_scores;
 using oildrop::report::quantum_internal::search_grid;
 
 constexpr double e0 = oildrop::elementary_charge;
-constexpr double pi = 3.141592653589793;
 
 // A random session: counts lowest to highest, Gaussian noise of relative
 // size `noise`, a share `wild` of the drops anywhere from 0.3 to 9 e0, and
@@ -42,16 +42,14 @@ struct session_case {
 };
 
 std::vector<double> charges_of(const session_case& session) {
+  const std::vector<double> simulated = oildrop::test::simulated_charges(
+      session.seed, session.drops, session.lowest, session.highest, session.noise);
+  // The wild drops from a generator of their own.
   std::mt19937 generator(session.seed);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   std::vector<double> charges;
-  for (int i = 0; i < session.drops; ++i) {
-    const double u0 = uniform(generator);
-    const double u1 = 1.0 - uniform(generator);
-    const double u2 = uniform(generator);
-    const double n = session.lowest + std::floor(u0 * (session.highest - session.lowest + 1));
-    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * pi * u2);
-    charges.push_back(n * e0 * (1.0 + session.noise * z));
+  for (const double charge : simulated) {
+    charges.push_back(charge);
     if (uniform(generator) < session.wild) {
       charges.back() = (0.3 + 8.7 * uniform(generator)) * e0;
     }
@@ -135,30 +133,6 @@ TEST_P(QuantumSearch, GivesTheWholeGridsResult) {
                          estimate_quantum(charges, quantum_score_curve::left_out));
 }
 
-// The grid as the method makes it, for the scorers.
-search_grid grid_of(const std::vector<double>& charges) {
-  std::vector<double> sorted = charges;
-  std::sort(sorted.begin(), sorted.end());
-  const std::size_t n = sorted.size();
-  const std::size_t m = std::min(n, 1 + (n + 9) / 10);
-  const double h = 0.25 * 0.005 / std::sqrt(static_cast<double>(std::min<std::size_t>(n, 1000)));
-  search_grid grid;
-  grid.u_lo = std::log(sorted.back()) - std::log(200.0);
-  double u_hi = std::log(sorted.front()) + std::log1p(0.15);
-  const double u_top = std::log(sorted[m - 1]) + std::log1p(0.15);
-  std::size_t points = 1;
-  grid.step = h;
-  if (u_hi - grid.u_lo >= h) {
-    points = static_cast<std::size_t>(std::ceil((u_hi - grid.u_lo) / h)) + 1;
-    grid.step = (u_hi - grid.u_lo) / static_cast<double>(points - 1);
-  } else {
-    u_hi = grid.u_lo;
-  }
-  grid.points = points + static_cast<std::size_t>(
-                             std::max(0.0, std::ceil((u_top - u_hi) / grid.step - 1e-9)));
-  return grid;
-}
-
 // What the search leaves out is more than search_margin below the
 // greatest score of the whole grid, and what it scores it scores as the
 // whole grid does, to the last bit.
@@ -167,7 +141,8 @@ void expect_left_out_far_below(oildrop::report::quantum_internal::grid_scorer& w
                                const search_grid& grid, std::size_t drops) {
   namespace internal = oildrop::report::quantum_internal;
   const std::vector<level_scores> every = internal::every_score(whole, grid);
-  const std::vector<level_scores> searched = internal::searched_scores(searching, grid, drops);
+  const std::vector<level_scores> searched =
+      internal::searched_scores(searching, grid, drops, internal::make_noise_table());
   ASSERT_EQ(every.size(), searched.size());
   double greatest = -1e300;
   for (const level_scores& scores : every) {
@@ -185,7 +160,7 @@ void expect_left_out_far_below(oildrop::report::quantum_internal::grid_scorer& w
 TEST_P(QuantumSearch, LeavesOutOnlyPointsFarBelowTheGreatest) {
   namespace internal = oildrop::report::quantum_internal;
   const std::vector<double> charges = charges_of(GetParam());
-  const search_grid grid = grid_of(charges);
+  const search_grid grid = *oildrop::report::quantum_internal::make_grid(charges);
   const internal::noise_table noise = internal::make_noise_table();
   if (charges.size() <= oildrop::report::quantum_exact_drops_max) {
     internal::point_scorer whole(charges, noise);
@@ -213,6 +188,34 @@ TEST_P(QuantumSearch, LeavesOutOnlyPointsFarBelowTheGreatest) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, QuantumSearch, testing::ValuesIn(sessions),
                          oildrop::test::case_name<session_case>);
+
+// The search rests on every drop's term at level j curving down in ln e
+// by less than tooth_curvature / r_j^2: second differences of ln factor_j
+// over u, at steps of r_j / 100, on each side of teeth from the first
+// count to the largest, in both the Gaussian and the Fourier forms.
+TEST(QuantumSearchBound, NoTermCurvesDownFasterThanTheBoundAtItsLevel) {
+  namespace internal = oildrop::report::quantum_internal;
+  const internal::noise_table noise = internal::make_noise_table();
+  for (std::size_t j = 0; j < internal::levels; ++j) {
+    const double du = noise.r[j] / 100.0;
+    double steepest = 0.0;
+    for (const double centre :
+         {0.3, 0.7, 1.0, 1.5, 2.3, 4.6, 9.1, 17.7, 33.3, 60.1, 120.2, 199.0}) {
+      std::vector<double> terms;
+      for (int k = -3000; k <= 3000; ++k) {
+        const double x = centre * std::exp(-du * k);
+        terms.push_back(std::log(internal::drop_factors(x, noise)[j]));
+      }
+      for (std::size_t k = 1; k + 1 < terms.size(); ++k) {
+        const double curvature = (terms[k + 1] - 2.0 * terms[k] + terms[k - 1]) / (du * du);
+        steepest = std::min(steepest, curvature * noise.r[j] * noise.r[j]);
+      }
+    }
+    EXPECT_GT(steepest, -internal::tooth_curvature) << "level " << j;
+    // The bound is not idle: the narrowest teeth come near 1 / r_j^2.
+    EXPECT_LT(steepest, -0.9) << "level " << j;
+  }
+}
 
 // A binned session with one drop so low that it is a stray at every trial
 // quantum, and one with more distinct bins than a session is made for,

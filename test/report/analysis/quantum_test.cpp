@@ -12,7 +12,6 @@
 #include <fstream>
 #include <limits>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "oildrop/charge.hpp"
 #include "quantum_large.hpp"
 #include "rows.hpp"
+#include "simulated_charges.hpp"
 #include "test_support.hpp"
 
 namespace {
@@ -34,30 +34,10 @@ using oildrop::report::quantum_internal::estimate_quantum_binned;
 using oildrop::report::quantum_internal::estimate_quantum_unbinned;
 using oildrop::test::operator<<;
 
+using oildrop::test::simulated_charges;
+
 constexpr double e0 = oildrop::elementary_charge;
 constexpr double pi = 3.141592653589793;
-
-// A simulated session, as the method was tried on: std::mt19937(seed), each raw 32-bit
-// output x taken as u = (x + 0.5) / 2^32; per drop u0, u1, u2 in that order,
-// n = lowest + floor(u0 (highest - lowest + 1)), z = sqrt(-2 ln u1)
-// cos(2 pi u2) and q = n e0 (1 + noise z).
-std::vector<double> simulated_charges(std::uint32_t seed, int drops, int lowest, int highest,
-                                      double noise) {
-  std::mt19937 generator(seed);
-  const auto uniform = [&generator] {
-    return (static_cast<double>(generator()) + 0.5) / 4294967296.0;
-  };
-  std::vector<double> charges;
-  for (int i = 0; i < drops; ++i) {
-    const double u0 = uniform();
-    const double u1 = uniform();
-    const double u2 = uniform();
-    const double n = lowest + std::floor(u0 * (highest - lowest + 1));
-    const double z = std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * pi * u2);
-    charges.push_back(n * e0 * (1.0 + noise * z));
-  }
-  return charges;
-}
 
 // Exact charges of these counts of e0.
 std::vector<double> multiples(const std::vector<int>& counts) {
