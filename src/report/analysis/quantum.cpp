@@ -147,7 +147,9 @@ std::vector<std::int32_t> counts_of(const std::vector<double>& charges, double e
 // bins' charges. Made once, as sorting a large session's bins is costly.
 struct scored_drops {
   std::vector<double> ln_charges;  // ln q - u_lo
-  std::vector<std::size_t> of_drop;
+  // In 32 bits, as the analysis counts a session's rows: at a million drops
+  // this is the largest vector the estimate keeps beside the charges.
+  std::vector<std::uint32_t> of_drop;
   std::vector<long long> bins;  // of a binned session: the distinct bins, ascending
 };
 
@@ -155,7 +157,7 @@ scored_drops exact_drops(const std::vector<double>& charges, const search_grid& 
   scored_drops drops;
   for (std::size_t i = 0; i < charges.size(); ++i) {
     drops.ln_charges.push_back(std::log(charges[i]) - grid.u_lo);
-    drops.of_drop.push_back(i);
+    drops.of_drop.push_back(static_cast<std::uint32_t>(i));
   }
   return drops;
 }
@@ -176,7 +178,7 @@ scored_drops binned_drops(const std::vector<double>& charges, const search_grid&
   }
   drops.bins = distinct;
   for (const long long bin : bins) {
-    drops.of_drop.push_back(static_cast<std::size_t>(
+    drops.of_drop.push_back(static_cast<std::uint32_t>(
         std::lower_bound(distinct.begin(), distinct.end(), bin) - distinct.begin()));
   }
   return drops;
@@ -208,7 +210,7 @@ quantum_guards second_pass(const scored_drops& drops, const search_grid& grid, c
   quantum_guards guards{};
   guards.noise = weighted_noise / mass;
   guards.off.reserve(drops.of_drop.size());
-  for (const std::size_t bin : drops.of_drop) {
+  for (const std::uint32_t bin : drops.of_drop) {
     guards.off.push_back(off[bin] / mass);
   }
   return guards;
@@ -263,19 +265,19 @@ std::vector<level_scores> grid_scores(const std::vector<double>& charges, const 
                ? every_score(scorer, grid)
                : searched_scores(scorer, grid, charges.size(), noise);
   }
-  if (bins.ln_charges.size() > quantum_grid_drops_max) {
-    return binned_scores(charges, grid, noise);
-  }
   std::vector<std::size_t> weights(bins.bins.size(), 0);
-  for (const std::size_t bin : bins.of_drop) {
+  for (const std::uint32_t bin : bins.of_drop) {
     ++weights[bin];
   }
-  lattice_scorer scorer(bins.bins, std::move(weights), grid, noise);
+  if (bins.bins.size() > quantum_grid_drops_max) {
+    return binned_scores(bins.bins, weights, grid, noise);
+  }
+  lattice_scorer scorer(bins.bins, weights, grid, noise);
   std::vector<level_scores> searched = searched_scores(scorer, grid, charges.size(), noise);
   if (curve == quantum_score_curve::left_out) {
     return searched;
   }
-  std::vector<level_scores> every = binned_scores(charges, grid, noise);
+  std::vector<level_scores> every = binned_scores(bins.bins, weights, grid, noise);
   for (std::size_t g = 0; g < every.size(); ++g) {
     if (is_scored(searched[g])) {
       every[g] = searched[g];

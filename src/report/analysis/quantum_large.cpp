@@ -77,27 +77,26 @@ struct lattice_counts {
   double strays = 0.0;
 };
 
-lattice_counts bin_charges(const std::vector<double>& charges, const search_grid& grid) {
+lattice_counts bin_counts(const std::vector<long long>& bins,
+                          const std::vector<std::size_t>& weights, const search_grid& grid) {
   // Bins at or above `lowest` are scored: at the first point their x is at
-  // least stray_only_below; the others are strays at every point.
+  // least stray_only_below; the others are strays at every point. The
+  // largest charge's bin, 200 times the first trial quantum, is one of
+  // those scored.
   const auto lowest = static_cast<std::int64_t>(std::ceil(std::log(stray_only_below) / grid.step));
-  std::vector<std::int64_t> indices;
-  lattice_counts bins;
-  for (const double charge : charges) {
-    const std::int64_t index = bin_of(charge, grid);
-    if (index < lowest) {
-      bins.strays += 1.0;
-    } else {
-      indices.push_back(index);
-    }
+  const auto scored =
+      static_cast<std::size_t>(std::lower_bound(bins.begin(), bins.end(), lowest) - bins.begin());
+  lattice_counts counted;
+  for (std::size_t i = 0; i < scored; ++i) {
+    counted.strays += static_cast<double>(weights[i]);
   }
-  const auto [low, high] = std::minmax_element(indices.begin(), indices.end());
-  bins.first = *low;
-  bins.counts.assign(static_cast<std::size_t>(*high - *low) + 1, 0.0);
-  for (const std::int64_t index : indices) {
-    bins.counts[static_cast<std::size_t>(index - bins.first)] += 1.0;
+  counted.first = bins[scored];
+  counted.counts.assign(static_cast<std::size_t>(bins.back() - counted.first) + 1, 0.0);
+  for (std::size_t i = scored; i < bins.size(); ++i) {
+    counted.counts[static_cast<std::size_t>(bins[i] - counted.first)] =
+        static_cast<double>(weights[i]);
   }
-  return bins;
+  return counted;
 }
 
 }  // namespace
@@ -113,19 +112,20 @@ long long bin_of(double charge, const search_grid& grid) {
 // largest charge over quantum_count_max, and the drops at or above the
 // lowest bin scored are within 4 quantum_count_max of it, so that the
 // transforms are of at most about four times G points.
-std::vector<level_scores> binned_scores(const std::vector<double>& charges, const search_grid& grid,
-                                        const noise_table& noise) {
-  const lattice_counts bins = bin_charges(charges, grid);
-  const std::size_t kernel_length = bins.counts.size() + grid.points - 1;
+std::vector<level_scores> binned_scores(const std::vector<long long>& bins,
+                                        const std::vector<std::size_t>& weights,
+                                        const search_grid& grid, const noise_table& noise) {
+  const lattice_counts counted = bin_counts(bins, weights, grid);
+  const std::size_t kernel_length = counted.counts.size() + grid.points - 1;
   std::size_t size = 1;
   while (size < kernel_length) {
     size <<= 1U;
   }
   const complex_vector roots = transform_roots(size);
   const double first_offset =
-      static_cast<double>(bins.first) - static_cast<double>(grid.points - 1);
+      static_cast<double>(counted.first) - static_cast<double>(grid.points - 1);
   complex_vector counts(size);
-  std::copy(bins.counts.begin(), bins.counts.end(), counts.begin());
+  std::copy(counted.counts.begin(), counted.counts.end(), counts.begin());
   fourier_transform(counts, roots, false);
   // The kernel's terms, at 88 bytes an offset: with the grid bounded (as
   // quantum_grid_drops_max bounds it) at most about 50 MB.
@@ -136,7 +136,7 @@ std::vector<level_scores> binned_scores(const std::vector<double>& charges, cons
                    [](double factor) { return std::log(factor); });
   }
 
-  const double strays = bins.strays * std::log(quantum_stray_probability);
+  const double strays = counted.strays * std::log(quantum_stray_probability);
   std::vector<level_scores> scores(grid.points, level_scores{});
   const double scale = 1.0 / static_cast<double>(size);
   for (std::size_t j = 0; j < levels; j += 2) {

@@ -159,11 +159,13 @@ inline constexpr double tooth_curvature = 4.0;
                                                         const search_grid& grid, std::size_t drops,
                                                         const noise_table& noise);
 
-// Returns L_j at every point of `grid` for `charges` (positive, q_min the
-// smallest), each moved to the nearest point of the grid's lattice in ln q,
-// u_lo + k step, and each bin scored once as as many drops as it holds, by
-// a correlation taken with fast Fourier transforms, to about 1e-9 in L.
-[[nodiscard]] std::vector<level_scores> binned_scores(const std::vector<double>& charges,
+// Returns L_j at every point of `grid` for a binned session: its distinct
+// bins `bins` (ascending, of bin_of, the largest that of the largest
+// charge), bin i holding weights[i] drops, each bin scored once as as many
+// drops as it holds, by a correlation taken with fast Fourier transforms,
+// to about 1e-9 in L.
+[[nodiscard]] std::vector<level_scores> binned_scores(const std::vector<long long>& bins,
+                                                      const std::vector<std::size_t>& weights,
                                                       const search_grid& grid,
                                                       const noise_table& noise);
 

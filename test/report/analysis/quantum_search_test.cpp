@@ -285,7 +285,7 @@ TEST(BinnedScores, AreThoseOfTheBinsOneByOne) {
   const oildrop::report::quantum_internal::noise_table noise =
       oildrop::report::quantum_internal::make_noise_table();
   const std::vector<level_scores> transformed =
-      oildrop::report::quantum_internal::binned_scores(charges, grid, noise);
+      oildrop::report::quantum_internal::binned_scores(distinct, weights, grid, noise);
   oildrop::report::quantum_internal::lattice_scorer one_by_one(distinct, weights, grid, noise);
   ASSERT_EQ(grid.points, transformed.size());
   double widest = 0.0;
