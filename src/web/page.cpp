@@ -169,13 +169,7 @@ const char* left_out_text(std::size_t line) {
 void write_page_text(std::ostream& output, const session& kept) {
   oildrop::report::write_text_report(output, kept.rows, kept.analysis);
   if (page.constants) {
-    // Every digit, as given, so that the report says which apparatus.
-    std::string named = oildrop::texts::apparatus_label;
-    named += ": charge_constant = ";
-    oildrop::text::append_shortest(named, page.constants->charge_constant);
-    named += ", correction_coefficient = ";
-    oildrop::text::append_shortest(named, page.constants->correction_coefficient);
-    output << named << '\n';
+    oildrop::report::write_apparatus_line(output, *page.constants);
   }
 }
 

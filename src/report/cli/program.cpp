@@ -41,16 +41,8 @@ using text::quote_if_needed;
 
 using text::append_general6;
 using text::append_integer;
-using text::append_shortest;
 
 namespace {
-
-// `value` in the shortest form that reads back to it.
-std::string shortest(double value) {
-  std::string text;
-  append_shortest(text, value);
-  return text;
-}
 
 // Starts a message about `place`, which is as the message shows it.
 std::ostream& complain(std::ostream& standard_error, const std::string& place) {
@@ -370,11 +362,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   } else {
     write_text_report(standard_output, rows, found);
     if (options.constants) {
-      // Every digit, as given, so that the report says which apparatus.
-      standard_output << texts::apparatus_label
-                      << ": charge_constant = " << shortest(constants.charge_constant)
-                      << ", correction_coefficient = " << shortest(constants.correction_coefficient)
-                      << '\n';
+      write_apparatus_line(standard_output, constants);
     }
   }
   return flush_standard_output(standard_output, standard_error);

@@ -325,6 +325,16 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   write_quantum_section(output, rows, session);
 }
 
+void write_apparatus_line(std::ostream& output, const apparatus& constants) {
+  std::string line = texts::apparatus_label;
+  line += ": charge_constant = ";
+  text::append_shortest(line, constants.charge_constant);
+  line += ", correction_coefficient = ";
+  text::append_shortest(line, constants.correction_coefficient);
+  line += '\n';
+  output << line;
+}
+
 void write_own_difference(std::ostream& output, const own_difference& difference) {
   const bool count = difference.what == own_difference::quantity::count;
   const char* const unit = count ? "" : " C";
