@@ -423,7 +423,7 @@ void write_charges_peak(std::ostream& output, const charge_session& session,
                 [](const charge_line& each) { return std::to_string(each.line); });
   object.member("doubted", charges_off_comb(session, peak));
   object.member("rivals", rivals_array(peak));
-  const int exponent = static_cast<int>(std::floor(std::log10(peak.estimate)));
+  const int exponent = text::first_digit_exponent(peak.estimate);
   object.member("result", estimate.status != quantum_status::cannot_decide
                               ? result_line(peak.estimate, peak.estimate_error, exponent)
                               : json(nullptr));
