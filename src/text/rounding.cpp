@@ -133,6 +133,8 @@ std::optional<rounded_result> round_to_uncertainty(double value, double uncertai
   return result;
 }
 
+int first_digit_exponent(double value) { return static_cast<int>(std::floor(std::log10(value))); }
+
 std::string two_significant_digits(double value) {
   const decimal number = decimal_of(value);
   const int place = number.exponent - 1;

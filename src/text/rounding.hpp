@@ -32,6 +32,14 @@ struct rounded_result {
 [[nodiscard]] std::optional<rounded_result> round_to_uncertainty(double value, double uncertainty,
                                                                  int unit_exponent);
 
+// The power of ten of the first digit of `value` (positive and finite), in
+// whose units a result is written: floor(log10(value)), so 1e-19 -> -19,
+// 9.9e-20 -> -20, 1 -> 0, 0.1 -> -1, 1e19 -> 19. log10 is rounded first: a
+// value a few units in the last place below a power of ten counts as that
+// power (the double just below 1e-19 -> -19), but for those just below 1,
+// whose log10 is still negative (-> -1).
+[[nodiscard]] int first_digit_exponent(double value);
+
 // A finite, positive `value` with two significant digits in plain decimal,
 // rounded half to even on its shortest digits at the place of its second
 // digit: 1.2996 -> "1.3", 0.0125 -> "0.012", 1234 -> "1200", and where that

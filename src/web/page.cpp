@@ -9,14 +9,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "analysis.hpp"
 #include "apparatus.hpp"
-#include "charconv.hpp"
 #include "charge_error.hpp"
 #include "charges.hpp"
 #include "charges_report.hpp"
@@ -114,21 +112,6 @@ std::string read_entry(const char* entry, bool timings, double& value) {
   return {};
 }
 
-// Reads `text` into `value` as oildrop-report reads a constant of the
-// formula: a whole decimal number, positive and finite, with one '+'
-// before it or none. from_chars takes no '+', so one is passed over where
-// a number follows it: "+-2", "++2" and "+inf" stay refused.
-bool read_constant(std::string_view text, double& value) {
-  const char* start = text.data();
-  const char* const end = text.data() + text.size();
-  if (end - start > 1 && *start == '+' &&
-      (start[1] == '.' || (start[1] >= '0' && start[1] <= '9'))) {
-    ++start;
-  }
-  const auto [stop, error] = oildrop::charconv::from_chars(start, end, value);
-  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
-}
-
 // `bytes` of `length` as an input stream, as they are: the readers
 // themselves tell the encodings apart.
 std::istringstream bytes_read(const unsigned char* bytes, int length) {
@@ -186,13 +169,7 @@ const char* left_out_text(std::size_t line) {
 void write_page_text(std::ostream& output, const session& kept) {
   oildrop::report::write_text_report(output, kept.rows, kept.analysis);
   if (page.constants) {
-    // Every digit, as given, so that the report says which apparatus.
-    std::string named = oildrop::texts::apparatus_label;
-    named += ": charge_constant = ";
-    oildrop::text::append_shortest(named, page.constants->charge_constant);
-    named += ", correction_coefficient = ";
-    oildrop::text::append_shortest(named, page.constants->correction_coefficient);
-    output << named << '\n';
+    oildrop::report::write_apparatus_line(output, *page.constants);
   }
 }
 
@@ -288,10 +265,12 @@ const char* oildrop_apparatus(const char* charge_constant, const char* correctio
     if (text.empty()) {
       continue;
     }
-    if (!read_constant(text, *value)) {
+    const std::optional<double> read = oildrop::report::read_constant(text);
+    if (!read) {
       return give(std::string(label) + ' ' + oildrop::report::quoted(text) + ' ' +
                   utf8::page_constant_advice);
     }
+    *value = *read;
     given = true;
   }
   if (given) {

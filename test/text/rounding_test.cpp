@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
@@ -95,5 +96,40 @@ const std::vector<two_digits_case> two_digits = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, TwoSignificantDigits, testing::ValuesIn(two_digits),
                          oildrop::test::case_name<two_digits_case>);
+
+// The power of ten of a value's first digit, as a result is written in: at
+// exact powers of ten, and just below them, where log10's rounding keeps
+// the power but for 1, whose log10 stays negative.
+struct exponent_case {
+  std::string name;
+  double value;
+  int expected;
+};
+
+class FirstDigitExponent : public testing::TestWithParam<exponent_case> {};
+
+TEST_P(FirstDigitExponent, IsThisPowerOfTen) {
+  EXPECT_EQ(GetParam().expected, oildrop::text::first_digit_exponent(GetParam().value));
+}
+
+const std::vector<exponent_case> exponents = {
+    {"ElementaryCharge", 1.602176634e-19, -19},
+    {"TenToMinus19", 1e-19, -19},
+    {"JustBelowTenToMinus19", std::nextafter(1e-19, 0.0), -19},
+    {"BelowTenToMinus19", 9.99e-20, -20},
+    {"TenTo19", 1e19, 19},
+    {"JustBelowTenTo19", std::nextafter(1e19, 0.0), 19},
+    {"BelowTenTo19", 9.99e18, 18},
+    {"One", 1.0, 0},
+    {"JustBelowOne", std::nextafter(1.0, 0.0), -1},
+    {"BelowOne", 0.999, -1},
+    {"Tenth", 0.1, -1},
+    {"JustBelowATenth", std::nextafter(0.1, 0.0), -1},
+    {"BelowATenth", 0.0999, -2},
+    {"AboveTen", 16.02, 1},
+    {"InEsu", 4.8e-10, -10},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, FirstDigitExponent, testing::ValuesIn(exponents),
+                         oildrop::test::case_name<exponent_case>);
 
 }  // namespace

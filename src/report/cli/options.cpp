@@ -4,7 +4,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -14,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "charconv.hpp"
+#include "apparatus.hpp"
 #include "column_names.hpp"
 #include "program.hpp"
 #include "quote.hpp"
@@ -176,21 +175,6 @@ std::optional<std::string> repeated_or_empty_figure(
   return misused;
 }
 
-// Reads `text` into `value` as a constant of the formula: a whole decimal
-// number, positive and finite, read without any locale, with one '+' before
-// it or none ("+2", "+6.6e-15"). from_chars takes no '+', so one is passed
-// over where a number follows it: "+-2", "++2" and "+inf" stay refused.
-bool read_constant(const std::string& text, double& value) {
-  const char* start = text.data();
-  const char* const end = text.data() + text.size();
-  if (end - start > 1 && *start == '+' &&
-      (start[1] == '.' || (start[1] >= '0' && start[1] <= '9'))) {
-    ++start;
-  }
-  const auto [stop, error] = oildrop::charconv::from_chars(start, end, value);
-  return error == std::errc() && stop == end && std::isfinite(value) && value > 0.0;
-}
-
 // Reads the line number that `at` starts with into `line`, digits alone
 // (from_chars would take a sign), and moves `at` past it. Returns whether
 // there is one, from 1 and within a size_t.
@@ -242,10 +226,12 @@ std::optional<std::string> read_constants(const declared_options& declared,
       continue;
     }
     const std::string& text = option->results().front();
-    if (!read_constant(text, *value)) {
+    const std::optional<double> read = read_constant(text);
+    if (!read) {
       return "invalid argument " + quote_always(text) + " for '" + option->get_name() +
              "': a positive number is needed";
     }
+    *value = *read;
     given = true;
   }
   if (given) {

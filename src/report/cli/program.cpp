@@ -28,6 +28,7 @@
 #include "measurements.hpp"
 #include "number_format.hpp"
 #include "options.hpp"
+#include "output_block.hpp"
 #include "quote.hpp"
 #include "report_texts.hpp"
 #include "rows.hpp"
@@ -41,16 +42,8 @@ using text::quote_if_needed;
 
 using text::append_general6;
 using text::append_integer;
-using text::append_shortest;
 
 namespace {
-
-// `value` in the shortest form that reads back to it.
-std::string shortest(double value) {
-  std::string text;
-  append_shortest(text, value);
-  return text;
-}
 
 // Starts a message about `place`, which is as the message shows it.
 std::ostream& complain(std::ostream& standard_error, const std::string& place) {
@@ -170,9 +163,6 @@ bool excluded_lines_hold_drops(const report_options& options, const std::vector<
   return false;
 }
 
-// Warnings are gathered into blocks of about this many bytes.
-constexpr std::size_t warning_block = std::size_t{64} << 10U;
-
 // Appends to `out` the line that says why `doubt` deserves a second look,
 // and what to do, about the session named `where` (as a message shows it).
 void append_warning(std::string& out, const std::string& where, const doubtful_row& doubt) {
@@ -210,7 +200,7 @@ void append_warning(std::string& out, const std::string& where, const doubtful_r
 }
 
 // Writes the warnings of `doubtful` about the session named `where`, in
-// blocks of about warning_block bytes, each in one write: standard error
+// blocks of about output_block_size bytes, each in one write: standard error
 // is unbuffered, and a session of a million drops may have hundreds of
 // thousands of warnings.
 void warn(std::ostream& standard_error, const std::string& where,
@@ -218,7 +208,7 @@ void warn(std::ostream& standard_error, const std::string& where,
   std::string block;
   for (const doubtful_row& doubt : doubtful) {
     append_warning(block, where, doubt);
-    if (block.size() >= warning_block) {
+    if (block.size() >= output_block_size) {
       standard_error << block;
       block.clear();
     }
@@ -370,11 +360,7 @@ exit_status run_report(const report_options& options, std::istream& standard_inp
   } else {
     write_text_report(standard_output, rows, found);
     if (options.constants) {
-      // Every digit, as given, so that the report says which apparatus.
-      standard_output << texts::apparatus_label
-                      << ": charge_constant = " << shortest(constants.charge_constant)
-                      << ", correction_coefficient = " << shortest(constants.correction_coefficient)
-                      << '\n';
+      write_apparatus_line(standard_output, constants);
     }
   }
   return flush_standard_output(standard_output, standard_error);

@@ -19,6 +19,7 @@
 #include "labels.hpp"
 #include "number_format.hpp"
 #include "oildrop/charge.hpp"
+#include "output_block.hpp"
 #include "quantum.hpp"
 #include "quantum_drops.hpp"
 #include "rounding.hpp"
@@ -42,10 +43,6 @@ constexpr std::string_view unknown_word = "unknown";
 
 // The result lines' unit: 10^-19 C, as the text report writes them.
 constexpr int result_exponent = -19;
-
-// How much of the rows' or the counts' text is gathered before it is
-// written: a write to the stream costs more than a row's text.
-constexpr std::size_t gathered = std::size_t{1} << 16U;
 
 // A statistic, or null where the report has none. A value that is not
 // finite becomes null when written, as nlohmann/json writes every such
@@ -189,7 +186,7 @@ void write_warnings(std::ostream& output, const std::vector<doubtful_row>& doubt
     text += json_bool(doubt.from_timings);
     text += '}';
     between = ",";
-    if (text.size() >= gathered) {
+    if (text.size() >= output_block_size) {
       output << text;
       text.clear();
     }
@@ -222,7 +219,7 @@ void write_own_differences(std::ostream& output, const std::vector<own_differenc
     }
     text += '}';
     between = ",";
-    if (text.size() >= gathered) {
+    if (text.size() >= output_block_size) {
       output << text;
       text.clear();
     }
@@ -270,7 +267,7 @@ void write_numbers(std::ostream& output, const Values& values, Text text_of) {
     text += between;
     text += text_of(value);
     between = ",";
-    if (text.size() >= gathered) {
+    if (text.size() >= output_block_size) {
       output << text;
       text.clear();
     }
@@ -426,7 +423,7 @@ void write_charges_peak(std::ostream& output, const charge_session& session,
                 [](const charge_line& each) { return std::to_string(each.line); });
   object.member("doubted", charges_off_comb(session, peak));
   object.member("rivals", rivals_array(peak));
-  const int exponent = static_cast<int>(std::floor(std::log10(peak.estimate)));
+  const int exponent = text::first_digit_exponent(peak.estimate);
   object.member("result", estimate.status != quantum_status::cannot_decide
                               ? result_line(peak.estimate, peak.estimate_error, exponent)
                               : json(nullptr));
@@ -525,13 +522,13 @@ void write_json(std::ostream& output, const std::vector<row>& rows, const analys
   // again, several times over.
   output << ",\n  \"rows\": [";
   std::string text;
-  text.reserve(gathered + gathered / 4);
+  text.reserve(output_block_size + output_block_size / 4);
   const char* between = "\n    ";
   for (const row& each : rows) {
     text += between;
     append_row(text, each, session);
     between = ",\n    ";
-    if (text.size() >= gathered) {
+    if (text.size() >= output_block_size) {
       output << text;
       text.clear();
     }
@@ -559,7 +556,7 @@ void write_charges_json(std::ostream& output, const charge_session& session,
     text += between;
     append_charge_row(text, session.charges[i], counts != nullptr ? &(*counts)[i] : nullptr);
     between = ",\n    ";
-    if (text.size() >= gathered) {
+    if (text.size() >= output_block_size) {
       output << text;
       text.clear();
     }

@@ -151,14 +151,22 @@ class session {
   [[nodiscard]] bool more_words_than_numbers() const;
   bool flush_across();
 
+  // Notes line `line`: after the notes made so far, or, while a table
+  // across is read, in its place after the table's first line.
   void note(std::size_t line, std::string what) {
-    add_note(result_.notes, notes_, line, std::move(what));
+    if (held_at_) {
+      held_at_ = insert_note(result_.notes, notes_, *held_at_, line, std::move(what));
+    } else {
+      add_note(result_.notes, notes_, line, std::move(what));
+    }
   }
 
-  // An unfinished header followed by another line of words was a title.
+  // An unfinished header followed by another line of words was a title;
+  // the lines after it may have been noted already.
   void title_after_all() {
     if (header_line_ != 0) {
-      note(header_line_, texts::utf8::title_note_text);
+      insert_note(result_.notes, notes_, place_of(result_.notes, header_line_), header_line_,
+                  texts::utf8::title_note_text);
       header_line_ = 0;
     }
   }
@@ -260,6 +268,9 @@ class session {
   // be a numbered list of one line if no row follows it.
   bool numbered_line_ = false;
   std::size_t notes_ = 0;
+  // Where the notes of a table across go while it is read: its lines are
+  // held, and the lines after them may be noted before it is.
+  std::optional<std::size_t> held_at_;
   // The fields and the values of the line being read, kept from line to
   // line for their room.
   field_list fields_;
@@ -406,6 +417,7 @@ bool session::flush_across() {
   columns_ = table;
   after_across_ = true;
   result_.by_column = true;
+  held_at_ = place_of(result_.notes, line);
   note(line, texts::utf8::across_note_text);
   // The line being taken keeps its cells in fields_.
   field_list cells;
@@ -426,6 +438,7 @@ bool session::flush_across() {
     }
   }
   across_.clear();
+  held_at_.reset();
   return true;
 }
 

@@ -28,6 +28,18 @@ inline constexpr std::size_t notes_named = 100;
 void add_note(std::vector<read_note>& notes, std::size_t& noted, std::size_t line,
               std::string what);
 
+// Where among `notes`, in line order, a note of line `line` goes that is
+// made once later lines are noted (a line held until a later one tells what
+// it is): after every note of a line up to `line`, before the rest.
+[[nodiscard]] std::size_t place_of(const std::vector<read_note>& notes, std::size_t line);
+
+// Adds to `notes` the note of line `line`, `what`, at the place `at` (from
+// place_of, or after a note so added) under add_note's cap, as though it
+// had been made there: the first notes_named of all kept, the next one the
+// note that more lines were skipped. Returns the place after it.
+std::size_t insert_note(std::vector<read_note>& notes, std::size_t& noted, std::size_t at,
+                        std::size_t line, std::string what);
+
 }  // namespace oildrop::report
 
 #endif  // OILDROP_REPORT_NOTES_HPP

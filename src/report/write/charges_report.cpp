@@ -2,7 +2,6 @@
 #include "charges_report.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -55,7 +54,7 @@ std::string after_charge(const charge_session& session) {
 void write_result_line(std::ostream& output, const quantum_estimate& estimate,
                        const std::string& unit) {
   const quantum_peak& peak = *estimate.peak;
-  const int power = static_cast<int>(std::floor(std::log10(peak.estimate)));
+  const int power = text::first_digit_exponent(peak.estimate);
   output << texts::quantum_result_label << ": e = ";
   const std::optional<text::rounded_result> rounded =
       text::round_to_uncertainty(peak.estimate, peak.estimate_error, power);

@@ -5,23 +5,16 @@
 #include <string>
 
 #include "number_format.hpp"
+#include "output_block.hpp"
 
 namespace oildrop::report {
 
 using text::append_integer;
 using text::append_shortest;
 
-namespace {
-
-// The records are gathered into blocks of about this many bytes, each
-// written at once: a write a block, not five a row.
-constexpr std::size_t block_bytes = std::size_t{64} << 10U;
-
-}  // namespace
-
 void write_csv(std::ostream& output, const std::vector<row>& rows) {
   std::string block = "voltage,time,electric_charge,number,electron\r\n";
-  block.reserve(block_bytes + 256);
+  block.reserve(output_block_size + 256);
   for (const row& each : rows) {
     append_shortest(block, each.drop.voltage);
     block += ',';
@@ -33,7 +26,8 @@ void write_csv(std::ostream& output, const std::vector<row>& rows) {
     block += ',';
     append_shortest(block, each.result.electron);
     block += "\r\n";
-    if (block.size() >= block_bytes) {
+    // A write a block, not five a row.
+    if (block.size() >= output_block_size) {
       output.write(block.data(), static_cast<std::streamsize>(block.size()));
       block.clear();
     }

@@ -15,6 +15,7 @@
 #include "figure_panels.hpp"
 #include "quantum.hpp"
 #include "report_texts.hpp"
+#include "rounding.hpp"
 #include "rows.hpp"
 
 namespace oildrop::report {
@@ -48,7 +49,7 @@ svg::charge_units units_of(const charge_session& session, const quantum_estimate
   svg::charge_units units;
   units.of_charges = true;
   units.quantum = estimate.peak ? estimate.peak->estimate : 0.0;
-  units.exponent = static_cast<int>(std::floor(std::log10(reference)));
+  units.exponent = text::first_digit_exponent(reference);
   units.size = std::pow(10.0, units.exponent);
   units.charge = texts::utf8::charges_figure_charge;
   int power = units.exponent;

@@ -15,6 +15,7 @@
 #include "encoding.hpp"
 #include "labels.hpp"
 #include "number_format.hpp"
+#include "output_block.hpp"
 #include "quantum.hpp"
 #include "report_texts.hpp"
 #include "rounding.hpp"
@@ -133,7 +134,7 @@ class table {
 
   void end_line(std::ostream& output) {
     *room_for(1) = '\n';
-    if (used_ >= block_size) {
+    if (used_ >= output_block_size) {
       flush(output);
     }
   }
@@ -159,7 +160,6 @@ class table {
 
   std::vector<column> columns_;
   std::size_t gap_;
-  static constexpr std::size_t block_size = 1U << 16U;
   // The lines made and not yet written: the first used_ bytes. It grows,
   // by doubling, to a block and a line, and keeps that size.
   std::string lines_;
@@ -325,6 +325,16 @@ void write_text_report(std::ostream& output, const std::vector<row>& rows,
   write_quantum_section(output, rows, session);
 }
 
+void write_apparatus_line(std::ostream& output, const apparatus& constants) {
+  std::string line = texts::apparatus_label;
+  line += ": charge_constant = ";
+  text::append_shortest(line, constants.charge_constant);
+  line += ", correction_coefficient = ";
+  text::append_shortest(line, constants.correction_coefficient);
+  line += '\n';
+  output << line;
+}
+
 void write_own_difference(std::ostream& output, const own_difference& difference) {
   const bool count = difference.what == own_difference::quantity::count;
   const char* const unit = count ? "" : " C";
@@ -352,13 +362,12 @@ void write_own_difference(std::ostream& output, const own_difference& difference
 
 void write_own_warnings(std::ostream& output, const std::string& place,
                         const std::vector<own_difference>& differences) {
-  constexpr std::streamoff block = std::streamoff{1} << 16U;
   std::ostringstream text;
   for (const own_difference& difference : differences) {
     text << place << ':' << difference.line << ": warning: ";
     write_own_difference(text, difference);
     text << '\n';
-    if (text.tellp() >= block) {
+    if (text.tellp() >= static_cast<std::streamoff>(output_block_size)) {
       output << text.str();
       text.str("");
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "apparatus.hpp"
 
 namespace oildrop::report {
 
@@ -24,6 +25,13 @@ namespace oildrop::report {
 // charges alone, in label_of's words. Lines end with '\n'; nothing is
 // flushed.
 void write_text_report(std::ostream& output, const std::vector<row>& rows, const analysis& session);
+
+// Writes the line that names the apparatus constants in use, for a report
+// made with constants given: "LABEL: charge_constant = K,
+// correction_coefficient = C\n", LABEL texts::apparatus_label, each
+// constant in the shortest form that reads back to it, so that every digit
+// given is there.
+void write_apparatus_line(std::ostream& output, const apparatus& constants);
 
 // Writes, for a warning in ASCII, how the student's own value `difference`
 // stands beside the report's and its likely cause: "your charge 5.1e-19 C

@@ -222,40 +222,55 @@ TEST(ChargesJson, GivesAPeakWithoutItsSecondPass) {
 }
 
 // A session too long to be gathered in one write: every row and line, in
-// order, each without a count where the estimate has no peak.
-TEST(ChargesJson, WritesEveryLineOfALongSession) {
-  const std::size_t drops = 15000;
-  const charge_session session = session_of(std::vector<double>(drops, 1.6), "");
+// order, with its count where the estimate has a peak (one count alone)
+// and without one where it has none.
+struct long_session_case {
+  std::string name;
+  std::size_t drops;
+  bool with_peak;
+};
+
+class LongChargesJson : public testing::TestWithParam<long_session_case> {};
+
+TEST_P(LongChargesJson, WritesEveryRowAndLine) {
+  const long_session_case& each = GetParam();
+  const charge_session session = session_of(std::vector<double>(each.drops, 1.6), "");
   quantum_estimate estimate;
-  estimate.drops = drops;
+  estimate.drops = each.drops;
   estimate.reasons = {oildrop::report::quantum_reason::one_count_only};
-  estimate.peak = oildrop::report::quantum_peak{1.6, 0.01, 0.99, 0.01, {}, {}, {}, {}};
-  estimate.peak->counts.assign(drops, 1);
+  if (each.with_peak) {
+    estimate.peak = oildrop::report::quantum_peak{1.6, 0.01, 0.99, 0.01, {}, {}, {}, {}};
+    estimate.peak->counts.assign(each.drops, 1);
+  }
   const json document = document_of(session, estimate);
-  const std::vector<std::size_t> lines = document["quantum"]["peak"]["lines"];
-  ASSERT_EQ(drops, lines.size());
-  ASSERT_EQ(drops, document["rows"].size());
-  for (std::size_t i = 0; i < drops; ++i) {
+  const json& rows = document["rows"];
+  ASSERT_EQ(each.drops, rows.size());
+  for (std::size_t i = 0; i < each.drops; ++i) {
+    EXPECT_EQ(i + 2, rows[i]["line"].get<std::size_t>());
+    if (each.with_peak) {
+      EXPECT_EQ(1, rows[i]["number"].get<int>());
+    } else {
+      EXPECT_TRUE(rows[i]["number"].is_null());
+    }
+  }
+  EXPECT_EQ("one_count_only", document["quantum"]["reasons"][0]);
+  const json& peak = document["quantum"]["peak"];
+  if (!each.with_peak) {
+    EXPECT_TRUE(peak.is_null());
+    return;
+  }
+  const std::vector<std::size_t> lines = peak["lines"];
+  ASSERT_EQ(each.drops, lines.size());
+  for (std::size_t i = 0; i < each.drops; ++i) {
     EXPECT_EQ(i + 2, lines[i]);
-    EXPECT_EQ(i + 2, document["rows"][i]["line"].get<std::size_t>());
-    EXPECT_EQ(1, document["rows"][i]["number"].get<int>());
   }
 }
 
-TEST(ChargesJson, WritesEveryRowOfALongSession) {
-  const charge_session session = session_of(std::vector<double>(3000, 1.6), "");
-  quantum_estimate estimate;
-  estimate.drops = 3000;
-  estimate.reasons = {oildrop::report::quantum_reason::one_count_only};
-  const json document = document_of(session, estimate);
-  const json& rows = document["rows"];
-  ASSERT_EQ(3000U, rows.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(i + 2, rows[i]["line"].get<std::size_t>());
-    EXPECT_TRUE(rows[i]["number"].is_null());
-  }
-  EXPECT_EQ("one_count_only", document["quantum"]["reasons"][0]);
-  EXPECT_TRUE(document["quantum"]["peak"].is_null());
-}
+INSTANTIATE_TEST_SUITE_P(Sessions, LongChargesJson,
+                         testing::ValuesIn(std::vector<long_session_case>{
+                             {"WithAPeak", 15000, true},
+                             {"WithoutAPeak", 3000, false},
+                         }),
+                         oildrop::test::case_name<long_session_case>);
 
 }  // namespace

@@ -593,6 +593,83 @@ const std::vector<session_case> forms = {
 INSTANTIATE_TEST_SUITE_P(Forms, ReadSessions, testing::ValuesIn(forms),
                          oildrop::test::case_name<session_case>);
 
+// A line held until a later one tells what it is (a header without a time
+// column, a table across) is noted in its place, before the lines after it
+// that were noted first, however many they are: a student reads the notes
+// as the lines run.
+std::string comments(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += "# c\n";
+  }
+  return text;
+}
+
+// The note of line 1, then comments from line 2 on, and the note that
+// more were skipped on the line after the last one named.
+std::vector<note_part> first_then_comments(const std::string& first, std::size_t from) {
+  std::vector<note_part> notes = {{1, first}};
+  for (std::size_t line = from; line < from + oildrop::report::notes_named - 1; ++line) {
+    notes.push_back({line, comment});
+  }
+  notes.push_back({from + oildrop::report::notes_named - 1, "more lines were skipped"});
+  return notes;
+}
+
+const std::vector<session_case> notes_in_line_order = {
+    {"TitleHeldOverAComment",
+     "voltage,remark\n# c\nU,t\n174,21.6\n",
+     {{4, 174, 21.6}},
+     0,
+     "",
+     {{1, title}, {2, comment}}},
+    {"TableAcrossThenAComment",
+     "U,174,193\nt,21.6,21.49\n# c\n",
+     {{2, 174, 21.6}, {3, 193, 21.49}},
+     0,
+     "",
+     {{1, across}, {3, comment}}},
+    {"CommentWithinATableAcross",
+     "U,174\n# c\nt,21.6\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {{1, across}, {2, comment}}},
+    {"TitleHeldOverACommentThenTableAcross",
+     "voltage,remark\n# c\nU,174\n# d\nt,21.6\n# e\n",
+     {{2, 174, 21.6}},
+     0,
+     "",
+     {{1, title}, {2, comment}, {3, across}, {4, comment}, {6, comment}}},
+    // A drop's note names its column, after the table's note.
+    {"TableAcrossWithAMeanThatDiffersThenAComment",
+     "U,174,193\nt1,21.5,21.4\nt2,21.7,21.6\n平均时间,21.6,21.9\n// retimed\n",
+     {{2, 174, 21.6, 2}, {3, 193, 21.5, 2}},
+     0,
+     "",
+     {{1, across}, {3, "warning: 平均值不符 the mean time"}, {5, comment}}},
+    {"TitleHeldOverAsManyCommentsAsAreNamed",
+     "voltage,remark\n" + comments(100) + "U,t\n174,21.6\n",
+     {{103, 174, 21.6}},
+     0,
+     "",
+     first_then_comments(title, 2)},
+    {"TitleHeldOverMoreCommentsThanAreNamed",
+     "voltage,remark\n" + comments(101) + "U,t\n174,21.6\n",
+     {{104, 174, 21.6}},
+     0,
+     "",
+     first_then_comments(title, 2)},
+    {"TableAcrossThenMoreCommentsThanAreNamed",
+     "U,174\nt,21.6\n" + comments(120),
+     {{2, 174, 21.6}},
+     0,
+     "",
+     first_then_comments(across, 3)},
+};
+INSTANTIATE_TEST_SUITE_P(NotesInLineOrder, ReadSessions, testing::ValuesIn(notes_in_line_order),
+                         oildrop::test::case_name<session_case>);
+
 struct by_column_case {
   std::string name;
   std::string input;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "analysis.hpp"
+#include "apparatus.hpp"
 #include "doubts.hpp"
 #include "labels.hpp"
 #include "oildrop/charge.hpp"
@@ -728,6 +729,37 @@ INSTANTIATE_TEST_SUITE_P(Causes, OwnDifferenceWords, testing::ValuesIn(own_words
                          oildrop::test::case_name<own_words_case>);
 
 // The warnings, a line each, place and line first; none for none.
+// The apparatus line names both constants in use with every digit they
+// were given, those that are compute_charge's own too.
+struct apparatus_case {
+  std::string name;
+  oildrop::report::apparatus constants;
+  std::string expected;  // after the label
+};
+
+class ApparatusLine : public testing::TestWithParam<apparatus_case> {};
+
+TEST_P(ApparatusLine, NamesBothConstantsWithEveryDigit) {
+  std::ostringstream output;
+  oildrop::report::write_apparatus_line(output, GetParam().constants);
+  EXPECT_EQ(std::string(oildrop::texts::apparatus_label) + GetParam().expected, output.str());
+}
+
+const std::vector<apparatus_case> apparatus_lines = {
+    {"FormulasOwn", {}, ": charge_constant = 6.636e-15, correction_coefficient = 0.0253\n"},
+    {"AnotherApparatus",
+     {1.022e-14, 0.02139},
+     ": charge_constant = 1.022e-14, correction_coefficient = 0.02139\n"},
+    {"SeventeenDigits",
+     {6.636e-15, 0.1 + 0.2},
+     ": charge_constant = 6.636e-15, correction_coefficient = 0.30000000000000004\n"},
+    {"LargeAndSmall",
+     {1e300, 5e-324},
+     ": charge_constant = 1e+300, correction_coefficient = 5e-324\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Constants, ApparatusLine, testing::ValuesIn(apparatus_lines),
+                         oildrop::test::case_name<apparatus_case>);
+
 TEST(OwnWarnings, AreALineForEachDifference) {
   std::ostringstream output;
   oildrop::report::write_own_warnings(output, "oildrop-report: s.csv",
