@@ -28,7 +28,7 @@ struct arrow {
   off_axis_drops drops;
 };
 
-// Counts `each`, of count `number` and line `line`, among `drops`.
+// Counts the drop of line `line` and count `number` among `drops`.
 void add_drop(off_axis_drops& drops, std::size_t line, std::int32_t number) {
   if (drops.drops < lines_named) {
     drops.lines.at(drops.drops) = line;
