@@ -356,9 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct off_axis_case {
   std::string name;
   std::vector<row> rows;
-  std::vector<std::string> named;   // the legend's rows of the drops off the axis
-  std::vector<std::string> arrows;  // each arrow's place and title, as written
-  bool density = false;             // a density in place of the marks
+  std::vector<std::string> named;              // the legend's rows of the drops off the axis
+  std::vector<std::string> arrows;             // each arrow's place and title, as written
+  bool density = false;                        // a density in place of the marks
+  oildrop::report::line_ranges excluded = {};  // as --exclude gives them
 };
 
 const std::string undecided = "电子数无法确定 count cannot be decided";
@@ -421,7 +422,8 @@ class FigureOffAxis : public testing::TestWithParam<off_axis_case> {};
 
 TEST_P(FigureOffAxis, KeepsCountsApartAndNamesTheDropsOffTheAxis) {
   const std::vector<row>& rows = GetParam().rows;
-  const std::string figure = figure_of(rows, oildrop::report::analyze(rows, {}, {}, false));
+  const std::string figure =
+      figure_of(rows, oildrop::report::analyze(rows, {}, GetParam().excluded, false));
   EXPECT_EQ("", first_misplaced(figure));
   EXPECT_EQ(GetParam().named, texts_of(figure, "off-axis"));
   EXPECT_EQ(GetParam().arrows, arrows_of(figure));
@@ -454,6 +456,32 @@ const std::vector<off_axis_case> off_axis_cases = {
      {"电子数过大 count beyond the axis: lines 17, 18 (n = 95 to 180)"},
      {"730.00 70.00 > lines 17, 18 (n = 95 to 180): 电子数过大 count beyond the axis: "
       "电子数无法确定 count cannot be decided"}},
+    // A row of a count of 0 and one of no placeable charge are neither
+    // marks nor arrows.
+    {"WildDropBesideRowsNotPlaced",
+     one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180),
+                   counted_row(18, 0.1 * oildrop::elementary_charge, 0),
+                   counted_row(19, not_a_number, 1)}),
+     {"电子数过大 count beyond the axis: line 17 (n = 180)"},
+     {"730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: " + undecided}},
+    // Every drop left out: no fit and no legend, the arrow grey as the
+    // marks of the drops left out, and named under the note that says so.
+    {"AllLeftOut",
+     one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180)}),
+     {"电子数过大 count beyond the axis: line 17 (n = 180)"},
+     {"730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: 已排除 left out "
+      "(--exclude)"},
+     false,
+     {{1, 17}}},
+    // Counts 55 to 70 take an axis from 50 to 75 in steps of 5.
+    {"CountsFiftyFiveToSeventy",
+     [] {
+       std::vector<row> rows = counts(1, 55, 70);
+       rows.push_back(counted_row(17, 300 * oildrop::elementary_charge, 300));
+       return rows;
+     }(),
+     {"电子数过大 count beyond the axis: line 17 (n = 300)"},
+     {"730.00 70.00 > line 17 (n = 300): 电子数过大 count beyond the axis: " + undecided}},
     {"SmallDropsAmongBigOnes",
      [] {
        std::vector<row> rows = counts(1, 1, 2);
