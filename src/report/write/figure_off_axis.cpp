@@ -114,7 +114,9 @@ off_axis_ends write_off_axis(std::string& out, const std::vector<row>& rows, con
   }
   out += "<g class='off-axis'>\n";
   for (const arrow& each : arrows) {
-    out += "<path d='M ";
+    // An arrow of a drop that a warning flags is doubtful, as its ring
+    // would be, for a page that lets it be chosen.
+    out += (each.flags & ~excluded_flag) != 0 ? "<path class='doubtful' d='M " : "<path d='M ";
     append_fixed(out, each.beyond ? plot_right : plot_left, 2);
     out += ' ';
     append_fixed(out, each.y, 2);

@@ -167,8 +167,9 @@ struct off_axis_ends {
 // on_axis as arrows (group off-axis) whose tips are on the end of the count
 // axis they lie past, at their charge's height within the plot: one arrow
 // for the rows of an end on a pixel's height, filled as the mark of its
-// most marked drop, titled with their lines, counts and flags (`flags_of`,
-// asked for each row in input order). Returns what the legend says of them.
+// most marked drop (of class doubtful where a warning flags one), titled
+// with their lines, counts and flags (`flags_of`, asked for each row in
+// input order). Returns what the legend says of them.
 off_axis_ends write_off_axis(std::string& out, const std::vector<row>& rows, const axes& frame,
                              const charge_units& units, row_flags& flags_of);
 

@@ -407,13 +407,16 @@ std::vector<std::string> texts_of(const std::string& figure, const std::string& 
   return found;
 }
 
-// The arrows of the drops off the count axis, each as its place and title.
+// The arrows of the drops off the count axis, each as its place and title,
+// after "doubtful " where a warning flags one of its drops.
 std::vector<std::string> arrows_of(const std::string& figure) {
-  static const std::regex arrow(R"(<path d='M ([0-9.]+ [0-9.]+) l (-?)10 -5 v 10 z' )"
-                                R"(fill='#[0-9a-f]+'><title>([^<]*)</title>)");
+  static const std::regex arrow(
+      R"(<path (class='doubtful' )?d='M ([0-9.]+ [0-9.]+) l (-?)10 -5 v 10 z' )"
+      R"(fill='#[0-9a-f]+'><title>([^<]*)</title>)");
   std::vector<std::string> found;
   for (std::sregex_iterator at(figure.begin(), figure.end(), arrow), end; at != end; ++at) {
-    found.push_back((*at)[1].str() + ((*at)[2] == "-" ? " > " : " < ") + (*at)[3].str());
+    found.push_back(((*at)[1].matched ? "doubtful " : "") + (*at)[2].str() +
+                    ((*at)[3] == "-" ? " > " : " < ") + (*at)[4].str());
   }
   return found;
 }
@@ -448,13 +451,13 @@ const std::vector<off_axis_case> off_axis_cases = {
     {"OneWildDrop",
      one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180)}),
      {"电子数过大 count beyond the axis: line 17 (n = 180)"},
-     {"730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: 电子数无法确定 count "
-      "cannot be decided"}},
+     {"doubtful 730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: "
+      "电子数无法确定 count cannot be decided"}},
     {"TwoWildDropsAtOneHeight",
      one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180),
                    counted_row(18, 95 * oildrop::elementary_charge, 95)}),
      {"电子数过大 count beyond the axis: lines 17, 18 (n = 95 to 180)"},
-     {"730.00 70.00 > lines 17, 18 (n = 95 to 180): 电子数过大 count beyond the axis: "
+     {"doubtful 730.00 70.00 > lines 17, 18 (n = 95 to 180): 电子数过大 count beyond the axis: "
       "电子数无法确定 count cannot be decided"}},
     // A row of a count of 0 and one of no placeable charge are neither
     // marks nor arrows.
@@ -463,7 +466,7 @@ const std::vector<off_axis_case> off_axis_cases = {
                    counted_row(18, 0.1 * oildrop::elementary_charge, 0),
                    counted_row(19, not_a_number, 1)}),
      {"电子数过大 count beyond the axis: line 17 (n = 180)"},
-     {"730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: " + undecided}},
+     {"doubtful 730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: " + undecided}},
     // Every drop left out: no fit and no legend, the arrow grey as the
     // marks of the drops left out, and named under the note that says so.
     {"AllLeftOut",
@@ -481,7 +484,7 @@ const std::vector<off_axis_case> off_axis_cases = {
        return rows;
      }(),
      {"电子数过大 count beyond the axis: line 17 (n = 300)"},
-     {"730.00 70.00 > line 17 (n = 300): 电子数过大 count beyond the axis: " + undecided}},
+     {"doubtful 730.00 70.00 > line 17 (n = 300): 电子数过大 count beyond the axis: " + undecided}},
     {"SmallDropsAmongBigOnes",
      [] {
        std::vector<row> rows = counts(1, 1, 2);
@@ -504,12 +507,12 @@ const std::vector<off_axis_case> off_axis_cases = {
     {"CountsOneToFiftyFive",
      counts(1, 1, 55),
      {"电子数过大 count beyond the axis: lines 50, 51, 52 and 3 more (n = 50 to 55)"},
-     {"730.00 142.00 > line 50 (n = 50): 电子数过大 count beyond the axis: " + undecided,
-      "730.00 136.00 > line 51 (n = 51): 电子数过大 count beyond the axis: " + undecided,
-      "730.00 130.00 > line 52 (n = 52): 电子数过大 count beyond the axis: " + undecided,
-      "730.00 124.00 > line 53 (n = 53): 电子数过大 count beyond the axis: " + undecided,
-      "730.00 119.00 > line 54 (n = 54): 电子数过大 count beyond the axis: " + undecided,
-      "730.00 113.00 > line 55 (n = 55): 电子数过大 count beyond the axis: " + undecided}},
+     {"doubtful 730.00 142.00 > line 50 (n = 50): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 136.00 > line 51 (n = 51): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 130.00 > line 52 (n = 52): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 124.00 > line 53 (n = 53): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 119.00 > line 54 (n = 54): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 113.00 > line 55 (n = 55): 电子数过大 count beyond the axis: " + undecided}},
     // Past 5000 places a density, and the wild drop an arrow still.
     {"DensityAndAWildDrop",
      [] {
@@ -524,7 +527,8 @@ const std::vector<off_axis_case> off_axis_cases = {
        return rows;
      }(),
      {"电子数过大 count beyond the axis: line 6001 (n = 180)"},
-     {"730.00 70.00 > line 6001 (n = 180): 电子数过大 count beyond the axis: " + undecided},
+     {"doubtful 730.00 70.00 > line 6001 (n = 180): 电子数过大 count beyond the axis: " +
+      undecided},
      true},
 };
 INSTANTIATE_TEST_SUITE_P(Sessions, FigureOffAxis, testing::ValuesIn(off_axis_cases),
