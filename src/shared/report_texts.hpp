@@ -243,6 +243,15 @@ inline constexpr char charges_figure_count_axis[] = "电子数 count (from ê, t
 inline constexpr char charges_figure_count_line[] = "电子数 × ê count × ê";
 inline constexpr char charges_figure_no_counts[] =
     "没有电子数 no counts: the charges alone found no quantum (see why below)";
+// --- The figure's count panel, always in UTF-8 -------------------------------
+// The drops of a count past either end of its axis, drawn as arrows at that
+// end; and, for a session of charges, the drops off the comb of e-hat, in
+// a mark's title and in the legend.
+inline constexpr char figure_count_beyond_axis[] = "电子数过大 count beyond the axis";
+inline constexpr char figure_count_before_axis[] = "电子数过小 count before the axis";
+inline constexpr char figure_off_comb_title[] = "偏离梳齿 off the comb at ê";
+inline constexpr char figure_off_comb_legend[] =
+    "偏离梳齿 off the comb at ê (its title names its line)";
 }  // namespace utf8
 
 inline constexpr const auto& read_label = in_chosen_encoding<utf8::read_label>;

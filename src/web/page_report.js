@@ -245,13 +245,14 @@ function startReport(oildrop, engine, notebook, apparatus) {
   }
 
   // The figure drawn in the page itself, so that each flagged point, a
-  // ring of the figure's doubtful drops, can be focused or tapped to show
-  // why it is flagged, and the warnings of its row.
+  // ring of the figure's doubtful drops or the arrow of one whose count is
+  // past the count axis, can be focused or tapped to show why it is
+  // flagged, and the warnings of its row.
   function showFigure(bytes) {
     const parsed = new DOMParser().parseFromString(new TextDecoder('utf-8').decode(bytes),
                                                    'image/svg+xml');
     const svg = document.importNode(parsed.documentElement, true);
-    for (const ring of svg.querySelectorAll('g.doubtful circle')) {
+    for (const ring of svg.querySelectorAll('g.doubtful circle, g.off-axis path.doubtful')) {
       const why = ring.querySelector('title');
       const said = why ? why.textContent : '';
       const line = (/^line (\d+)/.exec(said) || [])[1];
@@ -265,10 +266,15 @@ function startReport(oildrop, engine, notebook, apparatus) {
       point.setAttribute('role', 'button');
       point.setAttribute('aria-label', `${said} 行 line ${line}`);
       point.dataset.line = line;
-      // A target a finger can take, around the ring.
+      // A target a finger can take, around the ring, or the arrow whose
+      // tip the path starts at, 10 wide.
+      let [x, y] = [ring.getAttribute('cx'), ring.getAttribute('cy')];
+      if (ring.localName === 'path') {
+        const [, tipX, tipY, left] = /^M (\S+) (\S+) l (-?)/.exec(ring.getAttribute('d'));
+        [x, y] = [String(Number(tipX) + (left ? -5 : 5)), tipY];
+      }
       const target = document.createElementNS(ns, 'circle');
-      for (const [name, value] of [['cx', ring.getAttribute('cx')], ['cy', ring.getAttribute('cy')],
-                                   ['r', '16'], ['class', 'target']]) {
+      for (const [name, value] of [['cx', x], ['cy', y], ['r', '16'], ['class', 'target']]) {
         target.setAttribute(name, value);
       }
       ring.replaceWith(point);

@@ -39,7 +39,11 @@ RADIUS = 4.0
 SPREAD = 0.3
 # The groups of the marks, and a word that each marked one's title has.
 MARK_GROUPS = {"measurements": None, "left-out": "--exclude", "doubtful": None}
-DOUBTFUL_WORDS = ("outlier", "count cannot be decided")
+DOUBTFUL_WORDS = ("outlier", "count cannot be decided", "off the comb at ê")
+# The least width of one count on the count axis, more than a mark's
+# diameter, and the panel's edges.
+COUNT_WIDTH = 12.0
+PLOT_LEFT, PLOT_RIGHT, PLOT_TOP, PLOT_BOTTOM = 80.0, 730.0, 70.0, 430.0
 
 
 def run(arguments, stdin=b""):
@@ -94,6 +98,16 @@ def drops_of(numbered):
     return drops
 
 
+def arrow_drops(title):
+    """The lines an arrow's title names, how many drops it stands for, and
+    the least and largest of their counts."""
+    found = re.match(r"lines? ([\d, ]+?)(?: and (\d+) more)? \(n = (\d+)(?: to (\d+))?\): ",
+                     title)
+    lines = [int(line) for line in found.group(1).split(", ")]
+    least = int(found.group(3))
+    return lines, len(lines) + int(found.group(2) or 0), least, int(found.group(4) or least)
+
+
 def title_lines(title):
     """The lines that a mark's title names and how many drops it stands for."""
     one = re.match(r"line (\d+)(:|$)", title)
@@ -131,6 +145,17 @@ class Figure:
                 for name in MARK_GROUPS for group in self.groups(name)
                 for circle in group.iter(SVG + "circle")]
 
+    def arrows(self):
+        """(tip x, tip y, pointing right, title) of each arrow of a drop off
+        the count axis."""
+        arrows = []
+        for group in self.groups("off-axis"):
+            for path in group.iter(SVG + "path"):
+                move = re.match(r"M (\S+) (\S+) l (-?)10 -5 v 10 z$", path.get("d"))
+                arrows.append((float(move.group(1)), float(move.group(2)), move.group(3) == "-",
+                               path.find(SVG + "title").text))
+        return arrows
+
     def texts(self):
         return "".join(self.root.itertext())
 
@@ -159,6 +184,20 @@ def check_counts_plot(test, figure, drops, marked):
         elif group == "left-out":
             test.assertIn(MARK_GROUPS[group], title)
         placed.append((by_line[lines[0]][1], cx, cy))
+    # The drops of a count past either end of the axis are arrows at that
+    # end, at their height within the plot.
+    ticks = [float(tick.text) for tick in figure.elements("text", "x-tick")]
+    for tip, height, beyond, title in figure.arrows():
+        lines, count, least, most = arrow_drops(title)
+        drawn += count
+        test.assertEqual((PLOT_RIGHT if beyond else PLOT_LEFT), tip, title)
+        test.assertTrue(PLOT_TOP <= height <= PLOT_BOTTOM, title)
+        for line in lines:
+            charge, number = by_line[line]
+            test.assertTrue(least <= number <= most, title)
+            test.assertTrue(number >= ticks[-1] if beyond else number <= ticks[0], title)
+            test.assertAlmostEqual(min(max(y(charge / UNIT), PLOT_TOP), PLOT_BOTTOM), height,
+                                   delta=0.51)
     test.assertEqual(sum(1 for _, _, number in drops if number >= 1), drawn)
     # Marks of one count are a mark apart, or as far apart as SPREAD allows.
     marks_of = collections.Counter(number for number, _, _ in placed)
@@ -459,7 +498,12 @@ class ChargesFigure(unittest.TestCase):
         # The checks of the ordinary figure, in units of 1e-19 on their axes.
         drops = [(first + i, value * scale / 10 ** axis_power * UNIT, count)
                  for i, (value, count) in enumerate(zip(STRAY_SESSION, counts))]
-        check_counts_plot(self, figure, drops, {})
+        # The stray drop, off the comb, is marked as a warning marks a drop.
+        stray = first + len(STRAY_SESSION) - 1
+        check_counts_plot(self, figure, drops, {stray: "doubtful"})
+        self.assertIn((f"line {stray}: 偏离梳齿 off the comb at ê"),
+                      [title for group, title, _, _ in figure.marks() if group == "doubtful"])
+        self.assertIn("偏离梳齿 off the comb at ê (its title names its line)", figure.texts())
         check_charges_alone(self, figure, drops, {})
         check_score(self, figure, None, 10 ** axis_power)
         check_labels(self, figure)
@@ -536,8 +580,11 @@ class MarkedDrops(unittest.TestCase):
                 self.assertEqual(0, run(["--svg", svg, path]).returncode)
                 drops = drops_of([(i, v, t) for i, (v, t) in enumerate(lines, 1)])
                 figure = check_figure(self, svg, drops, {line: "doubtful" for line in warned})
-                [title] = [title for _, title, _, _ in figure.marks()
-                           if title.startswith(f"line {line}:")]
+                # A mark's title, or an arrow's where the typo takes the
+                # count past the axis.
+                titles = ([title for _, title, _, _ in figure.marks()]
+                          + [title for _, _, _, title in figure.arrows()])
+                [title] = [title for title in titles if re.match(rf"line {line}[: ]", title)]
                 self.assertIn(flag, title)
                 self.assertIn("存疑 flagged by a warning", figure.texts())
                 render(self, svg)
@@ -595,6 +642,96 @@ class MarkedDrops(unittest.TestCase):
                 self.assertAlmostEqual(y(charge / UNIT + error), bar[1], delta=0.03)
                 self.assertAlmostEqual(y(charge / UNIT - error), bar[3], delta=0.03)
             self.assertIn("误差 ± uncertainty from repeated timings", figure.texts())
+
+
+def check_count_panel_texts(test, figure):
+    """No two texts of the count panel (its ticks, captions and legend, from
+    the page's title down to the panel's caption) overlap, and each lies
+    within the page."""
+    size = float(next(group.get("font-size") for group in figure.root.iter(SVG + "g")
+                      if group.get("font-size")))
+    boxes = [(element.text, text_box(element, size)) for element in figure.root.iter(SVG + "text")
+             if element.get("x") is not None and float(element.get("y")) <= PLOT_BOTTOM + 50]
+    for text, (left, _, right, _) in boxes:
+        test.assertTrue(0.0 <= left and right <= PAGE_WIDTH, text)
+    for (one, a), (other, b) in itertools.combinations(boxes, 2):
+        apart = a[2] <= b[0] or b[2] <= a[0] or a[3] <= b[1] or b[3] <= a[1]
+        test.assertTrue(apart, f"{one!r} over {other!r}")
+
+
+class DropsOffTheCountAxis(unittest.TestCase):
+    """A wild drop, of a count far beyond the others', does not crowd them:
+    the count axis keeps counts one apart at least COUNT_WIDTH apart, and
+    the wild drop is an arrow at the panel's edge, named with its line and
+    count in the legend; in the ordinary figure and the --charges one, whose
+    drops off the comb are marked too. No text of the panel overlaps."""
+
+    def check_apart(self, figure, counts):
+        """Marks of consecutive counts, `counts` giving each line's, lie at
+        least COUNT_WIDTH apart across."""
+        places = [(counts[title_lines(title)[0][0]], cx) for _, title, cx, _ in figure.marks()]
+        pairs = [(x1, x2) for (n1, x1), (n2, x2) in itertools.product(places, places)
+                 if n2 == n1 + 1]
+        self.assertGreater(len(pairs), 5)
+        for x1, x2 in pairs:
+            self.assertGreaterEqual(x2 - x1, COUNT_WIDTH - 0.02, (x1, x2))
+
+    def check_named(self, figure, text):
+        [named] = figure.elements("text", "off-axis")
+        self.assertEqual(text, named.text)
+        left, top, right, bottom = text_box(named, 14.0)
+        self.assertTrue(PLOT_LEFT <= left and right <= PLOT_RIGHT, named.text)
+        self.assertTrue(PLOT_TOP <= top and bottom <= PLOT_BOTTOM, named.text)
+
+    def test_wild_drop_among_counts_of_one_to_eight(self):
+        wild = numbered_drops(EXAMPLE) + [(99, 151.0, 1.2)]
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "session.txt")
+            with open(path, "w") as file:
+                file.write("".join(f"{voltage} {time}\n" for _, voltage, time in wild))
+            _, warned = report_text([path])
+            svg = os.path.join(directory, "figure.svg")
+            self.assertEqual(0, run(["--svg", svg, path]).returncode)
+            drops = drops_of([(i, v, t) for i, (_, v, t) in enumerate(wild, 1)])
+            self.assertEqual(200, drops[-1][2])
+            self.assertEqual({len(wild)}, warned)
+            figure = check_figure(self, svg, drops, {line: "doubtful" for line in warned})
+            self.check_apart(figure, {line: number for line, _, number in drops})
+            [(tip, height, beyond, title)] = figure.arrows()
+            self.assertEqual((PLOT_RIGHT, PLOT_TOP, True), (tip, height, beyond))
+            self.assertIn("count cannot be decided", title)
+            self.check_named(figure, f"电子数过大 count beyond the axis: line {len(wild)} (n = 200)")
+            check_count_panel_texts(self, figure)
+            render(self, svg)
+
+    def test_wild_charge_among_charges(self):
+        charges = STRAY_SESSION + [300.5]
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "charges.txt")
+            with open(path, "w") as file:
+                file.write("q (10^-19 C)\n" + "".join(f"{each!r}\n" for each in charges))
+            svg = os.path.join(directory, "figure.svg")
+            self.assertEqual(0, run(["--charges", "--svg", svg, path]).returncode)
+            table = run(["--charges", "--csv", path]).stdout.decode().split("\r\n")[1:-1]
+            counts = [int(row.split(",")[2]) for row in table]
+            self.assertEqual(187, counts[-1])
+            drops = [(2 + i, value * UNIT, count)
+                     for i, (value, count) in enumerate(zip(charges, counts))]
+            figure = Figure(svg)
+            stray = 1 + len(STRAY_SESSION)
+            check_counts_plot(self, figure, drops, {stray: "doubtful"})
+            check_labels(self, figure)
+            self.check_apart(figure, {line: number for line, _, number in drops})
+            [(tip, height, beyond, title)] = figure.arrows()
+            self.assertEqual((PLOT_RIGHT, PLOT_TOP, True), (tip, height, beyond))
+            self.check_named(figure, f"电子数过大 count beyond the axis: line {stray + 1} (n = 187)")
+            check_count_panel_texts(self, figure)
+            render(self, svg)
+
+    def test_checked_in_figures_have_no_overlapping_texts(self):
+        for name in ("session", "cannot-decide"):
+            with self.subTest(name):
+                check_count_panel_texts(self, Figure(os.path.join(EXAMPLES, name + ".svg")))
 
 
 class WithoutScore(unittest.TestCase):

@@ -42,6 +42,14 @@ def drops_in(title):
     return int(re.match(r"(\d+) drops?\b", title).group(1))
 
 
+def arrow_drops(title):
+    """How many drops the title of an arrow at an end of the count axis
+    stands for: "line 17 (n = 180): ..." or "lines 17, 20, 33 and 4 more
+    (n = 61 to 180): ..."."""
+    found = re.match(r"lines? ([\d, ]+?)(?: and (\d+) more)? \(n = ", title)
+    return len(found.group(1).split(", ")) + int(found.group(2) or 0)
+
+
 class MillionDropFigure(unittest.TestCase):
     """Every drop is in the figure, which stays under 1 MB, parses and
     renders: a mark a distinct position while there are few of them, a
@@ -117,8 +125,11 @@ class MillionDropFigure(unittest.TestCase):
             self.assertTrue(all(80 <= x < 730 and 70 <= y < 430 for x, y in places), places)
             for cell in cells:
                 self.assertTrue(0.15 <= float(cell.get(opacity)) <= 1.0, cell.attrib)
+        # The drops of a count past the count axis are arrows at its ends.
+        arrows = [path for group in self.groups(root, "off-axis") for path in group]
         self.assertEqual(drops, sum(drops_in(cell.find(SVG + "title").text)
-                                    for cell in counted + marked))
+                                    for cell in counted + marked)
+                         + sum(arrow_drops(arrow.find(SVG + "title").text) for arrow in arrows))
         return counted, marked
 
     def test_many_positions_are_drawn_as_a_density(self):
@@ -132,8 +143,9 @@ class MillionDropFigure(unittest.TestCase):
     def test_marks_too_large_are_drawn_as_a_density(self):
         """Fewer than 5000 places, but their marks, each with an error bar and
         a warning that its count cannot be decided, would take too many
-        bytes: a density."""
-        block = [f"{20 + i * 0.01:.2f} 5 5.1" for i in range(4999)]
+        bytes: a density. Their counts, 35 to 48, are all on the count
+        axis."""
+        block = [f"{70 + i * 0.005:.3f} 5 5.1" for i in range(4999)]
         # And a drop of count 0, which has no place in either.
         root = self.figure(session(block + ["1000 40"], 1))
         _, marked = self.check_density(root, len(block))

@@ -799,7 +799,11 @@ const timings = [];
     const drawnOf = (text) => ({
       circles: (text.match(/<circle /g) || []).length,
       texts: (text.match(/<text /g) || []).length,
-      flagged: [...text.matchAll(/<title>(line (\d+): [^<]*)<\/title>/g)].map((m) => m[1]),
+      // The rings' titles and the doubtful arrows' of the drops past the
+      // count axis.
+      flagged: [...text.matchAll(
+          /(?:<circle [^>]*>|<path class='doubtful'[^>]*>)<title>(line (\d+)[: ][^<]*)<\/title>/g)]
+          .map((m) => m[1]),
     });
     const doubtfulSvg = native(options.report, ['--svg', '-'], doubtful).stdout.toString('utf8');
     const wantDrawn = drawnOf(doubtfulSvg);

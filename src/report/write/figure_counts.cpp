@@ -61,14 +61,15 @@ double charge_error(const row& each, const analysis& session, double size) {
 }
 
 // One mark for each distinct count, flags and height of the rows whose
-// count is at least 1, in the order of their first drops, counting in
-// `off_scale` those that are not placeable; none where there are more than
+// count is at least 1 and on_axis, in the order of their first drops, as
+// `flags_of` flags them, counting in `off_scale` the rows of a count of at
+// least 1 that are not placeable; none where there are more than
 // most_marks of them.
 std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const analysis& session,
-                                          const axes& frame, double size, std::size_t& off_scale) {
+                                          const axes& frame, double size, row_flags& flags_of,
+                                          std::size_t& off_scale) {
   std::vector<mark> marks;
   std::unordered_map<std::string, std::size_t> index;  // a place's mark
-  row_flags flags_of(session);
   std::string place;
   std::size_t last = 0;  // the mark of the row before, when it had a place
   const row* before = nullptr;
@@ -80,6 +81,9 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
     }
     if (!placeable(each.result.electric_charge, size)) {
       ++off_scale;
+      continue;
+    }
+    if (!on_axis(frame, each.result.number)) {
       continue;
     }
     // Rows repeated one after another, a common sight, are placed once.
@@ -166,18 +170,7 @@ void append_title(std::string& out, const mark& each) {
       out += " more";
     }
   }
-  if ((each.flags & excluded_flag) != 0) {
-    out += ": 已排除 left out (--exclude)";
-  }
-  if ((each.flags & outlier_flag) != 0) {
-    out += ": 离群 outlier";
-  }
-  if ((each.flags & undecidable_flag) != 0) {
-    out += ": 电子数无法确定 count cannot be decided";
-  }
-  if ((each.flags & between_flag) != 0) {
-    out += ": 介于两个电子数之间 between two counts";
-  }
+  append_flag_words(out, each.flags);
 }
 
 // The kinds of marks, each a group of its own, drawn in this order so that
@@ -237,16 +230,40 @@ bool write_marks(std::string& out, const std::vector<mark>& marks, const axes& f
   return bars;
 }
 
-// The cell of `offset` from the plot's edge on an axis of `cells` cells of
-// `size`: the nearest one where it lies outside, the first where it is not
-
+// What the legend shows besides the measurements and the lines.
 struct legend_entries {
-  bool doubtful = false;  // hollow red marks
+  bool doubtful = false;  // hollow red marks of a warning
+  bool off_comb = false;  // hollow red marks off the comb of e-hat (a session of charges)
   bool excluded = false;  // hollow dashed grey marks
   bool bars = false;      // error bars
   bool density = false;
+  off_axis_ends off_axis;     // rows of a count past either end of the count axis
   std::size_t off_scale = 0;  // rows of a count of at least 1 not placeable
 };
+
+// The rows of `ends`, each end that has any a line of text at (`x`, `top`),
+// `top` moving down a line for each, with an arrow at `arrow` before it
+// where that is positive.
+void write_off_axis_rows(std::ostream& output, double x, double arrow, double& top,
+                         const off_axis_ends& ends, const char* attributes) {
+  for (const bool beyond : {false, true}) {
+    const off_axis_drops& drops = beyond ? ends.beyond : ends.below;
+    if (drops.drops == 0) {
+      continue;
+    }
+    if (arrow > 0.0) {
+      output << "<path d='M " << fixed(beyond ? arrow + 15.0 : arrow + 5.0, 2) << ' '
+             << fixed(top - 4.0, 2) << (beyond ? " l -10 -5 v 10 z'" : " l 10 -5 v 10 z'")
+             << " fill='#1f5fa8'/>\n";
+    }
+    write_text(output, x, top,
+               off_axis_text(beyond ? texts::utf8::figure_count_beyond_axis
+                                    : texts::utf8::figure_count_before_axis,
+                             drops),
+               attributes);
+    top += 22.0;
+  }
+}
 
 void write_legend_row(std::ostream& output, double& top, const std::string& text) {
   write_text(output, plot_left + 44.0, top, text, "");
@@ -279,6 +296,11 @@ void write_legend(std::ostream& output, std::size_t counted, double fitted,
            << "' r='4' fill='none' stroke='#c0392b' stroke-width='2'/>\n";
     write_legend_row(output, top, "存疑 flagged by a warning (its title says why)");
   }
+  if (entries.off_comb) {
+    output << "<circle cx='" << fixed(left + 10.0, 2) << "' cy='" << fixed(top - 4.0, 2)
+           << "' r='4' fill='none' stroke='#c0392b' stroke-width='2'/>\n";
+    write_legend_row(output, top, texts::utf8::figure_off_comb_legend);
+  }
   if (entries.excluded) {
     output << "<circle cx='" << fixed(left + 10.0, 2) << "' cy='" << fixed(top - 4.0, 2)
            << "' r='4' fill='none' stroke='#777777' stroke-width='1.5' "
@@ -310,15 +332,75 @@ void write_legend(std::ostream& output, std::size_t counted, double fitted,
                      "密度 density: the darker a cell, the more drops (its title counts them)");
     write_legend_row(output, top, "红框 red outline: drops flagged by a warning or left out");
   }
+  write_off_axis_rows(output, plot_left + 44.0, left, top, entries.off_axis, "class='off-axis'");
   if (entries.off_scale > 0) {
     write_off_scale(output, plot_left + 44.0, top, entries.off_scale, "class='off-scale'");
   }
   output << "</g>\n";
 }
 
-// The drops whose count is below 1, which have no place on the plot, named
+// Whether each count on `axis` takes at least least_count_width.
+bool roomy(const scale& axis) {
+  return axis.to - axis.from >= least_count_width * (axis.high - axis.low);
+}
+
+// The count axis for the placeable rows of a count of at least 1 whose
+// counts are `counts`, where an axis from 0 for all of them is not roomy,
+// as axes_for gives it.
+scale count_axis(std::vector<std::int32_t>& counts) {
+  // A stretch of 40 counts and a count's room at either end take at most
+  // 50 counts on an axis in steps of 5: each count then has its width.
+  constexpr std::int32_t stretch = 40;
+  std::sort(counts.begin(), counts.end());
+  std::size_t first = 0;
+  std::size_t held = 0;
+  std::size_t end = 0;
+  for (std::size_t start = 0; start < counts.size(); ++start) {
+    while (end < counts.size() && counts[end] - counts[start] <= stretch) {
+      ++end;
+    }
+    if (end - start > held) {
+      first = start;
+      held = end - start;
+    }
+  }
+  const auto low = static_cast<double>(counts[first]) - 1.0;
+  const auto high = static_cast<double>(counts[first + held - 1]) + 1.0;
+  const scale from_zero = scale_from_zero(high, true, plot_left, plot_right);
+  if (roomy(from_zero)) {
+    return from_zero;
+  }
+  double step = std::max(1.0, std::ceil(tick_step(high - low)));
+  scale axis{std::floor(low / step) * step, std::ceil(high / step) * step, step, plot_left,
+             plot_right};
+  if (!roomy(axis)) {
+    step = 5.0;
+    axis = {std::floor(low / step) * step, std::ceil(high / step) * step, step, plot_left,
+            plot_right};
+  }
+  return axis;
+}
 
 }  // namespace
+
+void append_flag_words(std::string& out, unsigned flags) {
+  if ((flags & excluded_flag) != 0) {
+    out += ": 已排除 left out (--exclude)";
+  }
+  if ((flags & outlier_flag) != 0) {
+    out += ": 离群 outlier";
+  }
+  if ((flags & undecidable_flag) != 0) {
+    out += ": 电子数无法确定 count cannot be decided";
+  }
+  if ((flags & between_flag) != 0) {
+    out += ": 介于两个电子数之间 between two counts";
+  }
+  if ((flags & off_comb_flag) != 0) {
+    out += ": ";
+    out += texts::utf8::figure_off_comb_title;
+  }
+}
 
 axes axes_for(const std::vector<row>& rows, const summary& statistics, const charge_units& units) {
   double largest_number = 1.0;
@@ -331,6 +413,24 @@ axes axes_for(const std::vector<row>& rows, const summary& statistics, const cha
   }
   axes frame{};
   frame.number = scale_from_zero(largest_number + 1.0, true, plot_left, plot_right);
+  if (!roomy(frame.number)) {
+    // Only the rows on the narrower axis give the charges room.
+    std::vector<std::int32_t> counts;
+    for (const row& each : rows) {
+      if (each.result.number >= 1 && placeable(each.result.electric_charge, units.size)) {
+        counts.push_back(each.result.number);
+      }
+    }
+    frame.number = count_axis(counts);
+    frame.every_count = false;
+    largest_charge = 0.0;
+    for (const row& each : rows) {
+      if (each.result.number >= 1 && placeable(each.result.electric_charge, units.size) &&
+          on_axis(frame, each.result.number)) {
+        largest_charge = std::max(largest_charge, each.result.electric_charge);
+      }
+    }
+  }
   // Room for the points and for both lines at the axis' end.
   // fmax, so that a fit that is not a number gives way.
   const double slope = units.of_charges
@@ -379,9 +479,18 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
                    units.of_charges ? texts::utf8::charges_figure_count_axis
                                     : "电子数 number (count of elementary charges)",
                    (units.charge + " / " + units.axis).c_str());
+  const double start = frame.number.low;
   const double end = frame.number.high;
+  // The lines' height at the axis' start: 0 at a count of 0, whatever the
+  // slope, so that one that is not a number gives way.
+  const auto at_start = [&](double per_count) {
+    return start > 0.0
+               ? within(frame.charge.at(start * per_count / units.size), plot_top, plot_bottom)
+               : frame.charge.at(0.0);
+  };
   if (statistics.fitted_charge) {
-    write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
+    write_line(output, frame.number.at(start), at_start(*statistics.fitted_charge),
+               frame.number.at(end),
                within(frame.charge.at(end * *statistics.fitted_charge / units.size), plot_top,
                       plot_bottom),
                "class='fit' stroke='#c0392b' stroke-width='2'");
@@ -389,15 +498,22 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
   // Dashed over the fit, which it may lie on.
   const double slope = units.of_charges ? units.quantum : elementary_charge;
   if (slope > 0.0) {
-    write_line(output, frame.number.at(0.0), frame.charge.at(0.0), frame.number.at(end),
+    write_line(output, frame.number.at(start), at_start(slope), frame.number.at(end),
                frame.charge.at(end * slope / units.size),
                "class='reference' stroke='#555555' stroke-width='1.5' "
                "stroke-dasharray='6 4'");
   }
   std::size_t off_scale = 0;
-  std::optional<std::vector<mark>> marks = marks_of(rows, session, frame, units.size, off_scale);
+  row_flags mark_flags(session, rows, units.of_charges);
+  std::optional<std::vector<mark>> marks =
+      marks_of(rows, session, frame, units.size, mark_flags, off_scale);
+  row_flags arrow_flags(session, rows, units.of_charges);
+  std::string arrows;
+  const off_axis_ends off_axis = write_off_axis(arrows, rows, frame, units, arrow_flags);
   legend_entries entries;
   entries.doubtful = !session.doubtful.empty();
+  entries.off_comb =
+      units.of_charges && session.quantum.peak && !session.quantum.peak->flagged.empty();
   entries.excluded = std::any_of(
       statistics.left_out.begin(), statistics.left_out.end(),
       [](const left_out_row& each) { return each.reason == left_out_reason::excluded; });
@@ -406,15 +522,18 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
     spread_marks(*marks, frame.number);
     entries.bars = write_marks(drawn, *marks, frame);
   }
-  if (drawn.size() > most_mark_bytes || !marks) {
+  if (drawn.size() + arrows.size() > most_mark_bytes || !marks) {
     drawn.clear();
-    off_scale = write_density(drawn, rows, session, frame, units);
+    row_flags density_flags(session, rows, units.of_charges);
+    off_scale = write_density(drawn, rows, frame, units, density_flags);
     // The density's own row of the legend says how the marked drops are drawn.
     entries = {};
     entries.density = true;
   }
+  entries.off_axis = off_axis;
   entries.off_scale = off_scale;
   output.write(drawn.data(), static_cast<std::streamsize>(drawn.size()));
+  output.write(arrows.data(), static_cast<std::streamsize>(arrows.size()));
   if (units.of_charges ? units.quantum > 0.0 : statistics.fitted_charge.has_value()) {
     write_legend(output, statistics.counted, statistics.fitted_charge.value_or(0.0), entries,
                  units);
@@ -423,9 +542,11 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
                units.of_charges ? texts::utf8::charges_figure_no_counts
                                 : "没有计入的测量 no measurement is counted",
                "text-anchor='middle'");
+    double top = (plot_top + plot_bottom) / 2.0 + line_step;
+    write_off_axis_rows(output, (plot_left + plot_right) / 2.0, 0.0, top, off_axis,
+                        "class='off-axis' text-anchor='middle'");
     if (off_scale > 0) {
-      write_off_scale(output, (plot_left + plot_right) / 2.0,
-                      (plot_top + plot_bottom) / 2.0 + line_step, off_scale,
+      write_off_scale(output, (plot_left + plot_right) / 2.0, top, off_scale,
                       "class='off-scale' text-anchor='middle'");
     }
   }

@@ -52,19 +52,18 @@ void write_cells(std::string& out, const std::vector<std::size_t>& cells, std::s
 
 }  // namespace
 
-std::size_t write_density(std::string& out, const std::vector<row>& rows, const analysis& session,
-                          const axes& frame, const charge_units& units) {
+std::size_t write_density(std::string& out, const std::vector<row>& rows, const axes& frame,
+                          const charge_units& units, row_flags& flags_of) {
   const auto columns = static_cast<std::size_t>((plot_right - plot_left) / cell_width);
   const auto lines = static_cast<std::size_t>((plot_bottom - plot_top) / cell_height);
   std::vector<std::size_t> counted(columns * lines);
   std::vector<std::size_t> marked(columns * lines);
   std::size_t off_scale = 0;
-  row_flags flags_of(session);
   for (const row& each : rows) {
     const unsigned flags = flags_of(each);
     if (each.result.number >= 1 && !placeable(each.result.electric_charge, units.size)) {
       ++off_scale;
-    } else if (each.result.number >= 1) {
+    } else if (each.result.number >= 1 && on_axis(frame, each.result.number)) {
       const std::size_t column =
           cell_of(frame.number.at(static_cast<double>(each.result.number)) - plot_left, cell_width,
                   columns);

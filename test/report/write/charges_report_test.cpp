@@ -153,13 +153,14 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 
 // The figure of a session of charges: its axes in the unit of the input,
 // a power of ten of it folded into the captions, e-hat labelled in it, the
-// counts' line that of e-hat, and nothing of 1.602e-19 or of a fit.
+// counts' line that of e-hat, the drops off its comb marked hollow red and
+// named in their titles, and nothing of 1.602e-19 or of a fit.
 struct figure_case {
   std::string name;
   charge_session session;
   quantum_estimate estimate;
   std::vector<std::string> parts;  // what the figure holds
-  std::size_t circles;             // a mark a charge, and the legend's
+  std::size_t circles;             // a mark a charge, and the legend's of each kind
 };
 
 class WriteChargesFigure : public testing::TestWithParam<figure_case> {};
@@ -228,8 +229,11 @@ const std::vector<figure_case> figures = {
      estimate_of(quantum_status::cannot_decide, {quantum_reason::one_count_only}, 1.6, 0.004,
                  {1, 2, 2}, {1}),
      {">ê ≈ 1.6 esu, 无结果 no result</text>", "data-line='3'",
-      ">偏离梳齿 off the comb at ê, lines 3</text>", "class='reason'>原因 why: "},
-     4},
+      ">偏离梳齿 off the comb at ê, lines 3</text>", "class='reason'>原因 why: ",
+      "<g class='doubtful' fill='none' stroke='#c0392b' stroke-width='2'>\n<circle cx='",
+      "r='4'><title>line 3: 偏离梳齿 off the comb at ê</title></circle>\n</g>\n",
+      ">偏离梳齿 off the comb at ê (its title names its line)</text>"},
+     5},
     {"NoPeak",
      session_of({1.6}, "C"),
      [] {

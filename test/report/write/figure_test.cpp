@@ -12,9 +12,11 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis.hpp"
+#include "figure_panels.hpp"
 #include "oildrop/charge.hpp"
 #include "quantum.hpp"
 #include "report_rows.hpp"
@@ -104,13 +106,14 @@ TEST(Figure, NamesTheDropsItCannotPlace) {
   EXPECT_EQ(height_of(without) + 20, height_of(figure));
 }
 
-// Past 5000 places (here 6000) the drops are cells of a density, counted and flagged
-// apart, with the legend's note; no mark is drawn.
+// Past 5000 places (here 6000, on counts 1 to 40) the drops are cells of a
+// density, counted and flagged apart, with the legend's note; no mark is
+// drawn.
 TEST(Figure, DrawsADensityPastItsMarks) {
   std::vector<row> rows;
-  for (std::int32_t count = 1; count <= 100; ++count) {
-    for (int step = 0; step < 60; ++step) {
-      const double charge = (count + step * 0.01) * oildrop::elementary_charge;
+  for (std::int32_t count = 1; count <= 40; ++count) {
+    for (int step = 0; step < 150; ++step) {
+      const double charge = (count + step * 0.004) * oildrop::elementary_charge;
       rows.push_back(counted_row(rows.size() + 1, charge, count));
     }
   }
@@ -260,9 +263,9 @@ TEST(Figure, CountsTheRowsOffTheScaleWithoutAFitAndInADensity) {
             figure.find("class='off-scale' text-anchor='middle'>未画出 not drawn (charge off the "
                         "scale): 1 drop</text>"));
   std::vector<row> rows;
-  for (std::int32_t count = 1; count <= 100; ++count) {
-    for (int step = 0; step < 60; ++step) {
-      const double charge = (count + step * 0.01) * oildrop::elementary_charge;
+  for (std::int32_t count = 1; count <= 40; ++count) {
+    for (int step = 0; step < 150; ++step) {
+      const double charge = (count + step * 0.004) * oildrop::elementary_charge;
       rows.push_back(counted_row(rows.size() + 1, charge, count));
     }
   }
@@ -345,5 +348,190 @@ INSTANTIATE_TEST_SUITE_P(
          {"'1'><title>lines 1, 2, 3 and 17 more"},
          "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 10 more"}}),
     oildrop::test::case_name<off_comb_case>);
+
+// Sessions whose counts stretch past what the count axis can show with a
+// count's width: the axis keeps counts one apart at least that far apart,
+// and each drop off it is an arrow at the end it lies past, at its height
+// within the panel, named in the legend by its line and count.
+struct off_axis_case {
+  std::string name;
+  std::vector<row> rows;
+  std::vector<std::string> named;              // the legend's rows of the drops off the axis
+  std::vector<std::string> arrows;             // each arrow's place and title, as written
+  bool density = false;                        // a density in place of the marks
+  oildrop::report::line_ranges excluded = {};  // as --exclude gives them
+};
+
+const std::string undecided = "电子数无法确定 count cannot be decided";
+
+// The session's lines of counts 1 to 8, two of each, with `more` after them.
+std::vector<row> one_to_eight(const std::vector<row>& more) {
+  std::vector<row> rows;
+  for (std::int32_t count = 1; count <= 8; ++count) {
+    for (int twice = 0; twice < 2; ++twice) {
+      const double charge = (count + 0.01 * twice) * oildrop::elementary_charge;
+      rows.push_back(counted_row(rows.size() + 1, charge, count));
+    }
+  }
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
+}
+
+// Counts `from` to `to`, one drop each, on the lines from `line` on.
+std::vector<row> counts(std::size_t line, std::int32_t from, std::int32_t to) {
+  std::vector<row> rows;
+  for (std::int32_t count = from; count <= to; ++count) {
+    rows.push_back(counted_row(line++, count * oildrop::elementary_charge, count));
+  }
+  return rows;
+}
+
+// The centre of each mark of the first panel that stands for one drop, by
+// its line.
+std::vector<std::pair<std::size_t, double>> mark_places(const std::string& figure) {
+  static const std::regex mark(R"(<circle cx='([0-9.]+)' cy='[0-9.]+' r='4'><title>line (\d+))");
+  std::vector<std::pair<std::size_t, double>> places;
+  for (std::sregex_iterator at(figure.begin(), figure.end(), mark), end; at != end; ++at) {
+    places.emplace_back(std::stoul((*at)[2]), std::stod((*at)[1]));
+  }
+  return places;
+}
+
+// The texts of `figure` of the class `name`, in order.
+std::vector<std::string> texts_of(const std::string& figure, const std::string& name) {
+  const std::regex text("<text [^>]*class='" + name + "'[^>]*>([^<]*)</text>");
+  std::vector<std::string> found;
+  for (std::sregex_iterator at(figure.begin(), figure.end(), text), end; at != end; ++at) {
+    found.push_back((*at)[1]);
+  }
+  return found;
+}
+
+// The arrows of the drops off the count axis, each as its place and title,
+// after "doubtful " where a warning flags one of its drops.
+std::vector<std::string> arrows_of(const std::string& figure) {
+  static const std::regex arrow(
+      R"(<path (class='doubtful' )?d='M ([0-9.]+ [0-9.]+) l (-?)10 -5 v 10 z' )"
+      R"(fill='#[0-9a-f]+'><title>([^<]*)</title>)");
+  std::vector<std::string> found;
+  for (std::sregex_iterator at(figure.begin(), figure.end(), arrow), end; at != end; ++at) {
+    found.push_back(((*at)[1].matched ? "doubtful " : "") + (*at)[2].str() +
+                    ((*at)[3] == "-" ? " > " : " < ") + (*at)[4].str());
+  }
+  return found;
+}
+
+class FigureOffAxis : public testing::TestWithParam<off_axis_case> {};
+
+TEST_P(FigureOffAxis, KeepsCountsApartAndNamesTheDropsOffTheAxis) {
+  const std::vector<row>& rows = GetParam().rows;
+  const std::string figure =
+      figure_of(rows, oildrop::report::analyze(rows, {}, GetParam().excluded, false));
+  EXPECT_EQ("", first_misplaced(figure));
+  EXPECT_EQ(GetParam().named, texts_of(figure, "off-axis"));
+  EXPECT_EQ(GetParam().arrows, arrows_of(figure));
+  EXPECT_EQ(GetParam().density, figure.find("<g class='density'") != std::string::npos);
+  // Marks of counts one apart, each at its count (no two of one count
+  // crowd), are at least a count's width apart.
+  const std::vector<std::pair<std::size_t, double>> places = mark_places(figure);
+  std::size_t pairs = 0;
+  for (const auto& [line, x] : places) {
+    for (const auto& [other_line, other_x] : places) {
+      if (rows.at(other_line - 1).result.number == rows.at(line - 1).result.number + 1) {
+        EXPECT_LE(oildrop::report::svg::least_count_width, other_x - x)
+            << "lines " << line << " and " << other_line;
+        ++pairs;
+      }
+    }
+  }
+  EXPECT_EQ(GetParam().density, pairs == 0);
+}
+
+const std::vector<off_axis_case> off_axis_cases = {
+    {"OneWildDrop",
+     one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180)}),
+     {"电子数过大 count beyond the axis: line 17 (n = 180)"},
+     {"doubtful 730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: "
+      "电子数无法确定 count cannot be decided"}},
+    {"TwoWildDropsAtOneHeight",
+     one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180),
+                   counted_row(18, 95 * oildrop::elementary_charge, 95)}),
+     {"电子数过大 count beyond the axis: lines 17, 18 (n = 95 to 180)"},
+     {"doubtful 730.00 70.00 > lines 17, 18 (n = 95 to 180): 电子数过大 count beyond the axis: "
+      "电子数无法确定 count cannot be decided"}},
+    // A row of a count of 0 and one of no placeable charge are neither
+    // marks nor arrows.
+    {"WildDropBesideRowsNotPlaced",
+     one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180),
+                   counted_row(18, 0.1 * oildrop::elementary_charge, 0),
+                   counted_row(19, not_a_number, 1)}),
+     {"电子数过大 count beyond the axis: line 17 (n = 180)"},
+     {"doubtful 730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: " + undecided}},
+    // Every drop left out: no fit and no legend, the arrow grey as the
+    // marks of the drops left out, and named under the note that says so.
+    {"AllLeftOut",
+     one_to_eight({counted_row(17, 180 * oildrop::elementary_charge, 180)}),
+     {"电子数过大 count beyond the axis: line 17 (n = 180)"},
+     {"730.00 70.00 > line 17 (n = 180): 电子数过大 count beyond the axis: 已排除 left out "
+      "(--exclude)"},
+     false,
+     {{1, 17}}},
+    // Counts 55 to 70 take an axis from 50 to 75 in steps of 5.
+    {"CountsFiftyFiveToSeventy",
+     [] {
+       std::vector<row> rows = counts(1, 55, 70);
+       rows.push_back(counted_row(17, 300 * oildrop::elementary_charge, 300));
+       return rows;
+     }(),
+     {"电子数过大 count beyond the axis: line 17 (n = 300)"},
+     {"doubtful 730.00 70.00 > line 17 (n = 300): 电子数过大 count beyond the axis: " + undecided}},
+    {"SmallDropsAmongBigOnes",
+     [] {
+       std::vector<row> rows = counts(1, 1, 2);
+       for (const row& each : counts(3, 40, 80)) {
+         rows.push_back(each);
+       }
+       return rows;
+     }(),
+     {"电子数过小 count before the axis: lines 1, 2 (n = 1 to 2)"},
+     {"80.00 426.00 < line 1 (n = 1): 电子数过小 count before the axis",
+      "80.00 423.00 < line 2 (n = 2): 电子数过小 count before the axis"}},
+    // Counts 10 and 50 are 40 apart: an axis from 5 to 55 holds both.
+    {"CountsTenAndFifty",
+     {counted_row(1, 10 * oildrop::elementary_charge, 10),
+      counted_row(2, 11 * oildrop::elementary_charge, 11),
+      counted_row(3, 50 * oildrop::elementary_charge, 50)},
+     {},
+     {}},
+    // Counts 1 to 49 fit an axis to 50; the rest are arrows, one a height.
+    {"CountsOneToFiftyFive",
+     counts(1, 1, 55),
+     {"电子数过大 count beyond the axis: lines 50, 51, 52 and 3 more (n = 50 to 55)"},
+     {"doubtful 730.00 142.00 > line 50 (n = 50): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 136.00 > line 51 (n = 51): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 130.00 > line 52 (n = 52): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 124.00 > line 53 (n = 53): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 119.00 > line 54 (n = 54): 电子数过大 count beyond the axis: " + undecided,
+      "doubtful 730.00 113.00 > line 55 (n = 55): 电子数过大 count beyond the axis: " + undecided}},
+    // Past 5000 places a density, and the wild drop an arrow still.
+    {"DensityAndAWildDrop",
+     [] {
+       std::vector<row> rows;
+       for (std::int32_t count = 1; count <= 40; ++count) {
+         for (int step = 0; step < 150; ++step) {
+           const double charge = (count + step * 0.004) * oildrop::elementary_charge;
+           rows.push_back(counted_row(rows.size() + 1, charge, count));
+         }
+       }
+       rows.push_back(counted_row(6001, 180 * oildrop::elementary_charge, 180));
+       return rows;
+     }(),
+     {"电子数过大 count beyond the axis: line 6001 (n = 180)"},
+     {"doubtful 730.00 70.00 > line 6001 (n = 180): 电子数过大 count beyond the axis: " +
+      undecided},
+     true},
+};
+INSTANTIATE_TEST_SUITE_P(Sessions, FigureOffAxis, testing::ValuesIn(off_axis_cases),
+                         oildrop::test::case_name<off_axis_case>);
 
 }  // namespace
