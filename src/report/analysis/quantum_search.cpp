@@ -22,6 +22,12 @@ namespace {
 // underflows in between.
 constexpr std::size_t factors_between_rescaling = 16;
 
+// A run this short that the search must enter is scored whole, in
+// ascending order, rather than halved on: the point scorer takes each
+// drop's split on from the point before, and a halving would have scored
+// nearly all of it.
+constexpr std::size_t whole_run = 16;
+
 struct level_products {
   level_scores mantissa{};
   std::array<int, levels> exponent{};
@@ -202,6 +208,12 @@ std::vector<level_scores> searched_scores(grid_scorer& scorer, const search_grid
     const run taken = runs.back();
     runs.pop_back();
     if (taken.last - taken.first < 2 || bound(taken.first, taken.last) < greatest - search_margin) {
+      continue;
+    }
+    if (taken.last - taken.first <= whole_run) {
+      for (std::size_t g = taken.first + 1; g < taken.last; ++g) {
+        score_at(g);
+      }
       continue;
     }
     const std::size_t middle = taken.first + (taken.last - taken.first) / 2;
