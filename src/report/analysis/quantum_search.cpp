@@ -207,7 +207,7 @@ std::vector<level_scores> searched_scores(grid_scorer& scorer, const search_grid
   while (!runs.empty()) {
     const run taken = runs.back();
     runs.pop_back();
-    if (taken.last - taken.first < 2 || bound(taken.first, taken.last) < greatest - search_margin) {
+    if (bound(taken.first, taken.last) < greatest - search_margin) {
       continue;
     }
     if (taken.last - taken.first <= whole_run) {
