@@ -157,18 +157,7 @@ void append_title(std::string& out, const mark& each) {
   } else {
     append_integer(out, each.drops);
     out += " drops: lines ";
-    const std::size_t named = std::min(each.drops, lines_named);
-    for (std::size_t i = 0; i < named; ++i) {
-      if (i > 0) {
-        out += ", ";
-      }
-      append_integer(out, each.lines.at(i));
-    }
-    if (each.drops > named) {
-      out += " and ";
-      append_integer(out, each.drops - named);
-      out += " more";
-    }
+    append_line_list(out, each.lines, each.drops);
   }
   append_flag_words(out, each.flags);
 }
@@ -382,6 +371,22 @@ scale count_axis(std::vector<std::int32_t>& counts) {
 }
 
 }  // namespace
+
+void append_line_list(std::string& out, const std::array<std::size_t, lines_named>& lines,
+                      std::size_t drops) {
+  const std::size_t named = std::min(drops, lines_named);
+  for (std::size_t i = 0; i < named; ++i) {
+    if (i > 0) {
+      out += ", ";
+    }
+    append_integer(out, lines.at(i));
+  }
+  if (drops > named) {
+    out += " and ";
+    append_integer(out, drops - named);
+    out += " more";
+  }
+}
 
 void append_flag_words(std::string& out, unsigned flags) {
   if ((flags & excluded_flag) != 0) {

@@ -41,18 +41,7 @@ void add_drop(off_axis_drops& drops, std::size_t line, std::int32_t number) {
 // "line 17 (n = 180)" or "lines 17, 20, 33 and 4 more (n = 61 to 180)".
 void append_drops(std::string& out, const off_axis_drops& drops) {
   out += drops.drops == 1 ? "line " : "lines ";
-  const std::size_t named = std::min(drops.drops, lines_named);
-  for (std::size_t i = 0; i < named; ++i) {
-    if (i > 0) {
-      out += ", ";
-    }
-    append_integer(out, drops.lines.at(i));
-  }
-  if (drops.drops > named) {
-    out += " and ";
-    append_integer(out, drops.drops - named);
-    out += " more";
-  }
+  append_line_list(out, drops.lines, drops.drops);
   out += " (n = ";
   append_integer(out, drops.least);
   if (drops.most != drops.least) {

@@ -145,6 +145,11 @@ void write_counts_plot(std::ostream& output, const std::vector<row>& rows, const
 // The note under the first panel that names the rows with no place in it.
 void write_left_out_note(std::ostream& output, const summary& statistics);
 
+// Appends the first min(drops, lines_named) of `lines`, "17, 20, 33", and
+// " and K more" for the drops past them.
+void append_line_list(std::string& out, const std::array<std::size_t, lines_named>& lines,
+                      std::size_t drops);
+
 // --- The rows off its count axis (figure_off_axis.cpp) ----------------------
 
 // What the legend says of the rows off one end of the count axis: how many,
