@@ -83,9 +83,10 @@ void write_off_comb(std::ostream& output, const std::vector<row>& rows, const an
            << "</title></path>\n";
   }
   output << "</g>\n";
-  std::string names = "偏离梳齿 off the comb at ê, lines";
-  const char* between = " ";
   const std::size_t flagged = peak->flagged.size();
+  std::string names =
+      flagged == 1 ? "偏离梳齿 off the comb at ê, line" : "偏离梳齿 off the comb at ê, lines";
+  const char* between = " ";
   for (std::size_t i = 0; i < std::min(flagged, doubted_drops_named); ++i) {
     names += between;
     append_integer(names, rows[session.estimate_rows[peak->flagged[i]]].drop.line);

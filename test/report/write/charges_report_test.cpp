@@ -229,7 +229,7 @@ const std::vector<figure_case> figures = {
      estimate_of(quantum_status::cannot_decide, {quantum_reason::one_count_only}, 1.6, 0.004,
                  {1, 2, 2}, {1}),
      {">ê ≈ 1.6 esu, 无结果 no result</text>", "data-line='3'",
-      ">偏离梳齿 off the comb at ê, lines 3</text>", "class='reason'>原因 why: ",
+      ">偏离梳齿 off the comb at ê, line 3</text>", "class='reason'>原因 why: ",
       "<g class='doubtful' fill='none' stroke='#c0392b' stroke-width='2'>\n<circle cx='",
       "r='4'><title>line 3: 偏离梳齿 off the comb at ê</title></circle>\n</g>\n",
       ">偏离梳齿 off the comb at ê (its title names its line)</text>"},

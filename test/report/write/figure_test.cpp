@@ -314,7 +314,7 @@ TEST_P(FigureOffComb, MarksAndNamesTheDropsOffTheComb) {
     EXPECT_EQ(std::string::npos, figure.find("off-comb"));
   } else {
     EXPECT_NE(std::string::npos, figure.find("class='off-comb-names' font-size='12' "
-                                             "fill='#c0392b'>偏离梳齿 off the comb at ê, lines " +
+                                             "fill='#c0392b'>偏离梳齿 off the comb at ê, " +
                                              GetParam().names + "</text>"))
         << figure;
   }
@@ -324,7 +324,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, FigureOffComb,
     testing::ValuesIn(std::vector<off_comb_case>{
         {"None", 4, 8, {}, {}, ""},
-        {"Two", 4, 8, {1, 3}, {"'2'><title>line 2", "'4'><title>line 4"}, "2, 4"},
+        {"One", 4, 8, {2}, {"'3'><title>line 3"}, "line 3"},
+        {"Two", 4, 8, {1, 3}, {"'2'><title>line 2", "'4'><title>line 4"}, "lines 2, 4"},
         {"TenNamed",
          12,
          8,
@@ -332,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"'1'><title>lines 1, 9", "'2'><title>lines 2, 10", "'3'><title>line 3",
           "'4'><title>line 4", "'5'><title>line 5", "'6'><title>line 6", "'7'><title>line 7",
           "'8'><title>line 8"},
-         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10"},
+         "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10"},
         {"TwelveOfWhichTenNamed",
          12,
          8,
@@ -340,13 +341,13 @@ INSTANTIATE_TEST_SUITE_P(
          {"'1'><title>lines 1, 9", "'2'><title>lines 2, 10", "'3'><title>lines 3, 11",
           "'4'><title>lines 4, 12", "'5'><title>line 5", "'6'><title>line 6", "'7'><title>line 7",
           "'8'><title>line 8"},
-         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more"},
+         "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more"},
         {"ManyOnOnePixel",
          20,
          1,
          {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
          {"'1'><title>lines 1, 2, 3 and 17 more"},
-         "1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 10 more"}}),
+         "lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 10 more"}}),
     oildrop::test::case_name<off_comb_case>);
 
 // Sessions whose counts stretch past what the count axis can show with a
