@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -34,6 +35,19 @@ std::size_t general(number_text& text, double value, int asked) {
     stream.precision(digits);
     stream << value;
     return stream.str().copy(text.data(), text.size());
+  }
+  // A whole number below 10^digits has no exponent in this form: its digits
+  // are the integer's, which to_chars writes many times faster. Below 1 (a
+  // zero, whose sign the form keeps) the general form is taken.
+  double digits_limit = 1.0;
+  for (int i = 0; i < digits; ++i) {
+    digits_limit *= 10.0;
+  }
+  const double magnitude = std::fabs(value);
+  if (magnitude >= 1.0 && magnitude < digits_limit && value == std::trunc(value)) {
+    const std::to_chars_result written =
+        std::to_chars(text.data(), text.data() + text.size(), static_cast<std::int64_t>(value));
+    return static_cast<std::size_t>(written.ptr - text.data());
   }
   const std::to_chars_result written = charconv::to_chars(
       text.data(), text.data() + text.size(), value, std::chars_format::general, digits);
@@ -67,7 +81,7 @@ void append_shortest(std::string& out, double value) {
   number_text text{};
   const std::to_chars_result written =
       charconv::to_chars(text.data(), text.data() + text.size(), value);
-  out.append(text.data(), written.ptr);
+  out.append(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
 }
 
 void append_fixed(std::string& out, double value, int decimals) {
@@ -81,7 +95,7 @@ void append_fixed(std::string& out, double value, int decimals) {
   const std::to_chars_result written =
       charconv::to_chars(text.data(), text.data() + text.size(), bounded, std::chars_format::fixed,
                          std::clamp(decimals, 0, most_decimals));
-  out.append(text.data(), written.ptr);
+  out.append(text.data(), static_cast<std::size_t>(written.ptr - text.data()));
 }
 
 }  // namespace oildrop::text

@@ -200,6 +200,11 @@ const std::vector<digits_case> digits_numbers = {
     {"ChargeInSix", 3.2043453e-19, 6, "3.20435e-19"},
     {"WholeInBinary", 9007199254740993.0, 17, "9007199254740992"},
     {"TooLargeForItsDigits", 1234567.0, 6, "1.23457e+06"},
+    {"WholeAtItsDigits", 99999.0, 5, "99999"},
+    {"WholeOneDigitPastThem", 100000.0, 5, "1e+05"},
+    {"WholeInOneDigit", 12.0, 1, "1e+01"},
+    {"NegativeWhole", -150.0, 6, "-150"},
+    {"WholeInSeventeen", 12345678901234568.0, 17, "12345678901234568"},
     {"TooSmallForTheExactForm", 1.25e-30, 3, "1.25e-30"},
 };
 INSTANTIATE_TEST_SUITE_P(Values, General, testing::ValuesIn(digits_numbers),
