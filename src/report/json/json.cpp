@@ -436,6 +436,19 @@ void append_json_number(std::string& out, double value) {
     out += "null";
     return;
   }
+  // A zero, and a whole number below 10^9, such as most voltages and many
+  // times, in the form that Grisu2 gives them ("0.0", "-0.0", "150.0"):
+  // their digits are the integer's, which to_chars writes many times
+  // faster.
+  if (value == std::trunc(value) && std::fabs(value) < 1e9) {
+    if (value == 0.0) {
+      out += std::signbit(value) ? "-0.0" : "0.0";
+      return;
+    }
+    text::append_integer(out, static_cast<std::int64_t>(value));
+    out += ".0";
+    return;
+  }
   // The buffer of nlohmann/json's own serializer, and its conversion.
   std::array<char, 64> text{};
   char* const end = nlohmann::detail::to_chars(text.data(), text.data() + text.size(), value);

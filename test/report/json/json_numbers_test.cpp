@@ -95,6 +95,36 @@ TEST(JsonNumbersSweep, AreWhatTheDocumentDumpsForAnyBits) {
   }
 }
 
+// The whole numbers of a lab's voltages and times, every one up to
+// 200,000, a sample of those below 10^9, and the largest below it and
+// those at it and past it, against nlohmann/json's dump of each.
+TEST(JsonNumbersSweep, AreWhatTheDocumentDumpsForWholeNumbers) {
+  std::vector<double> values;
+  for (int n = -1000; n <= 200000; ++n) {
+    values.push_back(static_cast<double>(n));
+  }
+  std::uint64_t state = 0x9e3779b97f4a7c15U;
+  for (int i = 0; i < 100000; ++i) {
+    state ^= state << 13U;
+    state ^= state >> 7U;
+    state ^= state << 17U;
+    values.push_back(static_cast<double>(state % 1000000000U));
+  }
+  for (const double near : {999999999.0, 1e9, 1e9 + 1.0, 4294967296.0, 1e15, 1e16, 1e17}) {
+    values.push_back(near);
+    values.push_back(-near);
+  }
+  std::size_t differences = 0;
+  for (const double value : values) {
+    if (appended(value) != "<" + json(value).dump()) {
+      ADD_FAILURE() << value << ": " << appended(value) << " against " << json(value).dump();
+      if (++differences == 10) {
+        return;
+      }
+    }
+  }
+}
+
 // The row as the document of it dumps: its members in the manual page's
 // order.
 std::string dumped_row(const oildrop::report::row& each, const oildrop::report::analysis& session) {
