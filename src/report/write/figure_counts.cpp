@@ -52,6 +52,23 @@ struct mark {
   double error = -1.0;  // the largest uncertainty of its drops, as `charge`; negative for none
 };
 
+// A row's charge, count and flags, which give its mark's place.
+struct row_place {
+  double charge;
+  std::int32_t number;
+  unsigned flags;
+  bool operator==(const row_place& other) const {
+    return charge == other.charge && number == other.number && flags == other.flags;
+  }
+};
+
+struct row_place_hash {
+  std::size_t operator()(const row_place& place) const {
+    return std::hash<double>{}(place.charge) ^ (std::hash<std::int32_t>{}(place.number) << 1U) ^
+           (std::hash<unsigned>{}(place.flags) << 2U);
+  }
+};
+
 // The uncertainty of `each`'s charge from its timings, in units of `size`,
 // or -1 where they give none.
 double charge_error(const row& each, const analysis& session, double size) {
@@ -70,6 +87,10 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
                                           std::size_t& off_scale) {
   std::vector<mark> marks;
   std::unordered_map<std::string, std::size_t> index;  // a place's mark
+  // The marks of the first most_marks charges, counts and flags seen, so
+  // that a large session of repeated values writes each place once rather
+  // than a row at a time.
+  std::unordered_map<row_place, std::size_t, row_place_hash> known;
   std::string place;
   std::size_t last = 0;  // the mark of the row before, when it had a place
   const row* before = nullptr;
@@ -89,21 +110,30 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
     // Rows repeated one after another, a common sight, are placed once.
     if (before == nullptr || each.result.number != before->result.number ||
         !(each.result.electric_charge == before->result.electric_charge) || flags != flags_before) {
-      const double charge = each.result.electric_charge / size;
-      const double y = frame.charge.at(charge);
-      place = fixed(y, 2);
-      place += ' ';
-      append_integer(place, each.result.number);
-      place += ' ';
-      append_integer(place, flags);
-      const auto found = index.try_emplace(place, marks.size());
-      if (found.second) {
-        if (marks.size() == most_marks) {
-          return std::nullopt;
+      const row_place values{each.result.electric_charge, each.result.number, flags};
+      const auto seen = known.find(values);
+      if (seen != known.end()) {
+        last = seen->second;
+      } else {
+        const double charge = each.result.electric_charge / size;
+        const double y = frame.charge.at(charge);
+        place = fixed(y, 2);
+        place += ' ';
+        append_integer(place, each.result.number);
+        place += ' ';
+        append_integer(place, flags);
+        const auto found = index.try_emplace(place, marks.size());
+        if (found.second) {
+          if (marks.size() == most_marks) {
+            return std::nullopt;
+          }
+          marks.push_back({each.result.number, flags, charge, y, 0.0, 0, {}, -1.0});
         }
-        marks.push_back({each.result.number, flags, charge, y, 0.0, 0, {}, -1.0});
+        last = found.first->second;
+        if (known.size() < most_marks) {
+          known.emplace(values, last);
+        }
       }
-      last = found.first->second;
     }
     before = &each;
     flags_before = flags;

@@ -124,6 +124,22 @@ TEST(Figure, DrawsADensityPastItsMarks) {
   EXPECT_NE(std::string::npos, figure.find(" drops</title></rect>"));
 }
 
+// Rows of one place are one mark however many distinct charges put them
+// there, and rows that come back to a place after others join its mark:
+// 6000 charges within a millionth of 1.6e-19 (more than the figure keeps
+// the places of by value), each after a drop of twice the charge.
+TEST(Figure, MakesOneMarkOfAPlaceWhereverItsRowsAre) {
+  std::vector<row> rows;
+  for (int i = 0; i < 6000; ++i) {
+    rows.push_back(counted_row(rows.size() + 1, 1.6e-19 * (1.0 + 1e-10 * i), 1));
+    rows.push_back(counted_row(rows.size() + 1, 3.2e-19, 2));
+  }
+  const std::string figure = figure_of(rows, oildrop::report::analyze(rows, {}, {}, false));
+  EXPECT_EQ(3U, occurrences(figure, "<circle ")) << figure.substr(0, 4000);
+  EXPECT_NE(std::string::npos, figure.find("<title>6000 drops: lines 1, 3, 5 and 5997 more"));
+  EXPECT_NE(std::string::npos, figure.find("<title>6000 drops: lines 2, 4, 6 and 5997 more"));
+}
+
 // The score's caption: the status and its reason in the figure's words,
 // and the key that names elementary_charge.
 TEST(Figure, GivesTheScoresStatusAndReasons) {
