@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "analysis.hpp"
@@ -52,23 +55,6 @@ struct mark {
   double error = -1.0;  // the largest uncertainty of its drops, as `charge`; negative for none
 };
 
-// A row's charge, count and flags, which give its mark's place.
-struct row_place {
-  double charge;
-  std::int32_t number;
-  unsigned flags;
-  bool operator==(const row_place& other) const {
-    return charge == other.charge && number == other.number && flags == other.flags;
-  }
-};
-
-struct row_place_hash {
-  std::size_t operator()(const row_place& place) const {
-    return std::hash<double>{}(place.charge) ^ (std::hash<std::int32_t>{}(place.number) << 1U) ^
-           (std::hash<unsigned>{}(place.flags) << 2U);
-  }
-};
-
 // The uncertainty of `each`'s charge from its timings, in units of `size`,
 // or -1 where they give none.
 double charge_error(const row& each, const analysis& session, double size) {
@@ -76,6 +62,52 @@ double charge_error(const row& each, const analysis& session, double size) {
       relative_charge_error(each.drop, session.constants.correction_coefficient);
   return relative ? *relative * std::fabs(each.result.electric_charge) / size : -1.0;
 }
+
+// The marks of rows by their places: a place is a mark's height as
+// written, its count and its flags.
+class mark_places {
+ public:
+  // The mark of `each` (flagged `flags`), at its place on `frame` in units
+  // of `size`: the one already there, or a new one; none where a new one
+  // would be more than most_marks.
+  std::optional<std::size_t> mark_of(const row& each, unsigned flags, const axes& frame,
+                                     double size) {
+    const std::tuple<double, std::int32_t, unsigned> values{each.result.electric_charge,
+                                                            each.result.number, flags};
+    const auto seen = known_.find(values);
+    if (seen != known_.end()) {
+      return seen->second;
+    }
+    const double charge = each.result.electric_charge / size;
+    const double y = frame.charge.at(charge);
+    place_ = fixed(y, 2);
+    place_ += ' ';
+    append_integer(place_, each.result.number);
+    place_ += ' ';
+    append_integer(place_, flags);
+    const auto found = index_.try_emplace(place_, marks.size());
+    if (found.second) {
+      if (marks.size() == most_marks) {
+        return std::nullopt;
+      }
+      marks.push_back({each.result.number, flags, charge, y, 0.0, 0, {}, -1.0});
+    }
+    if (known_.size() < most_marks) {
+      known_.emplace(values, found.first->second);
+    }
+    return found.first->second;
+  }
+
+  std::vector<mark> marks;
+
+ private:
+  std::unordered_map<std::string, std::size_t> index_;  // a place's mark
+  // The marks of the first most_marks charges, counts and flags seen, so
+  // that a large session of repeated values writes each place once rather
+  // than a row at a time.
+  std::map<std::tuple<double, std::int32_t, unsigned>, std::size_t> known_;
+  std::string place_;
+};
 
 // One mark for each distinct count, flags and height of the rows whose
 // count is at least 1 and on_axis, in the order of their first drops, as
@@ -85,13 +117,7 @@ double charge_error(const row& each, const analysis& session, double size) {
 std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const analysis& session,
                                           const axes& frame, double size, row_flags& flags_of,
                                           std::size_t& off_scale) {
-  std::vector<mark> marks;
-  std::unordered_map<std::string, std::size_t> index;  // a place's mark
-  // The marks of the first most_marks charges, counts and flags seen, so
-  // that a large session of repeated values writes each place once rather
-  // than a row at a time.
-  std::unordered_map<row_place, std::size_t, row_place_hash> known;
-  std::string place;
+  mark_places places;
   std::size_t last = 0;  // the mark of the row before, when it had a place
   const row* before = nullptr;
   unsigned flags_before = 0;
@@ -110,41 +136,22 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
     // Rows repeated one after another, a common sight, are placed once.
     if (before == nullptr || each.result.number != before->result.number ||
         !(each.result.electric_charge == before->result.electric_charge) || flags != flags_before) {
-      const row_place values{each.result.electric_charge, each.result.number, flags};
-      const auto seen = known.find(values);
-      if (seen != known.end()) {
-        last = seen->second;
-      } else {
-        const double charge = each.result.electric_charge / size;
-        const double y = frame.charge.at(charge);
-        place = fixed(y, 2);
-        place += ' ';
-        append_integer(place, each.result.number);
-        place += ' ';
-        append_integer(place, flags);
-        const auto found = index.try_emplace(place, marks.size());
-        if (found.second) {
-          if (marks.size() == most_marks) {
-            return std::nullopt;
-          }
-          marks.push_back({each.result.number, flags, charge, y, 0.0, 0, {}, -1.0});
-        }
-        last = found.first->second;
-        if (known.size() < most_marks) {
-          known.emplace(values, last);
-        }
+      const std::optional<std::size_t> at = places.mark_of(each, flags, frame, size);
+      if (!at) {
+        return std::nullopt;
       }
+      last = *at;
     }
     before = &each;
     flags_before = flags;
-    mark& at = marks[last];
+    mark& at = places.marks[last];
     if (at.drops < lines_named) {
       at.lines.at(at.drops) = each.drop.line;
     }
     ++at.drops;
     at.error = std::max(at.error, charge_error(each, session, size));
   }
-  return marks;
+  return std::move(places.marks);
 }
 
 // Gives each mark its x: its count's, except for marks of one count less
