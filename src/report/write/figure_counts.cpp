@@ -103,7 +103,7 @@ class mark_places {
  private:
   std::unordered_map<std::string, std::size_t> index_;  // a place's mark
   // The marks of the first most_marks charges, counts and flags seen, so
-  // that a large session of repeated values writes each place once rather
+  // that repeated values, common in a session, write each place once rather
   // than a row at a time.
   std::map<std::tuple<double, std::int32_t, unsigned>, std::size_t> known_;
   std::string place_;
@@ -118,9 +118,6 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
                                           const axes& frame, double size, row_flags& flags_of,
                                           std::size_t& off_scale) {
   mark_places places;
-  std::size_t last = 0;  // the mark of the row before, when it had a place
-  const row* before = nullptr;
-  unsigned flags_before = 0;
   for (const row& each : rows) {
     const unsigned flags = flags_of(each);
     if (each.result.number < 1) {
@@ -133,18 +130,11 @@ std::optional<std::vector<mark>> marks_of(const std::vector<row>& rows, const an
     if (!on_axis(frame, each.result.number)) {
       continue;
     }
-    // Rows repeated one after another, a common sight, are placed once.
-    if (before == nullptr || each.result.number != before->result.number ||
-        !(each.result.electric_charge == before->result.electric_charge) || flags != flags_before) {
-      const std::optional<std::size_t> at = places.mark_of(each, flags, frame, size);
-      if (!at) {
-        return std::nullopt;
-      }
-      last = *at;
+    const std::optional<std::size_t> place = places.mark_of(each, flags, frame, size);
+    if (!place) {
+      return std::nullopt;
     }
-    before = &each;
-    flags_before = flags;
-    mark& at = places.marks[last];
+    mark& at = places.marks[*place];
     if (at.drops < lines_named) {
       at.lines.at(at.drops) = each.drop.line;
     }
